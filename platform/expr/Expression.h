@@ -1,0 +1,82 @@
+#pragma once
+// The one small expression engine of the system. It evaluates the texts that
+// tables and templates hold: menu commands ("NomEdit(\"BANK\")"), validator
+// names ("ValidIBAN"), index keys ("DOC_DATE", "PAY_IBAN+PAY_TEXT",
+// "10*CLAS+NUMBER"), record filters, picture expressions ("Replicate(\"X\",30)")
+// and literals.
+//
+// Grammar: literals (strings in '...' or "...", numbers, .T./.F., NIL, {} arrays
+// not included), field and variable names, ALIAS->FIELD, calls NAME(args),
+// unary + - .NOT. !, * / %, + - (text concatenation too; "-" on texts moves the
+// left text's trailing blanks to the end), comparisons = == != <> # < <= > >= $,
+// .AND. .OR., parentheses. Names and keywords ignore letter case.
+//
+// Functions come only from a Registry of named C++ functions. An unknown name is
+// an error value, never executed; nothing evaluates arbitrary code. Errors
+// (syntax, unknown name, wrong argument type, division by zero) come back as a
+// Result with a message; nothing throws.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/expr/Registry.h"
+#include "platform/vars/Store.h"
+#include "platform/vars/Value.h"
+
+namespace expr {
+
+using vars::Value;
+
+// Field access supplied by the table engine (a work area, a record snapshot) or
+// by tests (a fake record).
+class FieldSource {
+public:
+    virtual ~FieldSource() = default;
+    // Position of a field by name (case-insensitive), or -1.
+    virtual int fieldIndex(const QString& name) const = 0;
+    // The value of the field at that position in the current record.
+    virtual Value fieldValue(int index) const = 0;
+    // For ALIAS->FIELD: the field source of another alias, or nullptr.
+    virtual const FieldSource* aliasSource(const QString& alias) const {
+        (void)alias;
+        return nullptr;
+    }
+};
+
+struct Context {
+    const FieldSource* fields = nullptr;                  // fields come first
+    const Registry* registry = &Registry::global();       // functions
+    const vars::Store* variables = &vars::Store::global();  // then variables
+};
+
+struct Node;
+
+class Expression {
+public:
+    Expression() = default;
+    // Parses a text. Check isValid(); error() tells what is wrong and where.
+    static Expression parse(const QString& text);
+
+    bool isValid() const { return root_ != nullptr; }
+    const QString& error() const { return error_; }
+    const QString& text() const { return text_; }
+
+    Result evaluate(const Context& context = Context()) const;
+
+    // The names (fields or variables) the expression reads, upper case, once each.
+    QStringList names() const;
+    // When the whole expression is one call NAME(...), its name; else "".
+    QString callName() const;
+
+private:
+    std::shared_ptr<const Node> root_;
+    QString text_;
+    QString error_;
+};
+
+// parse + evaluate in one step.
+Result evaluate(const QString& text, const Context& context = Context());
+
+}  // namespace expr

@@ -1,0 +1,68 @@
+#pragma once
+// Folder and file services over spec-style paths (see Path.h). Every function
+// resolves its path arguments case-insensitively and answers with a value: a
+// failure is false / std::nullopt with an optional message, never an exception.
+//
+// Tests make failures by injection: setFaultHook() installs a hook that is asked
+// before each operation and fails it on demand (tests run as root, so file
+// permissions cannot make failures).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace fs {
+
+enum class Op { MakeDir, Copy, Erase, Rename, Read, Write, List };
+
+// Returns true to make the operation on `path` fail. Empty hook = no faults.
+using FaultHook = std::function<bool(Op op, const QString& path)>;
+void setFaultHook(FaultHook hook);
+// RAII helper for tests: installs a hook for its lifetime.
+class ScopedFault {
+public:
+    explicit ScopedFault(FaultHook hook) { setFaultHook(std::move(hook)); }
+    ~ScopedFault() { setFaultHook({}); }
+    ScopedFault(const ScopedFault&) = delete;
+    ScopedFault& operator=(const ScopedFault&) = delete;
+};
+
+QString currentDir();
+bool setCurrentDir(const QString& path);
+
+bool exists(const QString& path);
+bool isFile(const QString& path);
+bool isDir(const QString& path);
+
+// Makes one folder level. False when it already exists, when its parent is
+// missing, or when it cannot be made.
+bool makeDir(const QString& path, QString* error = nullptr);
+// Makes every missing level. True when the folder exists afterwards.
+bool makePath(const QString& path, QString* error = nullptr);
+
+// Files (not folders) whose names match a wildcard pattern ("red\temp*.red",
+// "*.dbf"; "*" and "?"), without regard to case; the folder part is resolved
+// case-insensitively. Returns full real paths, sorted by name.
+QStringList list(const QString& pattern);
+
+// Copies a file, replacing the target (through a temporary file and a rename).
+bool copyFile(const QString& from, const QString& to, QString* error = nullptr);
+// Erases a file. False when missing or when it cannot be erased.
+bool erase(const QString& path, QString* error = nullptr);
+// Renames a file, replacing the target atomically when it exists.
+bool renameFile(const QString& from, const QString& to, QString* error = nullptr);
+// Erases a folder and everything below it.
+bool eraseTree(const QString& path, QString* error = nullptr);
+
+std::optional<QByteArray> readAll(const QString& path, QString* error = nullptr);
+// Writes a file completely under a temporary name in the same folder, flushes it
+// to disk and renames it over `path`; on any failure the old file is untouched
+// and no temporary file is left.
+bool writeAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// File size in bytes, -1 when missing.
+qint64 fileSize(const QString& path);
+
+}  // namespace fs
