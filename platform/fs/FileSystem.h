@@ -2,6 +2,7 @@
 // Folder and file services over spec-style paths (see Path.h). Every function
 // resolves its path arguments case-insensitively and answers with a value: a
 // failure is false / std::nullopt with an optional message, never an exception.
+// An empty path names no file: every service refuses it.
 //
 // Tests make failures by injection: setFaultHook() installs a hook that is asked
 // before each operation and fails it on demand (tests run as root, so file
@@ -18,11 +19,16 @@ namespace fs {
 enum class Op { MakeDir, Copy, Erase, Rename, Read, Write, List };
 
 // Returns true to make the operation on `path` fail. Empty hook = no faults.
+// The hook gets real (resolved) paths. An operation asks about each path it
+// touches; writeAtomic() and copyFile() ask Write (target) before writing the
+// temporary file and Rename (target) before renaming it over the target, and
+// copyFile() asks Copy (source, then target) and Read (source) first. The hook may
+// be set from any thread; it costs nothing while unset.
 using FaultHook = std::function<bool(Op op, const QString& path)>;
 void setFaultHook(FaultHook hook);
 // RAII helper for tests: installs a hook for its lifetime.
 class ScopedFault {
-public:
+  public:
     explicit ScopedFault(FaultHook hook) { setFaultHook(std::move(hook)); }
     ~ScopedFault() { setFaultHook({}); }
     ScopedFault(const ScopedFault&) = delete;

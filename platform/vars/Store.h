@@ -9,13 +9,17 @@
 // a pattern ("N_*", "F_*") in a typed text format of our own (UTF-8):
 //     VUDI-SETTINGS 1
 //     <name>\t<type letter>\t<decimals>\t<value>
-// one line per variable, types C (text, with \t \n \r \\ escaped), N (number and
-// the decimals it shows), D ("yyyymmdd" or blanks), L ("T"/"F"). Arrays, objects
-// and NIL are never saved. Files are written atomically (temporary file and rename).
-// Loading is all-or-nothing: a damaged or foreign file is reported and changes no
-// variable; a good file changes only the variables it holds, and only those that
-// are declared (a name that is not a declared variable has no lasting effect).
+// one line per variable, each ending in a line feed; names and text values have
+// \t \n \r \\ escaped; types C (text), N (number written with as many digits as
+// it takes to read back the same double, and the decimals it shows, -1 = as many as
+// it needs), D ("yyyymmdd", the year with more digits or a sign outside 1..9999, or
+// eight blanks for the empty date), L ("T"/"F"); the decimals field is 0 for all
+// but numbers. Arrays, objects and NIL are never saved. Files are written atomically (temporary file and
+// rename). Loading is all-or-nothing: a damaged or foreign file is reported and changes no variable; a good
+// file changes only the variables it holds, and only those that are declared (a name that is not a declared
+// variable has no lasting effect).
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -26,7 +30,7 @@
 namespace vars {
 
 class Store {
-public:
+  public:
     // The one store of the process.
     static Store& global();
 
@@ -50,14 +54,20 @@ public:
     // Saves the savable variables that match `pattern` to `path`.
     bool save(const QString& path, const QString& pattern, QString* error = nullptr) const;
     // Restores a settings file additively (see above). `loaded` gets the names set.
+    // A damaged file gives false and a message naming the file and the line.
     bool restore(const QString& path, QString* error = nullptr, QStringList* loaded = nullptr);
 
-private:
+    // The settings text save() writes, and restore() of such a text held in memory
+    // (messages then name only the line).
+    QByteArray saveToBytes(const QString& pattern) const;
+    bool restoreFromBytes(const QByteArray& bytes, QString* error = nullptr, QStringList* loaded = nullptr);
+
+  private:
     struct Entry {
         QString name;
         Value value;
     };
-    QList<Entry> entries_;         // declaration order
+    QList<Entry> entries_;            // declaration order
     QMap<QString, qsizetype> index_;  // upper-case name -> position
     void reindex();
 };
