@@ -32,7 +32,7 @@ using vars::Value;
 // Field access supplied by the table engine (a work area, a record snapshot) or
 // by tests (a fake record).
 class FieldSource {
-public:
+  public:
     virtual ~FieldSource() = default;
     // Position of a field by name (case-insensitive), or -1.
     virtual int fieldIndex(const QString& name) const = 0;
@@ -43,18 +43,24 @@ public:
         (void)alias;
         return nullptr;
     }
+    // Lets an expression remember where its names are: two calls that return the
+    // same non-zero stamp promise the same fieldIndex() answers. A source that can
+    // change its fields (a work area reopened on another table) takes a new stamp
+    // from a process-wide counter each time; 0 (the default) asks fieldIndex() on
+    // every evaluation. Stamps above 2^40 are treated as 0.
+    virtual quint64 layoutStamp() const { return 0; }
 };
 
 struct Context {
-    const FieldSource* fields = nullptr;                  // fields come first
-    const Registry* registry = &Registry::global();       // functions
+    const FieldSource* fields = nullptr;                    // fields come first
+    const Registry* registry = &Registry::global();         // functions
     const vars::Store* variables = &vars::Store::global();  // then variables
 };
 
 struct Node;
 
 class Expression {
-public:
+  public:
     Expression() = default;
     // Parses a text. Check isValid(); error() tells what is wrong and where.
     static Expression parse(const QString& text);
@@ -70,7 +76,7 @@ public:
     // When the whole expression is one call NAME(...), its name; else "".
     QString callName() const;
 
-private:
+  private:
     std::shared_ptr<const Node> root_;
     QString text_;
     QString error_;

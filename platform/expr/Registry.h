@@ -24,7 +24,7 @@ struct Result {
 };
 
 class Registry {
-public:
+  public:
     // A function gets its arguments by reference: a direct caller of call() sees
     // what the function changed in them (the by-reference parameters of
     // validators); inside an expression the arguments are temporaries.
@@ -45,7 +45,7 @@ public:
     Result call(const QString& name, QList<Value>& args) const;
     Result call(const QString& name, const QList<Value>& args = {}) const;
 
-private:
+  private:
     struct Entry {
         QString name;
         Function function;

@@ -1,0 +1,63 @@
+#include "platform/expr/Expression.h"
+
+#include <QSet>
+
+#include "platform/expr/Evaluator.h"
+#include "platform/expr/Node.h"
+#include "platform/expr/Parser.h"
+
+namespace expr {
+
+Expression Expression::parse(const QString& text) {
+    Expression e;
+    e.text_ = text;
+    QString error;
+    std::unique_ptr<Node> root = Parser::parse(text, error);
+    if (root)
+        e.root_ = std::shared_ptr<const Node>(std::move(root));
+    else
+        e.error_ = error;
+    return e;
+}
+
+Result Expression::evaluate(const Context& context) const {
+    if (!root_) return Result::failure(error_.isEmpty() ? QStringLiteral("empty expression") : error_);
+    Evaluator evaluator(context);
+    Value out;
+    if (!evaluator.run(*root_, out)) return Result::failure(evaluator.error());
+    return Result::success(out);
+}
+
+namespace {
+
+void collectNames(const Node& node, QStringList& names, QSet<QString>& seen) {
+    QString name;
+    if (node.kind == NodeKind::Name)
+        name = node.upperName;
+    else if (node.kind == NodeKind::AliasField)
+        name = node.alias + QStringLiteral("->") + node.upperName;
+    if (!name.isEmpty() && !seen.contains(name)) {
+        seen.insert(name);
+        names.append(name);
+    }
+    for (const auto& child : node.children) collectNames(*child, names, seen);
+}
+
+}  // namespace
+
+QStringList Expression::names() const {
+    QStringList names;
+    QSet<QString> seen;
+    if (root_) collectNames(*root_, names, seen);
+    return names;
+}
+
+QString Expression::callName() const {
+    return root_ && root_->kind == NodeKind::Call ? root_->name : QString();
+}
+
+Result evaluate(const QString& text, const Context& context) {
+    return Expression::parse(text).evaluate(context);
+}
+
+}  // namespace expr
