@@ -140,7 +140,7 @@ bool isPlainRelative(const QString& specPath) {
 }
 
 bool isSafeName(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u"..") return false;
+    if (name.isEmpty() || name == u"." || name == u".." || driveLength(name) > 0) return false;
     for (QChar c : name)
         if (isSeparator(c) || c.unicode() == 0) return false;
     return true;

@@ -36,7 +36,8 @@ QString join(const QString& folder, const QString& name);
 // True for a relative path with no "." or "..", no empty component, no NUL and no
 // drive or root; one trailing separator ("Dbf\") is allowed.
 bool isPlainRelative(const QString& specPath);
-// True for one file or folder name: not empty, not "." or "..", no separator, no NUL.
+// True for one file or folder name: not empty, not "." or "..", no separator, no
+// NUL, no drive prefix (a path "C:" would name the current folder).
 bool isSafeName(const QString& name);
 // True for an absolute path (a leading separator, or a drive letter like "C:\")
 // without "." or ".." components and without NUL.

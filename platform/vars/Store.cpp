@@ -115,6 +115,7 @@ bool readDate(const QString& s, QDate* out) {
 
 // A number with as many digits as it takes to read back the same double.
 QString numberText(double n) {
+    if (n == 0.0 && std::signbit(n)) return QStringLiteral("-0");  // Qt writes both zeros as "0"
     return QString::number(n, 'g', QLocale::FloatingPointShortest);
 }
 
@@ -122,6 +123,7 @@ bool readNumber(const QString& s, double* out) {
     if (s.isEmpty() || s != s.trimmed()) return false;
     bool ok = false;
     *out = s.toDouble(&ok);
+    if (ok && *out == 0.0 && s.startsWith(u'-')) *out = -0.0;  // the reader drops the sign of zero
     return ok;
 }
 

@@ -14,10 +14,11 @@
 // it takes to read back the same double, and the decimals it shows, -1 = as many as
 // it needs), D ("yyyymmdd", the year with more digits or a sign outside 1..9999, or
 // eight blanks for the empty date), L ("T"/"F"); the decimals field is 0 for all
-// but numbers. Arrays, objects and NIL are never saved. Files are written atomically (temporary file and
-// rename). Loading is all-or-nothing: a damaged or foreign file is reported and changes no variable; a good
-// file changes only the variables it holds, and only those that are declared (a name that is not a declared
-// variable has no lasting effect).
+// but numbers. Arrays, objects and NIL are never saved, nor a variable without a
+// name. Files are written atomically (temporary file and rename).
+// Loading is all-or-nothing: a damaged or foreign file is reported and changes no
+// variable; a good file changes only the variables it holds, and only those that
+// are declared (a name that is not a declared variable has no lasting effect).
 
 #include <QByteArray>
 #include <QList>
