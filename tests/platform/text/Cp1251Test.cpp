@@ -23,8 +23,8 @@ TEST(Cp1251, KnownLetters) {
     struct Case {
         unsigned char byte;
         char16_t unicode;
-    } cases[] = {{0xC0, u'А'}, {0xDF, u'Я'}, {0xE0, u'а'}, {0xFF, u'я'}, {0xCC, u'М'}, {0xA8, u'Ё'},
-                 {0xB9, u'№'}, {0x88, u'€'}, {0x41, u'A'}, {0x98, 0x0098}};
+    } cases[] = {{0xC0, u'А'}, {0xDF, u'Я'}, {0xE0, u'а'}, {0xFF, u'я'}, {0xCC, u'М'},
+                 {0xA8, u'Ё'}, {0xB9, u'№'}, {0x88, u'€'}, {0x41, u'A'}, {0x98, 0x0098}};
     for (const auto& c : cases) {
         EXPECT_EQ(fromCp1251(c.byte).unicode(), c.unicode) << int(c.byte);
         bool ok = false;

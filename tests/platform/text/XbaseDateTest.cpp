@@ -25,14 +25,22 @@ TEST(XbaseDate, ReadTypedDates) {
         QDate out;
         bool ok;
     } cases[] = {
-        {u"01.01.2024", QDate(2024, 1, 1), true}, {u"1.2.2024", QDate(2024, 2, 1), true},
-        {u"01.01.24", QDate(2024, 1, 1), true},   {u"01.01.80", QDate(1980, 1, 1), true},
-        {u"31.12.79", QDate(2079, 12, 31), true}, {u"29.02.2024", QDate(2024, 2, 29), true},
-        {u"31.02.2024", QDate(), false},          {u"29.02.2023", QDate(), false},
-        {u"ab.cd.efgh", QDate(), false},          {u"  .  .    ", QDate(), true},
-        {u"", QDate(), true},                     {u"01/02/2024", QDate(2024, 2, 1), true},
-        {u"00.01.2024", QDate(), false},          {u"01.13.2024", QDate(), false},
-        {u"01.01.202", QDate(), false},           {u"01.01.2024.5", QDate(), false},
+        {u"01.01.2024", QDate(2024, 1, 1), true},
+        {u"1.2.2024", QDate(2024, 2, 1), true},
+        {u"01.01.24", QDate(2024, 1, 1), true},
+        {u"01.01.80", QDate(1980, 1, 1), true},
+        {u"31.12.79", QDate(2079, 12, 31), true},
+        {u"29.02.2024", QDate(2024, 2, 29), true},
+        {u"31.02.2024", QDate(), false},
+        {u"29.02.2023", QDate(), false},
+        {u"ab.cd.efgh", QDate(), false},
+        {u"  .  .    ", QDate(), true},
+        {u"", QDate(), true},
+        {u"01/02/2024", QDate(2024, 2, 1), true},
+        {u"00.01.2024", QDate(), false},
+        {u"01.13.2024", QDate(), false},
+        {u"01.01.202", QDate(), false},
+        {u"01.01.2024.5", QDate(), false},
     };
     for (const auto& c : cases) {
         bool ok = !c.ok;

@@ -28,9 +28,9 @@ TEST(XbaseString, ValReadsTheLeadingNumber) {
         const char16_t* in;
         double out;
         int decimals;
-    } cases[] = {{u"20x4", 20, 0},   {u"junk", 0, 0},     {u"", 0, 0},        {u"  12.50", 12.5, 2},
-                 {u"-3.25abc", -3.25, 2}, {u"+7", 7, 0}, {u"1.2.3", 1.2, 1}, {u"-", 0, 0},
-                 {u".5", 0.5, 1},    {u"2024", 2024, 0},  {u"1e5", 1, 0}};
+    } cases[] = {{u"20x4", 20, 0},        {u"junk", 0, 0},    {u"", 0, 0},        {u"  12.50", 12.5, 2},
+                 {u"-3.25abc", -3.25, 2}, {u"+7", 7, 0},      {u"1.2.3", 1.2, 1}, {u"-", 0, 0},
+                 {u".5", 0.5, 1},         {u"2024", 2024, 0}, {u"1e5", 1, 0}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(val(QString::fromUtf16(c.in)), c.out) << QString::fromUtf16(c.in).toStdString();
         EXPECT_EQ(valDecimals(QString::fromUtf16(c.in)), c.decimals);
