@@ -1,6 +1,7 @@
 #include "platform/text/XbaseString.h"
 
 #include <QLocale>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -93,9 +94,11 @@ double roundHalfAway(double value, int decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 15) return value;
     const double scale = std::pow(10.0, decimals);
-    // Nudge by a relative epsilon so that 2.675 (stored as 2.67499999...) rounds to 2.68.
+    // Nudge by a few units in the last place so that 2.675 (stored as 2.67499999...)
+    // rounds to 2.68; the nudge stays far below one unit of the last decimal even for
+    // amounts near a trillion.
     const double scaled = value * scale;
-    const double nudged = scaled + std::copysign(std::fabs(scaled) * 1e-12, scaled);
+    const double nudged = scaled + std::copysign(std::fabs(scaled) * 4 * DBL_EPSILON, scaled);
     return std::round(nudged) / scale;
 }
 

@@ -43,6 +43,10 @@ TEST(XbaseString, StrWritesRightAligned) {
     EXPECT_EQ(str(-0.004, 6, 2), u"  0.00"_qs);
     EXPECT_EQ(str(123456, 3), u"***"_qs);
     EXPECT_EQ(str(2.675, 5, 2), u" 2.68"_qs);
+    EXPECT_EQ(str(12345678901.23, 15, 2), u" 12345678901.23"_qs);
+    EXPECT_EQ(str(999999999999.99, 15, 2), u"999999999999.99"_qs);
+    EXPECT_DOUBLE_EQ(roundHalfAway(1.005, 2), 1.01);
+    EXPECT_DOUBLE_EQ(roundHalfAway(-2.5, 0), -3);
     EXPECT_EQ(strZero(7, 4), u"0007"_qs);
     EXPECT_EQ(strZero(-7, 4), u"-007"_qs);
     EXPECT_EQ(numberText(12.5), u"12.5"_qs);
