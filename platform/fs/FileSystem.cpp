@@ -54,9 +54,16 @@ QByteArray native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// The real path of a non-empty spec path; an empty path is refused.
+// Whether a path can name a file: not empty, and no NUL (the system would cut
+// the path there and reach another file).
+bool usable(const QString& path) {
+    return !path.isEmpty() && !path.contains(QChar(0));
+}
+
+// The real path of a usable spec path; any other path is refused.
 bool target(const QString& specPath, QString* real, QString* error) {
     if (specPath.isEmpty()) return fail(error, QStringLiteral("empty path"));
+    if (!usable(specPath)) return fail(error, QStringLiteral("the path holds a NUL character"));
     *real = resolve(specPath);
     return true;
 }
@@ -188,23 +195,23 @@ QString currentDir() {
 }
 
 bool setCurrentDir(const QString& path) {
-    if (path.isEmpty()) return false;
+    if (!usable(path)) return false;
     return QDir::setCurrent(resolve(path));
 }
 
 bool exists(const QString& path) {
     struct stat st;
-    return !path.isEmpty() && statPath(resolve(path), &st);
+    return usable(path) && statPath(resolve(path), &st);
 }
 
 bool isFile(const QString& path) {
     struct stat st;
-    return !path.isEmpty() && statPath(resolve(path), &st) && S_ISREG(st.st_mode);
+    return usable(path) && statPath(resolve(path), &st) && S_ISREG(st.st_mode);
 }
 
 bool isDir(const QString& path) {
     struct stat st;
-    return !path.isEmpty() && statPath(resolve(path), &st) && S_ISDIR(st.st_mode);
+    return usable(path) && statPath(resolve(path), &st) && S_ISDIR(st.st_mode);
 }
 
 bool makeDir(const QString& path, QString* error) {
@@ -232,7 +239,7 @@ bool makePath(const QString& path, QString* error) {
 QStringList list(const QString& pattern) {
     const QString normalized = normalize(pattern);
     const QString namePattern = fileName(normalized);
-    if (namePattern.isEmpty()) return {};
+    if (namePattern.isEmpty() || !usable(pattern)) return {};
     const QString folder = folderOf(normalized);
     const QString realFolder = resolve(folder.isEmpty() ? QStringLiteral(".") : folder);
     if (injected(Op::List, realFolder, nullptr)) return {};
@@ -345,7 +352,7 @@ bool writeAtomic(const QString& path, const QByteArray& data, QString* error) {
 
 qint64 fileSize(const QString& path) {
     struct stat st;
-    if (path.isEmpty() || !statPath(resolve(path), &st) || !S_ISREG(st.st_mode)) return -1;
+    if (!usable(path) || !statPath(resolve(path), &st) || !S_ISREG(st.st_mode)) return -1;
     return st.st_size;
 }
 

@@ -2,7 +2,8 @@
 // Folder and file services over spec-style paths (see Path.h). Every function
 // resolves its path arguments case-insensitively and answers with a value: a
 // failure is false / std::nullopt with an optional message, never an exception.
-// An empty path names no file: every service refuses it.
+// An empty path, or one holding a NUL character, names no file: every service
+// refuses it.
 //
 // Tests make failures by injection: setFaultHook() installs a hook that is asked
 // before each operation and fails it on demand (tests run as root, so file

@@ -43,6 +43,7 @@ QStringList rawComponents(const QString& p, bool* rooted) {
 }
 
 bool entryExists(const QString& path) {
+    if (path.contains(QChar(0))) return false;  // the system would cut the path at the NUL
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }

@@ -105,6 +105,14 @@ TEST_F(FileSystemTest, ExistenceAndSize) {
     EXPECT_FALSE(isDir(QString()));
     EXPECT_EQ(fileSize(QString()), -1);
     EXPECT_FALSE(setCurrentDir(QString()));
+    // A NUL would cut the path short and reach another file.
+    const QString cut = u"dbf\\BANK.DBF"_qs + QChar(0) + u".bak"_qs;
+    EXPECT_FALSE(exists(cut));
+    EXPECT_FALSE(readAll(cut).has_value());
+    EXPECT_FALSE(erase(cut));
+    EXPECT_FALSE(writeAtomic(cut, "x"));
+    EXPECT_TRUE(list(cut).isEmpty());
+    EXPECT_EQ(get(u"dbf/BANK.DBF"_qs), QByteArray("bank"));
 }
 
 TEST_F(FileSystemTest, MakesOneFolderLevel) {
