@@ -32,6 +32,16 @@ bool setPair(List& list, const QString& name, Value&& value, bool given) {
 
 const QString kFieldMark = QStringLiteral("%FIELD:");
 
+// The first pair whose name is a field key with that field name at characters 8
+// to 17 (the name padded or cut to 10 characters); nullptr when there is none.
+const std::pair<QString, ReportEngineDocument::ElementPtr>* findField(
+    const ReportEngineDocument::ElementList& elements, const QString& fieldName) {
+    const QString wanted = text::padR(fieldName, 10);
+    for (const auto& pair : elements)
+        if (pair.first.contains(kFieldMark) && pair.first.mid(7, 10) == wanted) return &pair;
+    return nullptr;
+}
+
 // Position (1-based) of the first ":" after position p, or 0 when there is none.
 qsizetype nextColon(const QString& key, qsizetype p) {
     const qsizetype i = key.indexOf(u':', p);
@@ -104,24 +114,15 @@ ReportEngineDocument::ElementPtr ReportEngineDocument::GetElement(const QString&
 }
 
 ReportEngineDocument::ElementPtr ReportEngineDocument::GetField(const QString& fieldName) const {
-    const QString wanted = text::padR(fieldName, 10);
-    for (const auto& pair : Elements)
-        if (pair.first.contains(kFieldMark) && pair.first.mid(7, 10) == wanted) return pair.second;
-    return nullptr;
+    const auto* pair = findField(Elements, fieldName);
+    return pair ? pair->second : nullptr;
 }
 
 FieldProperties ReportEngineDocument::GetFieldProperties(const QString& fieldName) const {
     FieldProperties result;
-    const QString wanted = text::padR(fieldName, 10);
-    const QString* key = nullptr;
-    for (const auto& pair : Elements) {
-        if (pair.first.contains(kFieldMark) && pair.first.mid(7, 10) == wanted) {
-            key = &pair.first;
-            break;
-        }
-    }
-    if (!key) return result;
-    const QString& k = *key;
+    const auto* pair = findField(Elements, fieldName);
+    if (!pair) return result;
+    const QString& k = pair->first;
 
     // Positions are 1-based; a missing separator counts as position 0, so the
     // next search starts from the beginning again (no key the system writes

@@ -1,5 +1,5 @@
 #pragma once
-// One drawable piece of a printable form: a text, a framed text, a rectangle, an
+// One drawable item of a printable form: a text, a framed text, a rectangle, an
 // ellipse, a line, a picture, a table or a grid of character cells.
 //
 // Lengths and positions are in cm, origin at the lower-left corner of the form,
