@@ -77,12 +77,24 @@ Result pad(const char* name, Args& args, bool right) {
     EXPECT(name, 1, isNumber, "numeric");
     if (args.size() > 2 && !args[2].isNil() && !args[2].isText())
         return wrongType(name, 3, "character", args[2]);
-    const qint64 width = whole(args[1].toNumber());
+    const qint64 width = std::max<qint64>(whole(args[1].toNumber()), 0);
     if (width > kMaxTextLength) return tooLong(name);
     const QString fill = args.size() > 2 ? args[2].toText() : QString();
     const QChar f = fill.isEmpty() ? QChar(u' ') : fill.at(0);
     const QString& s = args[0].toText();
     return Result::success(Value(right ? text::padR(s, int(width), f) : text::padL(s, int(width), f)));
+}
+
+// "yyyymmdd" without the cost of general formatting (index keys call it per record).
+QString dtos(const QDate& d) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (!d.isValid() || y < 0 || y > 9999) return text::dtos(d);
+    QString s(8, Qt::Uninitialized);
+    QChar* p = s.data();
+    const int digits[8] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, m / 10, m % 10, day / 10, day % 10};
+    for (int i = 0; i < 8; ++i) p[i] = QChar(u'0' + digits[i]);
+    return s;
 }
 
 }  // namespace
@@ -102,8 +114,9 @@ void registerBuiltins(Registry& r) {
             EXPECT("Replicate", 1, isNumber, "numeric");
             const qint64 count = whole(args[1].toNumber());
             const QString& s = args[0].toText();
-            if (count > 0 && s.size() * count > kMaxTextLength) return tooLong("Replicate");
-            return Result::success(Value(text::replicate(s, int(std::max<qint64>(count, 0)))));
+            if (count <= 0 || s.isEmpty()) return Result::success(Value(QString()));
+            if (count > kMaxTextLength / s.size()) return tooLong("Replicate");
+            return Result::success(Value(text::replicate(s, int(count))));
         },
         2, 2);
     r.add(
@@ -202,7 +215,7 @@ void registerBuiltins(Registry& r) {
         QStringLiteral("DToS"),
         [](Args& args) {
             EXPECT("DToS", 0, isDate, "date");
-            return Result::success(Value(text::dtos(args[0].toDate())));
+            return Result::success(Value(dtos(args[0].toDate())));
         },
         1, 1);
     r.add(

@@ -104,8 +104,13 @@ bool Evaluator::call(const Node& node, Value& out) {
         if (!run(*child, v)) return false;
         args.append(std::move(v));
     }
-    Result r = context_.registry->call(node.name, args);
-    if (!r.ok()) return fail(r.error);
+    Result r = context_.registry->call(node.upperName, args);
+    if (!r.ok()) {
+        // Name the function as the text spells it.
+        if (!context_.registry->has(node.upperName))
+            return fail(QStringLiteral("unknown function %1").arg(node.name));
+        return fail(r.error);
+    }
     if (r.value.isText() && r.value.toText().size() > kMaxTextLength)
         return fail(QStringLiteral("%1: text too long").arg(node.name));
     out = std::move(r.value);

@@ -34,7 +34,9 @@ QStringList Registry::names() const {
 }
 
 Result Registry::call(const QString& name, QList<Value>& args) const {
-    const auto it = entries_.constFind(name.toUpper());
+    // Expressions pass names already in upper case; others are folded here.
+    auto it = entries_.constFind(name);
+    if (it == entries_.constEnd()) it = entries_.constFind(name.toUpper());
     if (it == entries_.constEnd() || !it->function)
         return Result::failure(QStringLiteral("unknown function %1").arg(name));
     const Entry& e = *it;

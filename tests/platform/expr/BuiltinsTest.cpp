@@ -21,8 +21,10 @@ class BuiltinsTest : public ::testing::Test {
     Result eval(const char* text) { return expr::evaluate(QString::fromUtf8(text), context); }
 
     Registry registry;
-    FakeRecord record{
-        {"D", Value(QDate(2024, 3, 5))}, {"NODATE", Value(QDate())}, {"NAME", Value(u"  Иван  ")}};
+    FakeRecord record{{"D", Value(QDate(2024, 3, 5))},
+                      {"NODATE", Value(QDate())},
+                      {"OLD", Value(QDate(987, 6, 5))},
+                      {"NAME", Value(u"  Иван  ")}};
     Context context;
 };
 
@@ -42,6 +44,7 @@ TEST_F(BuiltinsTest, Results) {
         {"Replicate(\"ab\",3)", Value("ababab")},
         {"Replicate(\"X\",0)", Value("")},
         {"Replicate(\"X\",-5)", Value("")},
+        {"Replicate(\"\",100000000000000000)", Value("")},
         {"Replicate(\"X\",2.9)", Value("XX")},
         {"Space(3)", Value("   ")},
         {"Space(-1)", Value("")},
@@ -50,6 +53,8 @@ TEST_F(BuiltinsTest, Results) {
         {"PadR(\"ab\",4,\"*\")", Value("ab**")},
         {"PadL(\"ab\",4)", Value("  ab")},
         {"PadL(\"ab\",4,\"0\")", Value("00ab")},
+        {"PadR(\"ab\",-1000000000000000)", Value("")},
+        {"PadR(\"ab\",-4294967295)", Value("")},
         {"Len(\"Банка\")", Value(5)},
         {"Len(\"\")", Value(0)},
         {"SubStr(\"abcdef\",2,3)", Value("bcd")},
@@ -76,6 +81,7 @@ TEST_F(BuiltinsTest, Results) {
         {"Val(\" -1.5\")", Value(-1.5)},
         {"DToS(D)", Value("20240305")},
         {"DToS(NODATE)", Value("        ")},
+        {"DToS(OLD)", Value("09870605")},
         {"DToC(D)", Value("05.03.2024")},
         {"DToC(NODATE)", Value("  .  .    ")},
         {"SToD(\"20240229\")", Value(QDate(2024, 2, 29))},
@@ -135,6 +141,7 @@ TEST_F(BuiltinsTest, WrongArgumentsAreErrors) {
         {"PadR(\"a\",NIL)", "PadR: argument 2 must be numeric, not NIL"},
         {"PadL(\"a\",3,1)", "PadL: argument 3 must be character, not numeric"},
         {"PadR(\"a\",5000000)", "PadR: text too long"},
+        {"Replicate(Space(100000),100000000000000000)", "Replicate: text too long"},
         {"Date(1)", "Date: wrong number of arguments (1, expected 0)"},
     };
     for (const Row& row : rows) {
