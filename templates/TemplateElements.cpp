@@ -1,0 +1,106 @@
+#include "templates/TemplateElements.h"
+
+#include "platform/vars/Store.h"
+#include "templates/FieldMaker.h"
+#include "templates/MakerDetails.h"
+
+namespace tpl {
+
+QString fontName() {
+    const vars::Value value = vars::Store::global().get(QStringLiteral("N_FontName"));
+    if (value.isText() && !value.toText().trimmed().isEmpty()) return value.toText();
+    return QStringLiteral("Arial");
+}
+
+FormBuilder::FormBuilder(const QString& type, const QString& width, const QString& height)
+    : doc_(std::make_unique<ReportEngineDocument>()), font_(fontName()) {
+    doc_->SetProperty(QStringLiteral("Type"), type);
+    doc_->SetProperty(QStringLiteral("Width"), width);
+    doc_->SetProperty(QStringLiteral("Height"), height);
+    doc_->SetProperty(QStringLiteral("OffsetX"), QStringLiteral("0"));
+    doc_->SetProperty(QStringLiteral("OffsetY"), QStringLiteral("0"));
+}
+
+FormBuilder::ElementPtr FormBuilder::add(const QString& name, int type) {
+    auto element = std::make_shared<ReportEngineElement>();
+    element->Type = type;
+    doc_->SetElement(name, element);
+    return element;
+}
+
+FormBuilder::ElementPtr FormBuilder::line(const QString& name, double x, double y, double w, double h,
+                                          const ReportEngineElementBorder& border) {
+    auto e = add(name, ELEMENT_LINE);
+    e->OffsetX = x;
+    e->OffsetY = y;
+    e->Width = w;
+    e->Height = h;
+    e->Border = border;
+    return e;
+}
+
+FormBuilder::ElementPtr FormBuilder::frame(const QString& name, double x, double y, double w, double h,
+                                           const ReportEngineElementBorder& border) {
+    auto e = add(name, ELEMENT_RECTANGLE);
+    e->OffsetX = x;
+    e->OffsetY = y;
+    e->Width = w;
+    e->Height = h;
+    e->Border = border;
+    return e;
+}
+
+FormBuilder::ElementPtr FormBuilder::grid(const QString& name, double x, double y, double w, double h,
+                                          double radius, const ReportEngineElementBorder& border) {
+    auto e = add(name, ELEMENT_GRID);
+    e->OffsetX = x;
+    e->OffsetY = y;
+    e->Width = w;
+    e->Height = h;
+    e->Radius = radius;
+    e->Border = border;
+    return e;
+}
+
+FormBuilder::ElementPtr FormBuilder::text(const QString& name, const QString& text, double x, double y,
+                                          double w, double h, double fontSize, int hAlign, int vAlign,
+                                          double margin, bool bold) {
+    auto e = add(name, ELEMENT_TEXT);
+    e->OffsetX = x;
+    e->OffsetY = y;
+    e->Width = w;
+    e->Height = h;
+    e->FontFace = font_;
+    e->FontSize = fontSize;
+    e->HorizontalAlign = hAlign;
+    e->VerticalAlign = vAlign;
+    e->Margin = margin;
+    e->Text = text;
+    e->ColorFG = kBlack;
+    e->Bold = bold;
+    return e;
+}
+
+void FormBuilder::field(const QString& cName, const QString& cPicture, int nLength, double x, double y,
+                        double w, double h, int nHAlign, const QString& cType, const QString& cOptions) {
+    EDITFIELD(*doc_, cName, cPicture, nLength, QPointF(x, y), QSizeF(w, h), nHAlign, 0.3, cType, cOptions);
+}
+
+FormBuilder::ElementPtr FormBuilder::footer(double x, double y, double w, double h, double fontSize) {
+    return text(QStringLiteral("Copyright"), MakerDetails::load().footerText(), x, y, w, h, fontSize,
+                ALIGN_CENTER, ALIGN_MIDDLE);
+}
+
+FormBuilder::ElementPtr FormBuilder::cutFrame(double formWidth, double formHeight) {
+    return frame(QStringLiteral("Рамка за изрязване"), 0.01, 0.01, formWidth - 0.02, formHeight - 0.02,
+                 cut());
+}
+
+void saveTemplate(std::unique_ptr<ReportEngineDocument> doc, const QString& code) {
+    if (!doc) return;
+    // A file that cannot be written keeps its old content; start-up goes on.
+    doc->SaveFile(QStringLiteral("red\\") + code + QStringLiteral(".red"));
+    doc->Destroy();
+}
+
+}  // namespace tpl

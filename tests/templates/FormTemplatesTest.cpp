@@ -1,0 +1,70 @@
+// Each generated form, read back from its template file, against its layout
+// written out element by element.
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "ExpectedElement.h"
+#include "TemplateFixture.h"
+#include "VbExpected.h"
+#include "common/QtPrinters.h"
+#include "templates/TemplateGenerators.h"
+
+namespace {
+
+struct FormCase {
+    const char* code;
+    void (*generator)();
+    ExpectedForm (*expected)();
+    const char16_t* type;
+    const char* width;
+    const char* height;
+    int fields;
+};
+
+const FormCase kForms[] = {
+    {"vb", &GENVB, &vbExpected, u"Вносна бележка", "15.0", "10.35", 13},
+};
+
+void PrintTo(const FormCase& form, std::ostream* os) {
+    *os << form.code;
+}
+
+class FormTemplateTest : public TemplateFolderTest, public ::testing::WithParamInterface<FormCase> {};
+
+TEST_P(FormTemplateTest, MatchesItsLayoutElementByElement) {
+    const FormCase& form = GetParam();
+    auto doc = generateAndLoad(form.generator, QString::fromLatin1(form.code));
+    expectForm(*doc, form.expected(), QStringLiteral("Arial"));
+
+    const ReportEngineDocument::PropertyList properties = {
+        {u"Type"_qs, QString::fromUtf16(form.type)},
+        {u"Width"_qs, QString::fromLatin1(form.width)},
+        {u"Height"_qs, QString::fromLatin1(form.height)},
+        {u"OffsetX"_qs, u"0"_qs},
+        {u"OffsetY"_qs, u"0"_qs},
+    };
+    EXPECT_EQ(doc->GetProperties(), properties);
+
+    QSet<QString> names;
+    int fields = 0;
+    for (const auto& [name, element] : doc->GetElements()) {
+        names.insert(name);
+        if (name.startsWith(u"%FIELD:")) ++fields;
+    }
+    EXPECT_EQ(names.size(), doc->GetElements().size()) << "element names repeat";
+    EXPECT_EQ(fields, form.fields);
+}
+
+TEST_P(FormTemplateTest, TakesTheFontFamilyOfTheSettingAndChangesNothingElse) {
+    const FormCase& form = GetParam();
+    vars::Store::global().declare(u"N_FontName"_qs, u"DejaVu Serif"_qs);
+    auto doc = generateAndLoad(form.generator, QString::fromLatin1(form.code));
+    expectForm(*doc, form.expected(), QStringLiteral("DejaVu Serif"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormTemplateTest, ::testing::ValuesIn(kForms),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+}  // namespace
