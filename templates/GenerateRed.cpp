@@ -10,6 +10,7 @@ void GENERATERED() {
     // cannot be made every save below fails without touching anything.
     fs::makeDir(QStringLiteral("red"));
     GENVB();
+    GENSDD();
 }
 
 QString TemplatePath(const QString& code) {
@@ -28,4 +29,5 @@ void registerTemplateFunctions(expr::Registry& registry) {
     };
     entry("GENERATERED", &GENERATERED);
     entry("GENVB", &GENVB);
+    entry("GENSDD", &GENSDD);
 }

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "ExpectedElement.h"
+#include "SddExpected.h"
 #include "TemplateFixture.h"
 #include "VbExpected.h"
 #include "common/QtPrinters.h"
@@ -25,6 +26,7 @@ struct FormCase {
 
 const FormCase kForms[] = {
     {"vb", &GENVB, &vbExpected, u"Вносна бележка", "15.0", "10.35", 13},
+    {"sdd", &GENSDD, &sddExpected, u"Съгласие за директен дебит", "15.0", "9.55", 12},
 };
 
 void PrintTo(const FormCase& form, std::ostream* os) {
@@ -66,5 +68,18 @@ TEST_P(FormTemplateTest, TakesTheFontFamilyOfTheSettingAndChangesNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormTemplateTest, ::testing::ValuesIn(kForms),
                          [](const auto& info) { return std::string(info.param.code); });
+
+using FormLookupTest = TemplateFolderTest;
+
+// The consent has a grid named "IBAN" beside the field "IBAN": the element name
+// finds the grid, the field name finds the field.
+TEST_F(FormLookupTest, ConsentGridAndFieldOfTheSameNameStayApart) {
+    auto doc = generateAndLoad(&GENSDD, u"sdd"_qs);
+    ASSERT_TRUE(doc->GetElement(u"IBAN"_qs));
+    EXPECT_EQ(doc->GetElement(u"IBAN"_qs)->Type, ELEMENT_GRID);
+    ASSERT_TRUE(doc->GetField(u"IBAN"_qs));
+    EXPECT_EQ(doc->GetField(u"IBAN"_qs)->Type, ELEMENT_TEXT);
+    EXPECT_EQ(doc->GetFieldProperties(u"IBAN"_qs).Length, 22);
+}
 
 }  // namespace
