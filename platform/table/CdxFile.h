@@ -1,0 +1,165 @@
+#pragma once
+// A compact compound index file (.cdx): 512-byte pages, a 1024-byte file
+// header whose tree (the tag directory) lists the tags by name, and per tag a
+// 1024-byte tag header (root page, key length, options, ascending/descending
+// flag, key and FOR expressions) and a B+ tree of CdxNode pages.
+//
+// Header fields used (little-endian): 0 root page, 4 free list (0xFFFFFFFF),
+// 8 change counter, 12 key length, 14 options (0x20 compact, 0x40 compound
+// header, 0x01 unique, 0x08 FOR clause), 15 signature, 502 descending flag,
+// 504/506 FOR expression position/length, 508/510 key expression
+// position/length in the expression pool at 512.
+//
+// Keys are stored in ascending byte order (equal keys by record number); a
+// descending tag carries the flag and is walked backwards by the work area.
+//
+// Sharing: the change counter in the file header grows with every change made
+// while the table is shared; a reader that finds it changed drops its cached
+// pages. A file replaced by a new build gets the counter 0xFFFFFFFF, telling
+// its other openers to open the file again by name. The caller holds the
+// table's append lock around every call (shared for reads, exclusive for
+// changes) when the table is shared.
+//
+// Every page pointer is checked against the file; tree depth and sibling
+// walks are bounded and checked for order, so a damaged file ends in an error
+// naming it, never in a crash or an endless loop.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/table/CdxNode.h"
+#include "platform/table/RawFile.h"
+
+namespace dbf {
+
+struct CdxTag {
+    QString name;
+    QString expression;
+    QString forExpression;
+    quint32 header = 0;  // file offset of the tag header
+    quint32 root = 0;
+    int keyLength = 0;
+    bool descending = false;
+    quint8 options = 0;
+    char fill = ' ';       // what trailing counts stand for
+    bool compress = true;  // compress trailing blanks (character keys)
+};
+
+// A place in a tag: a leaf page and an entry in it.
+struct CdxPos {
+    quint32 page = kCdxNone;
+    int index = -1;
+    bool valid() const { return page != kCdxNone && index >= 0; }
+};
+
+class CdxFile {
+  public:
+    // Everything needed to build a new file with one tag. `keys` holds
+    // keyLength bytes per entry, in the order of `recs`; create() sorts them.
+    struct Build {
+        QString tagName;
+        QString expression;
+        int keyLength = 0;
+        bool descending = false;
+        bool characterKeys = true;
+        QByteArray keys;
+        QVector<quint32> recs;
+    };
+    // Writes the file under a temporary name and renames it over `path`. An
+    // old file at `path` is marked replaced for its other openers.
+    static bool create(const QString& path, Build build, QString* error);
+
+    enum class Refresh { Same, Changed, Replaced, Failed };
+
+    CdxFile() = default;
+    CdxFile(const CdxFile&) = delete;
+    CdxFile& operator=(const CdxFile&) = delete;
+
+    bool open(const QString& path, bool writable, QString* error);
+    void close();
+    bool isOpen() const { return file_.isOpen(); }
+    const QString& path() const { return file_.path(); }
+    RawFile& file() { return file_; }
+
+    int tagCount() const { return int(tags_.size()); }
+    const CdxTag& tag(int t) const { return tags_[t]; }
+    // Character keys compress and fill trailing blanks; others use no
+    // compression and fill with 0 when reading foreign files.
+    void setCharacterKeys(int t, bool character);
+
+    // Shared use: refresh() checks the change counter before a sequence of
+    // operations; commitChange() bumps it after changes.
+    void setShared(bool shared) { shared_ = shared; }
+    Refresh refresh();
+    bool commitChange();
+    // Changes whenever cached pages are dropped or a page is written, so
+    // positions kept by a caller can be checked.
+    quint64 generation() const { return generation_; }
+
+    // Navigation in ascending (physical) order. False at the end, or on an
+    // error (then failed() is true and error() tells what happened).
+    bool first(int t, CdxPos& pos);
+    bool last(int t, CdxPos& pos);
+    bool next(int t, CdxPos& pos);
+    bool prev(int t, CdxPos& pos);
+    const char* keyAt(const CdxPos& pos);
+    quint32 recAt(const CdxPos& pos);
+
+    // First entry >= (key, rec); false when there is none.
+    bool lowerBound(int t, const char* key, quint32 rec, CdxPos& pos);
+    // First entry whose first `length` key bytes are >= / > `prefix`.
+    bool prefixLowerBound(int t, const char* prefix, int length, CdxPos& pos);
+    bool prefixUpperBound(int t, const char* prefix, int length, CdxPos& pos);
+
+    bool insert(int t, const char* key, quint32 rec);
+    // True when the entry was there and is gone; false when it was missing
+    // (no error) or on an error.
+    bool remove(int t, const char* key, quint32 rec);
+
+    qint64 count(int t);
+    qint64 ordinal(int t, const CdxPos& pos);  // 0-based, -1 on error
+    bool atOrdinal(int t, qint64 n, CdxPos& pos);
+
+    bool failed() const { return !error_.isEmpty(); }
+    const QString& error() const { return error_; }
+    void clearError() { error_.clear(); }
+
+  private:
+    struct Step {
+        quint32 page;
+        int index;
+    };
+    using Compare = int (*)(const CdxNode& node, int i, const void* ctx);
+
+    bool readHeaders(QString* error);
+    bool readTagHeader(CdxTag& tag, QString* error);
+    const CdxNode* node(quint32 page, int keyLength, char fill);
+    const CdxNode* tagNode(int t, quint32 page) { return node(page, tags_[t].keyLength, tags_[t].fill); }
+    bool pageOk(quint32 page) const;
+    bool fail(const QString& message);
+    bool descend(int t, Compare cmp, const void* ctx, bool forInsert, std::vector<Step>& path);
+    bool settle(int t, std::vector<Step>& path, CdxPos& pos);
+    bool edge(int t, bool leftmost, CdxPos& pos);
+    bool writeNode(int t, quint32 page, const CdxNode& n);
+    quint32 allocPage();
+    bool store(int t, std::vector<Step>& path, int level, CdxNode n, bool atEnd);
+    bool shrink(int t, std::vector<Step>& path, int level, CdxNode n);
+    bool setRoot(int t, quint32 page);
+    QVector<CdxNode> split(const CdxNode& n, bool compress, bool atEnd);
+
+    RawFile file_;
+    bool shared_ = false;
+    quint32 counter_ = 0;
+    qint64 fileSize_ = 0;
+    quint64 generation_ = 1;
+    QList<CdxTag> tags_;
+    std::unordered_map<quint32, CdxNode> cache_;
+    QString error_;
+};
+
+}  // namespace dbf

@@ -1,0 +1,246 @@
+#include "platform/table/CdxNode.h"
+
+#include <cstring>
+
+namespace dbf {
+
+namespace {
+
+quint16 le16(const char* p) {
+    return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
+}
+quint32 le32(const char* p) {
+    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16) |
+           (quint32(quint8(p[3])) << 24);
+}
+quint32 be32(const char* p) {
+    return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) |
+           quint32(quint8(p[3]));
+}
+void put16(char* p, quint16 v) {
+    p[0] = char(v & 0xFF);
+    p[1] = char(v >> 8);
+}
+void put32(char* p, quint32 v) {
+    for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
+}
+void putBe32(char* p, quint32 v) {
+    for (int i = 0; i < 4; ++i) p[i] = char((v >> (24 - 8 * i)) & 0xFF);
+}
+
+int bitsFor(quint64 v) {
+    int b = 1;
+    while (b < 64 && (v >> b) != 0) ++b;
+    return b;
+}
+
+int compareEntry(const char* ka, quint32 ra, const char* kb, quint32 rb, int len) {
+    const int c = std::memcmp(ka, kb, size_t(len));
+    if (c != 0) return c;
+    return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+struct LeafLayout {
+    int recBits, dupBits, trailBits, bytes;
+};
+
+LeafLayout layoutFor(quint32 maxRec, int keyLength) {
+    LeafLayout l;
+    l.dupBits = l.trailBits = bitsFor(quint64(keyLength));
+    const int need = bitsFor(maxRec) + l.dupBits + l.trailBits;
+    l.bytes = qMax(3, (need + 7) / 8);
+    l.recBits = qMin(32, l.bytes * 8 - l.dupBits - l.trailBits);
+    return l;
+}
+
+LeafLayout leafLayout(const CdxNode& n) {
+    quint32 maxRec = 1;
+    for (quint32 r : n.recs) maxRec = qMax(maxRec, r);
+    return layoutFor(maxRec, n.keyLength);
+}
+
+int commonPrefix(const char* a, const char* b, int len) {
+    int i = 0;
+    while (i < len && a[i] == b[i]) ++i;
+    return i;
+}
+
+// Bytes the key area of a leaf needs (keys and entries); -1 when over a page.
+int leafUsage(const CdxNode& n, bool compress, const LeafLayout& l) {
+    int stored = 0;
+    for (int i = 0; i < n.count(); ++i) {
+        const char* k = n.key(i);
+        const int trail = CdxCodec::trailingCount(k, n.keyLength, compress);
+        int dup = i == 0 ? 0 : commonPrefix(n.key(i - 1), k, n.keyLength);
+        dup = qMin(dup, n.keyLength - trail);
+        stored += n.keyLength - dup - trail;
+    }
+    return n.count() * l.bytes + stored;
+}
+
+}  // namespace
+
+void CdxNode::insert(int at, const char* k, quint32 rec, quint32 child) {
+    keys.insert(qsizetype(at) * keyLength, k, keyLength);
+    recs.insert(at, rec);
+    if (!isLeaf()) children.insert(at, child);
+}
+
+void CdxNode::remove(int at) {
+    keys.remove(qsizetype(at) * keyLength, keyLength);
+    recs.remove(at);
+    if (!isLeaf()) children.remove(at);
+}
+
+void CdxNode::set(int at, const char* k, quint32 rec) {
+    std::memcpy(keys.data() + qsizetype(at) * keyLength, k, size_t(keyLength));
+    recs[at] = rec;
+}
+
+CdxNode CdxNode::slice(int from, int to) const {
+    CdxNode n;
+    n.attributes = quint16(attributes & 2);
+    n.keyLength = keyLength;
+    n.keys = keys.mid(qsizetype(from) * keyLength, qsizetype(to - from) * keyLength);
+    n.recs = recs.mid(from, to - from);
+    if (!isLeaf()) n.children = children.mid(from, to - from);
+    return n;
+}
+
+namespace CdxCodec {
+
+int entryBytes(quint32 maxRec, int keyLength) {
+    return layoutFor(qMax(maxRec, 1u), keyLength).bytes;
+}
+
+int trailingCount(const char* key, int len, bool compress) {
+    if (!compress) return 0;
+    int t = 0;
+    while (t < len && key[len - 1 - t] == ' ') ++t;
+    return t;
+}
+
+std::optional<CdxNode> decode(const char* page, int keyLength, char fill, QString* error) {
+    auto bad = [&](const QString& what) -> std::optional<CdxNode> {
+        if (error) *error = what;
+        return std::nullopt;
+    };
+    if (keyLength < 1 || keyLength > 488)
+        return bad(QStringLiteral("impossible key length %1").arg(keyLength));
+    CdxNode n;
+    n.keyLength = keyLength;
+    n.attributes = le16(page);
+    const int count = le16(page + 2);
+    n.left = le32(page + 4);
+    n.right = le32(page + 8);
+    if (n.attributes > 3) return bad(QStringLiteral("unknown node attributes %1").arg(n.attributes));
+    n.keys.resize(qsizetype(count) * keyLength);
+    n.recs.resize(count);
+    if (!n.isLeaf()) {
+        if (12 + qint64(count) * (keyLength + 8) > kCdxPage)
+            return bad(QStringLiteral("interior node holds more keys (%1) than fit").arg(count));
+        n.children.resize(count);
+        for (int i = 0; i < count; ++i) {
+            const char* e = page + 12 + i * (keyLength + 8);
+            std::memcpy(n.keys.data() + qsizetype(i) * keyLength, e, keyLength);
+            n.recs[i] = be32(e + keyLength);
+            n.children[i] = be32(e + keyLength + 4);
+        }
+    } else {
+        const int recBits = quint8(page[20]), dupBits = quint8(page[21]), trailBits = quint8(page[22]);
+        const int bytes = quint8(page[23]);
+        if (count > 0) {
+            if (bytes < 1 || bytes > 8 || recBits < 1 || recBits > 32 || dupBits > 16 || trailBits > 16 ||
+                recBits + dupBits + trailBits > bytes * 8)
+                return bad(QStringLiteral("impossible leaf layout (%1/%2/%3 bits in %4 bytes)")
+                               .arg(recBits)
+                               .arg(dupBits)
+                               .arg(trailBits)
+                               .arg(bytes));
+            if (24 + qint64(count) * bytes > kCdxPage)
+                return bad(QStringLiteral("leaf node holds more keys (%1) than fit").arg(count));
+        }
+        const quint64 recMask = recBits >= 64 ? ~0ULL : ((1ULL << recBits) - 1);
+        const quint64 dupMask = (1ULL << dupBits) - 1;
+        const quint64 trailMask = (1ULL << trailBits) - 1;
+        int cursor = kCdxPage;
+        const int floor = 24 + count * bytes;
+        for (int i = 0; i < count; ++i) {
+            quint64 v = 0;
+            const char* e = page + 24 + i * bytes;
+            for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | quint8(e[b]);
+            const quint32 rec = quint32(v & recMask);
+            const int dup = int((v >> recBits) & dupMask);
+            const int trail = int((v >> (recBits + dupBits)) & trailMask);
+            if (dup + trail > keyLength || (i == 0 && dup > 0))
+                return bad(QStringLiteral("leaf entry %1 has impossible counts").arg(i + 1));
+            const int stored = keyLength - dup - trail;
+            cursor -= stored;
+            if (cursor < floor) return bad(QStringLiteral("leaf keys overrun the node"));
+            char* k = n.keys.data() + qsizetype(i) * keyLength;
+            if (dup > 0) std::memcpy(k, k - keyLength, dup);
+            std::memcpy(k + dup, page + cursor, stored);
+            std::memset(k + dup + stored, fill, trail);
+            n.recs[i] = rec;
+        }
+    }
+    for (int i = 1; i < count; ++i) {
+        if (compareEntry(n.key(i - 1), n.recs[i - 1], n.key(i), n.recs[i], keyLength) >= 0)
+            return bad(QStringLiteral("keys out of order in a node"));
+    }
+    return n;
+}
+
+bool fits(const CdxNode& n, bool compress) {
+    if (!n.isLeaf()) return n.count() <= interiorCapacity(n.keyLength);
+    const LeafLayout l = leafLayout(n);
+    return leafUsage(n, compress, l) <= kCdxPage - 24;
+}
+
+bool encode(const CdxNode& n, bool compress, char* page) {
+    std::memset(page, 0, kCdxPage);
+    put16(page, n.attributes);
+    put16(page + 2, quint16(n.count()));
+    put32(page + 4, n.left);
+    put32(page + 8, n.right);
+    if (!n.isLeaf()) {
+        if (n.count() > interiorCapacity(n.keyLength)) return false;
+        for (int i = 0; i < n.count(); ++i) {
+            char* e = page + 12 + i * (n.keyLength + 8);
+            std::memcpy(e, n.key(i), n.keyLength);
+            putBe32(e + n.keyLength, n.recs[i]);
+            putBe32(e + n.keyLength + 4, n.children[i]);
+        }
+        return true;
+    }
+    const LeafLayout l = leafLayout(n);
+    const int usage = leafUsage(n, compress, l);
+    if (usage > kCdxPage - 24) return false;
+    put16(page + 12, quint16(kCdxPage - 24 - usage));
+    put32(page + 14, l.recBits >= 32 ? 0xFFFFFFFFu : ((1u << l.recBits) - 1));
+    page[18] = char((1u << l.dupBits) - 1);
+    page[19] = char((1u << l.trailBits) - 1);
+    page[20] = char(l.recBits);
+    page[21] = char(l.dupBits);
+    page[22] = char(l.trailBits);
+    page[23] = char(l.bytes);
+    int cursor = kCdxPage;
+    for (int i = 0; i < n.count(); ++i) {
+        const char* k = n.key(i);
+        const int trail = CdxCodec::trailingCount(k, n.keyLength, compress);
+        int dup = i == 0 ? 0 : commonPrefix(n.key(i - 1), k, n.keyLength);
+        dup = qMin(dup, n.keyLength - trail);
+        const int stored = n.keyLength - dup - trail;
+        cursor -= stored;
+        std::memcpy(page + cursor, k + dup, stored);
+        const quint64 v =
+            quint64(n.recs[i]) | (quint64(dup) << l.recBits) | (quint64(trail) << (l.recBits + l.dupBits));
+        char* e = page + 24 + i * l.bytes;
+        for (int b = 0; b < l.bytes; ++b) e[b] = char((v >> (8 * b)) & 0xFF);
+    }
+    return true;
+}
+
+}  // namespace CdxCodec
+
+}  // namespace dbf

@@ -1,0 +1,36 @@
+#pragma once
+// Field values <-> record bytes. Character data is code page 1251 at this
+// boundary; the engine's API speaks QString.
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/table/FieldDef.h"
+#include "platform/vars/Value.h"
+
+namespace dbf {
+
+using vars::Value;
+
+namespace FieldCodec {
+
+// The value of a non-memo field from its bytes (`bytes` points at the field):
+// C as text padded to the width, N as a number (blank or unreadable reads as 0),
+// D as a date (blank: null date), L as logical.
+Value decode(const FieldDef& field, const char* bytes);
+
+// The block number of a memo field (0 when blank or unreadable).
+quint32 decodeMemoBlock(const FieldDef& field, const char* bytes);
+void encodeMemoBlock(const FieldDef& field, quint32 block, char* out);
+
+// Writes a value into the field's bytes. Text is cut to the width; NIL writes
+// the blank value. A value of the wrong type, or a number that does not fit
+// the width, leaves the bytes alone and returns false with a message.
+bool encode(const FieldDef& field, const Value& value, char* out, QString* error);
+
+// The empty value of a field (what a blank record reads as).
+Value blankValue(const FieldDef& field);
+
+}  // namespace FieldCodec
+
+}  // namespace dbf

@@ -1,0 +1,159 @@
+#include "platform/table/MemoFile.h"
+
+#include <cstring>
+
+namespace dbf {
+
+namespace {
+
+quint32 be32(const char* p) {
+    return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) |
+           quint32(quint8(p[3]));
+}
+void putBe32(char* p, quint32 v) {
+    p[0] = char(v >> 24);
+    p[1] = char((v >> 16) & 0xFF);
+    p[2] = char((v >> 8) & 0xFF);
+    p[3] = char(v & 0xFF);
+}
+
+QString where(const QString& path) {
+    return QStringLiteral("memo file \"%1\"").arg(path);
+}
+
+}  // namespace
+
+bool MemoFile::createEmpty(const QString& path, QString* error) {
+    RawFile f;
+    if (!f.open(path, RawFile::Mode::CreateNew, error)) return false;
+    QByteArray header(kHeaderSize, '\0');
+    putBe32(header.data(), kHeaderSize / kDefaultBlockSize);
+    header[6] = char(kDefaultBlockSize >> 8);
+    header[7] = char(kDefaultBlockSize & 0xFF);
+    if (!f.writeAt(0, header)) {
+        if (error) *error = where(path) + QStringLiteral(": cannot write: ") + f.lastErrorText();
+        return false;
+    }
+    return true;
+}
+
+bool MemoFile::open(const QString& path, bool writable, QString* error) {
+    if (!file_.open(path, writable ? RawFile::Mode::ReadWrite : RawFile::Mode::Read, error)) return false;
+    char h[8];
+    if (!file_.readAt(0, h, 8) || file_.size() < kHeaderSize) {
+        if (error) *error = where(path) + QStringLiteral(": the header is truncated");
+        file_.close();
+        return false;
+    }
+    blockSize_ = quint16((quint8(h[6]) << 8) | quint8(h[7]));
+    if (blockSize_ == 0) {
+        if (error) *error = where(path) + QStringLiteral(": block size 0");
+        file_.close();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> MemoFile::read(quint32 block, QString* error) const {
+    if (block == 0) return QByteArray();
+    const qint64 offset = qint64(block) * blockSize_;
+    const qint64 size = file_.size();
+    if (offset < kHeaderSize || offset + 8 > size) {
+        if (error)
+            *error = where(file_.path()) + QStringLiteral(": memo block %1 lies outside the file").arg(block);
+        return std::nullopt;
+    }
+    char h[8];
+    if (!file_.readAt(offset, h, 8)) {
+        if (error) *error = where(file_.path()) + QStringLiteral(": cannot read block %1").arg(block);
+        return std::nullopt;
+    }
+    const quint32 length = be32(h + 4);
+    if (offset + 8 + qint64(length) > size) {
+        if (error)
+            *error = where(file_.path()) +
+                     QStringLiteral(": the memo of block %1 (%2 bytes) runs past the end of the file")
+                         .arg(block)
+                         .arg(length);
+        return std::nullopt;
+    }
+    QByteArray data(qsizetype(length), Qt::Uninitialized);
+    if (!file_.readAt(offset + 8, data.data(), length)) {
+        if (error) *error = where(file_.path()) + QStringLiteral(": cannot read block %1").arg(block);
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::optional<quint32> MemoFile::readNextFree(QString* error) const {
+    char h[4];
+    if (!file_.readAt(0, h, 4)) {
+        if (error) *error = where(file_.path()) + QStringLiteral(": cannot read the header");
+        return std::nullopt;
+    }
+    quint32 next = be32(h);
+    // Never hand out blocks inside the header or before the end of the file.
+    const quint32 first = quint32((kHeaderSize + blockSize_ - 1) / blockSize_);
+    const qint64 size = file_.size();
+    const quint32 atEnd = quint32((size + blockSize_ - 1) / blockSize_);
+    if (next < first) next = first;
+    if (next < atEnd) next = atEnd;
+    return next;
+}
+
+std::optional<quint32> MemoFile::write(const QByteArray& data, quint32 reuseBlock, bool inPlace,
+                                       QString* error) {
+    if (data.isEmpty()) return quint32(0);
+    if (!file_.writable()) {
+        if (error) *error = where(file_.path()) + QStringLiteral(": opened read-only");
+        return std::nullopt;
+    }
+    const qint64 needBytes = 8 + qint64(data.size());
+    const qint64 needBlocks = (needBytes + blockSize_ - 1) / blockSize_;
+    if (qint64(data.size()) > 0x7FFFFFF0) {
+        if (error) *error = where(file_.path()) + QStringLiteral(": the memo is too long");
+        return std::nullopt;
+    }
+    quint32 block = 0;
+    bool append = true;
+    if (inPlace && reuseBlock != 0) {
+        // The old memo's length tells how many blocks it owns.
+        const qint64 offset = qint64(reuseBlock) * blockSize_;
+        char h[8];
+        if (offset >= kHeaderSize && offset + 8 <= file_.size() && file_.readAt(offset, h, 8)) {
+            const qint64 oldBlocks = (8 + qint64(be32(h + 4)) + blockSize_ - 1) / blockSize_;
+            if (needBlocks <= oldBlocks) {
+                block = reuseBlock;
+                append = false;
+            }
+        }
+    }
+    if (append) {
+        const auto next = readNextFree(error);
+        if (!next) return std::nullopt;
+        if (qint64(*next) + needBlocks > 0xFFFFFFFFLL) {
+            if (error) *error = where(file_.path()) + QStringLiteral(": the memo file is full");
+            return std::nullopt;
+        }
+        block = *next;
+    }
+    QByteArray out(qsizetype(needBlocks * blockSize_), '\0');
+    putBe32(out.data(), 1);
+    putBe32(out.data() + 4, quint32(data.size()));
+    std::memcpy(out.data() + 8, data.constData(), data.size());
+    if (!file_.writeAt(qint64(block) * blockSize_, out)) {
+        if (error) *error = where(file_.path()) + QStringLiteral(": cannot write: ") + file_.lastErrorText();
+        return std::nullopt;
+    }
+    if (append) {
+        char h[4];
+        putBe32(h, quint32(block + needBlocks));
+        if (!file_.writeAt(0, h, 4)) {
+            if (error) *error = where(file_.path()) + QStringLiteral(": cannot write the header");
+            return std::nullopt;
+        }
+    }
+    return block;
+}
+
+}  // namespace dbf

@@ -1,0 +1,50 @@
+#pragma once
+// The .fpt memo file of a table: a 512-byte header (next free block and block
+// size, big-endian) and memo blocks, each starting with an 8-byte block header
+// (type 1 = text, length, big-endian) followed by the bytes of the memo.
+//
+// Writes append new blocks at the end unless the caller allows rewriting in
+// place (an exclusive opener): a reader in another process then never sees a
+// memo change under it, since the record pointing at new blocks is written
+// after them.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "platform/table/RawFile.h"
+
+namespace dbf {
+
+class MemoFile {
+  public:
+    static constexpr int kHeaderSize = 512;
+    static constexpr quint16 kDefaultBlockSize = 64;
+
+    // Writes an empty memo file (header only) at `path`, replacing nothing:
+    // the file must not exist.
+    static bool createEmpty(const QString& path, QString* error);
+
+    bool open(const QString& path, bool writable, QString* error);
+    void close() { file_.close(); }
+    bool isOpen() const { return file_.isOpen(); }
+    const QString& path() const { return file_.path(); }
+    RawFile& file() { return file_; }
+    quint16 blockSize() const { return blockSize_; }
+
+    // The memo at `block`. A block number inside the header or beyond the end
+    // of the file, or a length running past it, is an error naming the file.
+    std::optional<QByteArray> read(quint32 block, QString* error) const;
+
+    // Stores `data` as a text memo and returns its first block. When
+    // `reuseBlock` is not 0 and `inPlace` is true, the old memo's blocks are
+    // reused when the new text fits in them. Empty data returns 0 (no memo).
+    std::optional<quint32> write(const QByteArray& data, quint32 reuseBlock, bool inPlace, QString* error);
+
+  private:
+    std::optional<quint32> readNextFree(QString* error) const;
+    RawFile file_;
+    quint16 blockSize_ = kDefaultBlockSize;
+};
+
+}  // namespace dbf

@@ -1,0 +1,242 @@
+#include "platform/table/RawFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace dbf {
+
+namespace {
+
+IoFaultHook& faultHook() {
+    static IoFaultHook hook;
+    return hook;
+}
+bool faultHookSet = false;
+
+bool injected(IoOp op, const QString& path) {
+    return faultHookSet && faultHook() && faultHook()(op, path);
+}
+
+QString errnoText(int e) {
+    return QString::fromLocal8Bit(std::strerror(e));
+}
+
+}  // namespace
+
+void setIoFaultHook(IoFaultHook hook) {
+    faultHook() = std::move(hook);
+    faultHookSet = bool(faultHook());
+}
+
+RawFile::~RawFile() {
+    close();
+}
+
+RawFile::RawFile(RawFile&& other) noexcept
+    : fd_(other.fd_), writable_(other.writable_), path_(std::move(other.path_)) {
+    other.fd_ = -1;
+}
+
+RawFile& RawFile::operator=(RawFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        writable_ = other.writable_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+bool RawFile::open(const QString& path, Mode mode, QString* error) {
+    close();
+    path_ = path;
+    if (injected(IoOp::Open, path)) {
+        if (error) *error = QStringLiteral("cannot open \"%1\": injected fault").arg(path);
+        return false;
+    }
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case Mode::Read:
+            flags |= O_RDONLY;
+            break;
+        case Mode::ReadWrite:
+            flags |= O_RDWR;
+            break;
+        case Mode::CreateNew:
+            flags |= O_RDWR | O_CREAT | O_EXCL;
+            break;
+    }
+    const QByteArray native = path.toLocal8Bit();
+    int fd;
+    do {
+        fd = ::open(native.constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (error) *error = QStringLiteral("cannot open \"%1\": %2").arg(path, errnoText(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = QStringLiteral("\"%1\" is not a file").arg(path);
+        return false;
+    }
+    fd_ = fd;
+    writable_ = mode != Mode::Read;
+    return true;
+}
+
+void RawFile::close() {
+    if (fd_ >= 0) ::close(fd_);  // releases every OFD lock of this open file
+    fd_ = -1;
+}
+
+qint64 RawFile::size() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    return st.st_size;
+}
+
+qint64 RawFile::readSomeAt(qint64 offset, char* buffer, qint64 length) const {
+    if (fd_ < 0 || offset < 0 || length < 0) return -1;
+    if (injected(IoOp::Read, path_)) {
+        lastError_ = QStringLiteral("injected read fault");
+        return -1;
+    }
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd_, buffer + done, size_t(length - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            lastError_ = errnoText(errno);
+            return -1;
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
+bool RawFile::readAt(qint64 offset, char* buffer, qint64 length) const {
+    const qint64 n = readSomeAt(offset, buffer, length);
+    if (n != length && n >= 0) lastError_ = QStringLiteral("unexpected end of file");
+    return n == length;
+}
+
+bool RawFile::writeAt(qint64 offset, const char* data, qint64 length) {
+    if (fd_ < 0 || offset < 0) return false;
+    if (injected(IoOp::Write, path_)) {
+        lastError_ = QStringLiteral("injected write fault");
+        return false;
+    }
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pwrite(fd_, data + done, size_t(length - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            lastError_ = errnoText(errno);
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool RawFile::truncate(qint64 length) {
+    if (fd_ < 0) return false;
+    if (injected(IoOp::Truncate, path_)) {
+        lastError_ = QStringLiteral("injected truncate fault");
+        return false;
+    }
+    if (::ftruncate(fd_, off_t(length)) != 0) {
+        lastError_ = errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool RawFile::sync() {
+    if (fd_ < 0) return false;
+    if (injected(IoOp::Sync, path_)) {
+        lastError_ = QStringLiteral("injected sync fault");
+        return false;
+    }
+    if (::fdatasync(fd_) != 0) {
+        lastError_ = errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool RawFile::tryLock(qint64 offset, qint64 length, LockKind kind) {
+    if (fd_ < 0) return false;
+    if (injected(IoOp::Lock, path_)) {
+        lastError_ = QStringLiteral("injected lock fault");
+        return false;
+    }
+    struct flock fl {};
+    fl.l_type = kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(offset);
+    fl.l_len = off_t(length);
+    fl.l_pid = 0;
+    int rc;
+    do {
+        rc = ::fcntl(fd_, F_OFD_SETLK, &fl);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        lastError_ = errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool RawFile::lockWithin(qint64 offset, qint64 length, LockKind kind, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto pause = std::chrono::microseconds(20);
+    for (;;) {
+        if (tryLock(offset, length, kind)) return true;
+        if (injected(IoOp::Lock, path_)) return false;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pause);
+        if (pause < std::chrono::microseconds(2000)) pause *= 2;
+    }
+}
+
+void RawFile::unlock(qint64 offset, qint64 length) {
+    if (fd_ < 0) return;
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(offset);
+    fl.l_len = off_t(length);
+    int rc;
+    do {
+        rc = ::fcntl(fd_, F_OFD_SETLK, &fl);
+    } while (rc != 0 && errno == EINTR);
+}
+
+bool RawFile::rename(const QString& from, const QString& to, QString* error) {
+    if (injected(IoOp::Rename, to)) {
+        if (error) *error = QStringLiteral("cannot replace \"%1\": injected fault").arg(to);
+        return false;
+    }
+    if (::rename(from.toLocal8Bit().constData(), to.toLocal8Bit().constData()) != 0) {
+        if (error) *error = QStringLiteral("cannot replace \"%1\": %2").arg(to, errnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+bool RawFile::remove(const QString& path) {
+    return ::unlink(path.toLocal8Bit().constData()) == 0;
+}
+
+}  // namespace dbf

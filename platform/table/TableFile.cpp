@@ -1,0 +1,287 @@
+#include "platform/table/TableFile.h"
+
+#include <unistd.h>
+#include <QAtomicInteger>
+
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/Path.h"
+#include "platform/table/FieldCodec.h"
+#include "platform/table/LockLayout.h"
+#include "platform/text/Cp1251.h"
+
+namespace dbf {
+
+namespace {
+
+QString tableWhere(const QString& path) {
+    return QStringLiteral("table file \"%1\"").arg(path);
+}
+
+void put32(char* p, quint32 v) {
+    for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+QAtomicInteger<int> packCounter;
+
+}  // namespace
+
+QString memoPathFor(const QString& tablePath) {
+    const QString folder = fs::folderOf(tablePath);
+    const QString name = fs::baseName(tablePath) + QStringLiteral(".fpt");
+    return fs::resolve(folder.isEmpty() ? name : fs::join(folder, name));
+}
+
+bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString* error, bool* busy) {
+    close();
+    if (busy) *busy = false;
+    exclusive_ = exclusive;
+    readOnly_ = readOnly;
+    // An exclusive lock needs a file open for writing, even for a read-only use.
+    const auto mode = readOnly && !exclusive ? RawFile::Mode::Read : RawFile::Mode::ReadWrite;
+    QString why;
+    if (!file_.open(path, mode, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    if (!file_.tryLock(LockLayout::kOpenLock, 1,
+                       exclusive ? RawFile::LockKind::Exclusive : RawFile::LockKind::Shared)) {
+        if (error)
+            *error = exclusive ? tableWhere(path) + QStringLiteral(" is in use by another user")
+                               : tableWhere(path) + QStringLiteral(" is in exclusive use by another user");
+        if (busy) *busy = true;
+        file_.close();
+        return false;
+    }
+    const qint64 size = file_.size();
+    QByteArray head(qsizetype(qMin<qint64>(qMax<qint64>(size, 0), 65536)), Qt::Uninitialized);
+    if (!head.isEmpty() && !file_.readAt(0, head.data(), head.size())) {
+        if (error) *error = tableWhere(path) + QStringLiteral(": cannot read the header");
+        file_.close();
+        return false;
+    }
+    auto parsed = TableHeader::parse(head, size, path, error);
+    if (!parsed) {
+        file_.close();
+        return false;
+    }
+    header_ = *parsed;
+    count_ = header_.recordCount;
+    if (header_.hasMemo()) {
+        const QString memoPath = memoPathFor(path);
+        if (!fs::isFile(memoPath)) {
+            if (error)
+                *error = tableWhere(path) + QStringLiteral(": its memo file \"%1\" is missing").arg(memoPath);
+            file_.close();
+            return false;
+        }
+        if (!memo_.open(memoPath, !readOnly, error)) {
+            file_.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TableFile::close() {
+    locks_.clear();
+    sectionDepth_ = 0;
+    memo_.close();
+    file_.close();
+    count_ = 0;
+}
+
+std::optional<qint64> TableFile::freshCount(QString* error) {
+    if (exclusive_) return count_;
+    char c[4];
+    if (!file_.readAt(4, c, 4)) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(": cannot read the record count");
+        return std::nullopt;
+    }
+    const qint64 n = qint64(quint32(quint8(c[0])) | (quint32(quint8(c[1])) << 8) |
+                            (quint32(quint8(c[2])) << 16) | (quint32(quint8(c[3])) << 24));
+    // A count the file cannot hold (damage after opening) is not believed.
+    const qint64 fits = (file_.size() - header_.headerLength) / header_.recordLength;
+    count_ = qBound<qint64>(0, n, qMax<qint64>(fits, 0));
+    if (n > count_ && error)
+        *error = tableWhere(path()) + QStringLiteral(": the header counts more records than the file holds");
+    return count_;
+}
+
+bool TableFile::readRecord(qint64 recno, char* out, QString* error) {
+    return readRecords(recno, 1, out, error);
+}
+
+bool TableFile::readRecords(qint64 first, qint64 n, char* out, QString* error) {
+    if (!file_.readAt(recordOffset(first), out, n * header_.recordLength)) {
+        if (error)
+            *error = tableWhere(path()) +
+                     QStringLiteral(": cannot read record %1: %2").arg(first).arg(file_.lastErrorText());
+        return false;
+    }
+    return true;
+}
+
+bool TableFile::writeRecord(qint64 recno, const char* data, QString* error) {
+    if (readOnly_) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(" is open read-only");
+        return false;
+    }
+    if (!file_.writeAt(recordOffset(recno), data, header_.recordLength)) {
+        if (error)
+            *error = tableWhere(path()) +
+                     QStringLiteral(": cannot write record %1: %2").arg(recno).arg(file_.lastErrorText());
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint64> TableFile::appendRecord(const char* data, QString* error) {
+    if (readOnly_) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(" is open read-only");
+        return std::nullopt;
+    }
+    const auto count = freshCount(error);
+    if (!count) return std::nullopt;
+    if (*count + 1 > LockLayout::kMaxRecords) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(" is full");
+        return std::nullopt;
+    }
+    const qint64 recno = *count + 1;
+    QByteArray rec(data, header_.recordLength);
+    rec.append(kEofMarker);
+    if (!file_.writeAt(recordOffset(recno), rec)) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(": cannot append: ") + file_.lastErrorText();
+        return std::nullopt;
+    }
+    char h[7];
+    TableHeader::putDate(h, QDate::currentDate());
+    put32(h + 3, quint32(recno));
+    if (!file_.writeAt(1, h, 7)) {
+        if (error)
+            *error =
+                tableWhere(path()) + QStringLiteral(": cannot update the header: ") + file_.lastErrorText();
+        return std::nullopt;
+    }
+    count_ = recno;
+    header_.recordCount = quint32(recno);
+    return recno;
+}
+
+bool TableFile::beginSection(bool exclusiveSection, QString* error) {
+    if (exclusive_ || (readOnly_ && !exclusiveSection)) return true;
+    if (sectionDepth_ > 0) {
+        if (exclusiveSection && !sectionExclusive_) {
+            if (error) *error = tableWhere(path()) + QStringLiteral(": internal lock order error");
+            return false;
+        }
+        ++sectionDepth_;
+        return true;
+    }
+    if (readOnly_) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(" is open read-only");
+        return false;
+    }
+    if (!file_.lockWithin(LockLayout::kAppendLock, 1,
+                          exclusiveSection ? RawFile::LockKind::Exclusive : RawFile::LockKind::Shared,
+                          LockLayout::kSectionWaitMs)) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(" is locked by another user");
+        return false;
+    }
+    sectionDepth_ = 1;
+    sectionExclusive_ = exclusiveSection;
+    return true;
+}
+
+void TableFile::endSection() {
+    if (exclusive_ || sectionDepth_ == 0) return;
+    if (--sectionDepth_ == 0) file_.unlock(LockLayout::kAppendLock, 1);
+}
+
+bool TableFile::lockRecord(qint64 recno) {
+    if (exclusive_ || readOnly_) return true;
+    if (locks_.contains(recno)) return true;
+    if (recno < 1 || recno > LockLayout::kMaxRecords) return false;
+    if (!file_.tryLock(LockLayout::recordLock(recno), 1, RawFile::LockKind::Exclusive)) return false;
+    locks_.insert(recno);
+    return true;
+}
+
+void TableFile::unlockRecord(qint64 recno) {
+    if (!locks_.remove(recno)) return;
+    file_.unlock(LockLayout::recordLock(recno), 1);
+}
+
+QList<qint64> TableFile::lockedRecords() const {
+    QList<qint64> out(locks_.begin(), locks_.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void TableFile::unlockAll() {
+    for (qint64 r : std::as_const(locks_)) file_.unlock(LockLayout::recordLock(r), 1);
+    locks_.clear();
+}
+
+std::optional<QString> TableFile::readMemo(const FieldDef& field, const char* bytes, QString* error) {
+    const quint32 block = FieldCodec::decodeMemoBlock(field, bytes);
+    if (block == 0) return QString();
+    if (!memo_.isOpen()) return QString();
+    auto data = memo_.read(block, error);
+    if (!data) return std::nullopt;
+    return text::fromCp1251(*data);
+}
+
+bool TableFile::sync() {
+    bool ok = file_.sync();
+    if (memo_.isOpen()) ok = memo_.file().sync() && ok;
+    return ok;
+}
+
+bool TableFile::replaceRecords(const QByteArray& records, qint64 count, QString* error) {
+    if (!exclusive_ || readOnly_) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(": packing needs exclusive use");
+        return false;
+    }
+    TableHeader h = header_;
+    h.recordCount = quint32(count);
+    h.lastUpdate = QDate::currentDate();
+    QByteArray out = h.serialize();
+    // Keep the header bytes we do not interpret (reserved bytes, a longer header).
+    QByteArray old(h.headerLength, '\0');
+    if (file_.readAt(0, old.data(), old.size())) {
+        old.replace(0, 12, out.left(12));
+        out = old;
+    }
+    out.append(records);
+    out.append(kEofMarker);
+    const QString temp =
+        QStringLiteral("%1.~%2-%3").arg(path()).arg(::getpid()).arg(packCounter.fetchAndAddRelaxed(1));
+    RawFile::remove(temp);
+    RawFile fresh;
+    QString why;
+    if (!fresh.open(temp, RawFile::Mode::CreateNew, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    auto abandon = [&](const QString& m) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(": ") + m;
+        fresh.close();
+        RawFile::remove(temp);
+        return false;
+    };
+    if (!fresh.writeAt(0, out) || !fresh.sync())
+        return abandon(QStringLiteral("cannot write the packed table"));
+    // Lock the new file before it takes the table's name, so no other opener
+    // can slip in between.
+    if (!fresh.tryLock(LockLayout::kOpenLock, 1, RawFile::LockKind::Exclusive))
+        return abandon(QStringLiteral("cannot lock the packed table"));
+    const QString target = path();
+    if (!RawFile::rename(temp, target, &why)) return abandon(why);
+    file_ = std::move(fresh);  // closes the old file, and with it the old locks
+    file_.setPath(target);
+    header_ = h;
+    count_ = count;
+    return true;
+}
+
+}  // namespace dbf

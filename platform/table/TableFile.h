@@ -1,0 +1,99 @@
+#pragma once
+// One open table file (.dbf) with its memo file: the header, record I/O, the
+// append of a record, the open lock, record locks and the append lock
+// (LockLayout), and the shared-use refresh rule.
+//
+// Refresh rule: opened shared, the record count is the one thing cached, and
+// only as a lower bound (records are never removed while others may have the
+// table open: packing needs exclusive use). Everything that depends on the end
+// of the table reads the count afresh from the header. Records and memos are
+// read from the file each time they are asked for.
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+#include "platform/table/MemoFile.h"
+#include "platform/table/RawFile.h"
+#include "platform/table/TableHeader.h"
+
+namespace dbf {
+
+class TableFile {
+  public:
+    TableFile() = default;
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    // Opens an existing table. `busy` tells that the failure is another
+    // opener's lock (the network error case).
+    bool open(const QString& path, bool exclusive, bool readOnly, QString* error, bool* busy);
+    void close();
+    bool isOpen() const { return file_.isOpen(); }
+
+    const QString& path() const { return file_.path(); }
+    const TableHeader& header() const { return header_; }
+    bool exclusive() const { return exclusive_; }
+    bool readOnly() const { return readOnly_; }
+    bool shared() const { return !exclusive_; }
+    MemoFile* memo() { return memo_.isOpen() ? &memo_ : nullptr; }
+    RawFile& raw() { return file_; }
+
+    // The record count: cached() as last read, fresh() from the header (the
+    // same when exclusive).
+    qint64 cachedCount() const { return count_; }
+    std::optional<qint64> freshCount(QString* error);
+
+    qint64 recordOffset(qint64 recno) const {
+        return qint64(header_.headerLength) + (recno - 1) * header_.recordLength;
+    }
+    bool readRecord(qint64 recno, char* out, QString* error);
+    // Reads `n` records from `first` on into `out` (n * record length bytes).
+    bool readRecords(qint64 first, qint64 n, char* out, QString* error);
+    bool writeRecord(qint64 recno, const char* data, QString* error);
+    // Appends one record: the record (and the end marker) first, then the
+    // count in the header, so a process killed in between leaves the table
+    // as it was. The caller holds the append section. Returns the new record
+    // number.
+    std::optional<qint64> appendRecord(const char* data, QString* error);
+
+    // The append section (see LockLayout): exclusive for changes, shared for
+    // index reads. Re-entrant; nothing to do when the table is exclusive.
+    bool beginSection(bool exclusiveSection, QString* error);
+    void endSection();
+    bool inSection() const { return sectionDepth_ > 0; }
+
+    // Record locks. Exclusive and read-only opens need none (always true).
+    bool lockRecord(qint64 recno);
+    void unlockRecord(qint64 recno);
+    bool isLocked(qint64 recno) const { return locks_.contains(recno); }
+    QList<qint64> lockedRecords() const;
+    void unlockAll();
+
+    // The text of a memo field's bytes (code page 1251 decoded).
+    std::optional<QString> readMemo(const FieldDef& field, const char* bytes, QString* error);
+
+    bool sync();
+
+    // Pack: writes the kept records (in order) to a new file that replaces
+    // this one; the open file and its exclusive lock move to the new file.
+    bool replaceRecords(const QByteArray& records, qint64 count, QString* error);
+
+  private:
+    RawFile file_;
+    MemoFile memo_;
+    TableHeader header_;
+    bool exclusive_ = false;
+    bool readOnly_ = false;
+    qint64 count_ = 0;
+    int sectionDepth_ = 0;
+    bool sectionExclusive_ = false;
+    QSet<qint64> locks_;
+};
+
+// The .fpt file that belongs to a table path (found without regard to case;
+// when none exists, the name it would get).
+QString memoPathFor(const QString& tablePath);
+
+}  // namespace dbf

@@ -1,0 +1,1114 @@
+#include "platform/table/WorkArea.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <cstring>
+
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/Path.h"
+#include "platform/table/Engine.h"
+#include "platform/table/FieldCodec.h"
+#include "platform/text/Cp1251.h"
+
+namespace dbf {
+
+namespace {
+
+// Runs a section of the table's append lock for its lifetime.
+class Section {
+  public:
+    Section(TableFile& table, bool exclusive, QString* error) : table_(table) {
+        ok_ = table_.beginSection(exclusive, error);
+    }
+    ~Section() {
+        if (ok_) table_.endSection();
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    TableFile& table_;
+    bool ok_;
+};
+
+}  // namespace
+
+// Walks candidate records in the controlling order, one at a time, in either
+// direction. Index positions are kept as an entry (exact) or a gap before an
+// entry (pos) or at the physical end (invalid pos).
+struct WorkArea::Walker {
+    WorkArea& a;
+    const Order* o = nullptr;
+    CdxFile* f = nullptr;
+    CdxPos pos;
+    bool exact = false;
+    qint64 rec = 0;
+
+    explicit Walker(WorkArea& area) : a(area) {
+        if (a.order_ > 0) {
+            o = &a.orders_[a.order_ - 1];
+            f = &a.cdx(*o);
+        }
+    }
+    bool failed() const { return f && f->failed(); }
+
+    void startTop() {
+        if (!o) {
+            rec = 0;
+            return;
+        }
+        exact = false;
+        pos = CdxPos();
+        if (!o->descending) f->first(o->tag, pos);
+    }
+    void startBottom() {
+        if (!o) {
+            const auto n = a.table_.freshCount(nullptr);
+            rec = (n ? *n : a.table_.cachedCount()) + 1;
+            return;
+        }
+        exact = false;
+        pos = CdxPos();
+        if (o->descending) f->first(o->tag, pos);
+    }
+    // From the current record; false on an index error.
+    bool startCurrent() {
+        if (!o) {
+            rec = a.recno_;
+            return true;
+        }
+        const QByteArray key = a.keyOf(*o, a.record_);
+        pos = CdxPos();
+        exact = false;
+        if (!f->lowerBound(o->tag, key.constData(), quint32(a.recno_), pos)) return !f->failed();
+        exact = f->recAt(pos) == quint32(a.recno_) &&
+                std::memcmp(f->keyAt(pos), key.constData(), key.size()) == 0;
+        return true;
+    }
+    bool step(bool forward) {
+        if (!o) {
+            if (forward) {
+                qint64 r = rec + 1;
+                if (r > a.table_.cachedCount()) {
+                    const auto n = a.table_.freshCount(nullptr);
+                    if (!n || r > *n) return false;
+                }
+                rec = r;
+                return true;
+            }
+            if (rec - 1 < 1) return false;
+            rec = qMin(rec - 1, a.table_.cachedCount());
+            return rec >= 1;
+        }
+        const bool physNext = forward != o->descending;
+        bool ok;
+        if (exact) {
+            ok = physNext ? f->next(o->tag, pos) : f->prev(o->tag, pos);
+        } else if (physNext) {
+            ok = pos.valid();
+        } else if (!pos.valid()) {
+            ok = f->last(o->tag, pos);
+        } else {
+            ok = f->prev(o->tag, pos);
+        }
+        if (!ok) return false;
+        exact = true;
+        rec = f->recAt(pos);
+        return true;
+    }
+};
+
+WorkArea::WorkArea(Engine* engine, int number) : engine_(engine), number_(number) {}
+
+WorkArea::~WorkArea() {
+    close();
+}
+
+bool WorkArea::fail(const QString& message) {
+    error_ = message;
+    if (engine_) engine_->setLastError(message);
+    return false;
+}
+
+bool WorkArea::failNet(const QString& message) {
+    if (engine_) engine_->setNetErr(true);
+    return fail(message);
+}
+
+QString WorkArea::memoText(const FieldDef& f, const char* bytes) const {
+    QString why;
+    auto text = const_cast<TableFile&>(table_).readMemo(f, bytes, &why);
+    if (!text) {
+        error_ = why;
+        if (engine_) engine_->setLastError(why);
+        return QString();
+    }
+    return *text;
+}
+
+bool WorkArea::open(const QString& path, const QString& alias, bool exclusive, bool readOnly, bool* busy) {
+    close();
+    QString why;
+    if (!table_.open(path, exclusive, readOnly, &why, busy)) return fail(why);
+    alias_ = alias;
+    view_ = RecordView(&table_.header(), nullptr);
+    view_.setMemoReader([this](const FieldDef& f, const char* b) { return memoText(f, b); });
+    view_.setAliasResolver([this](const QString& a) -> const expr::FieldSource* { return aliasSource(a); });
+    record_ = blankRecord();
+    view_.setRecord(record_.constData());
+    order_ = 0;
+    found_ = false;
+    error_.clear();
+    goTop();
+    return true;
+}
+
+void WorkArea::close() {
+    if (!table_.isOpen()) return;
+    flush();
+    table_.unlockAll();
+    indexes_.clear();
+    orders_.clear();
+    order_ = 0;
+    filter_ = nullptr;
+    filterText_.clear();
+    table_.close();
+    alias_.clear();
+    record_.clear();
+    original_.clear();
+    view_ = RecordView();
+    eof_ = bof_ = true;
+    recno_ = 1;
+}
+
+// ---------------------------------------------------------------- structure
+
+QString WorkArea::fieldName(int pos) const {
+    return pos >= 1 && pos <= fieldCount() ? fields()[pos - 1].name : QString();
+}
+QChar WorkArea::fieldType(int pos) const {
+    return pos >= 1 && pos <= fieldCount() ? QChar::fromLatin1(fields()[pos - 1].type) : QChar();
+}
+int WorkArea::fieldLen(int pos) const {
+    return pos >= 1 && pos <= fieldCount() ? fields()[pos - 1].length : 0;
+}
+int WorkArea::fieldDec(int pos) const {
+    return pos >= 1 && pos <= fieldCount() ? fields()[pos - 1].decimals : 0;
+}
+int WorkArea::fieldPos(const QString& name) const {
+    return table_.header().fieldIndex(name) + 1;
+}
+
+// ---------------------------------------------------------------- buffer
+
+QByteArray WorkArea::keyOf(const Order& o, const QByteArray& record, QString* error) const {
+    RecordView v(&table_.header(), record.constData());
+    v.setMemoReader(view_.record() ? [this](const FieldDef& f, const char* b) { return memoText(f, b); }
+                                   : RecordView::MemoReader());
+    v.setAliasResolver([this](const QString& a) -> const expr::FieldSource* { return aliasSource(a); });
+    return o.key.evaluate(v, error);
+}
+
+bool WorkArea::loadRecord(qint64 recno) {
+    QByteArray buf(table_.header().recordLength, Qt::Uninitialized);
+    QString why;
+    if (!table_.readRecord(recno, buf.data(), &why)) return fail(why);
+    record_ = buf;
+    original_ = buf;
+    view_.setRecord(record_.constData());
+    recno_ = recno;
+    eof_ = false;
+    dirty_ = keysPending_ = false;
+    return true;
+}
+
+void WorkArea::setEof() {
+    const auto n = table_.freshCount(nullptr);
+    recno_ = (n ? *n : table_.cachedCount()) + 1;
+    record_ = blankRecord();
+    original_ = record_;
+    view_.setRecord(record_.constData());
+    eof_ = true;
+    dirty_ = keysPending_ = false;
+}
+
+bool WorkArea::passes() {
+    return !filter_ || filter_();
+}
+
+bool WorkArea::usable(qint64 rec) {
+    if (rec < 1) return false;
+    if (rec <= table_.cachedCount()) return true;
+    const auto n = table_.freshCount(nullptr);
+    return n && rec <= *n;
+}
+
+bool WorkArea::flush() {
+    if (!dirty_ && !keysPending_) return true;
+    if (eof_ || recno_ < 1 || !table_.isOpen()) {
+        dirty_ = keysPending_ = false;
+        return true;
+    }
+    QString why;
+    const bool indexed = !orders_.isEmpty();
+    Section section(table_, true, &why);
+    if (indexed && !section.ok()) return failNet(why);
+    QByteArray old = original_;
+    if (indexed && table_.shared() && !keysPending_) {
+        old.resize(table_.header().recordLength);
+        if (!table_.readRecord(recno_, old.data(), &why)) return fail(why);
+    }
+    if (dirty_ && !table_.writeRecord(recno_, record_.constData(), &why)) return fail(why);
+    const bool ok = !indexed || updateKeys(old, keysPending_);
+    original_ = record_;
+    dirty_ = keysPending_ = false;
+    return ok;
+}
+
+bool WorkArea::refreshIndex(int file) {
+    IndexFile& ix = indexes_[file];
+    switch (ix.file->refresh()) {
+        case CdxFile::Refresh::Same:
+        case CdxFile::Refresh::Changed:
+            return true;
+        case CdxFile::Refresh::Failed:
+            return fail(ix.file->error());
+        case CdxFile::Refresh::Replaced:
+            break;
+    }
+    // Rebuilt by another opener: open the new file; its orders must match.
+    IndexFile fresh;
+    QList<Order> orders;
+    if (!openIndex(ix.path, fresh, orders, file)) return false;
+    int k = 0;
+    for (Order& o : orders_) {
+        if (o.file != file) continue;
+        if (k >= orders.size() || orders[k].name.compare(o.name, Qt::CaseInsensitive) != 0)
+            return fail(QStringLiteral("index file \"%1\" was rebuilt with other tags").arg(ix.path));
+        o = orders[k++];
+    }
+    ix.file = std::move(fresh.file);
+    return true;
+}
+
+bool WorkArea::updateKeys(const QByteArray& oldRecord, bool newRecord) {
+    for (int i = 0; i < int(indexes_.size()); ++i)
+        if (!refreshIndex(i)) return false;
+    bool ok = true;
+    QString why;
+    for (const Order& o : orders_) {
+        CdxFile& f = cdx(o);
+        why.clear();
+        const QByteArray nk = keyOf(o, record_, &why);
+        if (!why.isEmpty()) fail(why);
+        if (newRecord) {
+            if (!f.insert(o.tag, nk.constData(), quint32(recno_))) ok = fail(f.error());
+            continue;
+        }
+        const QByteArray ok2 = keyOf(o, oldRecord);
+        if (ok2 == nk) continue;
+        f.remove(o.tag, ok2.constData(), quint32(recno_));
+        if (f.failed()) {
+            ok = fail(f.error());
+            f.clearError();
+        }
+        if (!f.insert(o.tag, nk.constData(), quint32(recno_))) ok = fail(f.error());
+    }
+    for (auto& ix : indexes_)
+        if (!ix.file->commitChange()) ok = fail(ix.file->error());
+    return ok;
+}
+
+bool WorkArea::beginIndexRead() {
+    if (order_ == 0) return true;
+    QString why;
+    if (!table_.beginSection(false, &why)) return fail(why);
+    if (!refreshIndex(orders_[order_ - 1].file)) {
+        table_.endSection();
+        return false;
+    }
+    cdx(orders_[order_ - 1]).clearError();
+    return true;
+}
+
+void WorkArea::endIndexRead() {
+    if (order_ > 0) table_.endSection();
+}
+
+// ---------------------------------------------------------------- movement
+
+qint64 WorkArea::recCount() {
+    if (!isOpen()) return 0;
+    QString why;
+    const auto n = table_.freshCount(&why);
+    if (!why.isEmpty()) fail(why);
+    return n ? *n : table_.cachedCount();
+}
+
+bool WorkArea::goTo(qint64 recno) {
+    if (!isOpen()) return false;
+    flush();
+    bof_ = false;
+    if (!usable(recno)) {
+        setEof();
+        return false;
+    }
+    if (!loadRecord(recno)) {
+        setEof();
+        return false;
+    }
+    return true;
+}
+
+bool WorkArea::goTop() {
+    if (!isOpen()) return false;
+    flush();
+    if (!beginIndexRead()) return false;
+    Walker w(*this);
+    w.startTop();
+    bool ok = false;
+    while (w.step(true)) {
+        if (usable(w.rec) && loadRecord(w.rec) && passes()) {
+            ok = true;
+            break;
+        }
+    }
+    const bool failed = w.failed();
+    if (failed) fail(w.f->error());
+    endIndexRead();
+    if (!ok) setEof();
+    bof_ = !ok;
+    return ok;
+}
+
+bool WorkArea::goBottom() {
+    if (!isOpen()) return false;
+    flush();
+    if (!beginIndexRead()) return false;
+    Walker w(*this);
+    w.startBottom();
+    bool ok = false;
+    while (w.step(false)) {
+        if (usable(w.rec) && loadRecord(w.rec) && passes()) {
+            ok = true;
+            break;
+        }
+    }
+    if (w.failed()) fail(w.f->error());
+    endIndexRead();
+    if (!ok) setEof();
+    bof_ = !ok;
+    return ok;
+}
+
+qint64 WorkArea::skip(qint64 n) {
+    if (!isOpen()) return 0;
+    flush();
+    if (n == 0) {
+        if (!eof_) loadRecord(recno_);
+        return 0;
+    }
+    const bool forward = n > 0;
+    if (eof_ && forward) return 0;
+    if (!beginIndexRead()) return 0;
+    Walker w(*this);
+    if (eof_) {
+        w.startBottom();
+    } else if (!w.startCurrent()) {
+        fail(w.f->error());
+        endIndexRead();
+        return 0;
+    }
+    const qint64 start = recno_;
+    const bool startedAtEof = eof_;
+    const qint64 want = forward ? n : -n;
+    qint64 moved = 0;
+    qint64 lastGood = 0;
+    while (moved < want && w.step(forward)) {
+        if (!usable(w.rec) || !loadRecord(w.rec) || !passes()) continue;
+        ++moved;
+        lastGood = w.rec;
+    }
+    if (w.failed()) fail(w.f->error());
+    endIndexRead();
+    bof_ = false;
+    if (moved < want) {
+        if (forward) {
+            setEof();
+        } else {
+            bof_ = true;
+            // Stay on the top record: the last one reached, or where we started.
+            const qint64 top = lastGood ? lastGood : (startedAtEof ? 0 : start);
+            if (top == 0 || !loadRecord(top)) {
+                setEof();
+                bof_ = true;
+            }
+        }
+    } else if (recno_ != lastGood) {
+        loadRecord(lastGood);
+    }
+    return forward ? moved : -moved;
+}
+
+qint64 WorkArea::keyCount() {
+    if (!isOpen()) return 0;
+    if (order_ == 0) return recCount();
+    flush();
+    if (!beginIndexRead()) return 0;
+    const Order& o = orders_[order_ - 1];
+    const qint64 c = cdx(o).count(o.tag);
+    if (c < 0) fail(cdx(o).error());
+    endIndexRead();
+    return qMax<qint64>(c, 0);
+}
+
+qint64 WorkArea::keyNo() {
+    if (!isOpen() || eof_) return 0;
+    if (order_ == 0) return recno_;
+    flush();
+    if (!beginIndexRead()) return 0;
+    const Order& o = orders_[order_ - 1];
+    CdxFile& f = cdx(o);
+    Walker w(*this);
+    qint64 result = 0;
+    if (w.startCurrent() && w.exact) {
+        const qint64 ord = f.ordinal(o.tag, w.pos);
+        if (ord >= 0) {
+            if (o.descending) {
+                const qint64 c = f.count(o.tag);
+                result = c >= 0 ? c - ord : 0;
+            } else {
+                result = ord + 1;
+            }
+        }
+    }
+    if (f.failed()) fail(f.error());
+    endIndexRead();
+    return result;
+}
+
+double WorkArea::relativePosition() {
+    if (!isOpen()) return 0;
+    const qint64 total = keyCount();
+    if (total <= 0) return 0;
+    if (eof_) return 100;
+    const qint64 k = keyNo();
+    if (k <= 0) return 0;
+    return qMin(100.0, 100.0 * double(k) / double(total));
+}
+
+bool WorkArea::goToRelative(double percent) {
+    if (!isOpen()) return false;
+    const qint64 total = keyCount();
+    if (total <= 0) {
+        setEof();
+        return false;
+    }
+    qint64 target = qint64(std::ceil(qBound(0.0, percent, 100.0) / 100.0 * double(total)));
+    target = qBound<qint64>(1, target, total);
+    bool ok;
+    if (order_ == 0) {
+        ok = goTo(target);
+    } else {
+        flush();
+        if (!beginIndexRead()) return false;
+        const Order& o = orders_[order_ - 1];
+        CdxFile& f = cdx(o);
+        CdxPos pos;
+        const qint64 physical = o.descending ? total - target : target - 1;
+        ok = f.atOrdinal(o.tag, physical, pos);
+        const quint32 rec = ok ? f.recAt(pos) : 0;
+        if (f.failed()) fail(f.error());
+        endIndexRead();
+        ok = ok && usable(rec) && loadRecord(rec);
+        if (!ok) setEof();
+    }
+    if (ok && !passes()) {
+        if (skip(1) == 0) skip(-1);
+        return !eof_;
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------- values
+
+Value WorkArea::value(int pos) {
+    if (!isOpen() || pos < 1 || pos > fieldCount()) {
+        fail(QStringLiteral("work area %1: no field %2").arg(alias_).arg(pos));
+        return Value();
+    }
+    const FieldDef& f = fields()[pos - 1];
+    if (f.type == 'M') return Value(memoText(f, record_.constData() + f.offset));
+    return FieldCodec::decode(f, record_.constData() + f.offset);
+}
+
+Value WorkArea::value(const QString& name) {
+    const int pos = fieldPos(name);
+    if (pos == 0) {
+        fail(QStringLiteral("work area %1: no field \"%2\"").arg(alias_, name));
+        return Value();
+    }
+    return value(pos);
+}
+
+bool WorkArea::putValue(int pos, const Value& v) {
+    if (!isOpen()) return fail(QStringLiteral("no table is open"));
+    if (pos < 1 || pos > fieldCount())
+        return fail(QStringLiteral("work area %1: no field %2").arg(alias_).arg(pos));
+    if (table_.readOnly()) return fail(QStringLiteral("table file \"%1\" is open read-only").arg(path()));
+    if (eof_) return fail(QStringLiteral("work area %1: there is no current record to write").arg(alias_));
+    const FieldDef& f = fields()[pos - 1];
+    QString why;
+    if (f.type == 'M') {
+        if (!v.isText() && !v.isNil())
+            return fail(QStringLiteral("field %1 (memo) cannot take a value of type %2")
+                            .arg(f.name)
+                            .arg(v.typeLetter()));
+        MemoFile* memo = table_.memo();
+        if (!memo) return fail(QStringLiteral("table file \"%1\" has no memo file").arg(path()));
+        const quint32 oldBlock = FieldCodec::decodeMemoBlock(f, record_.constData() + f.offset);
+        Section section(table_, true, &why);
+        if (!section.ok()) return failNet(why);
+        const auto block = memo->write(text::toCp1251(v.toText()), oldBlock, table_.exclusive(), &why);
+        if (!block) return fail(why);
+        FieldCodec::encodeMemoBlock(f, *block, record_.data() + f.offset);
+    } else if (!FieldCodec::encode(f, v, record_.data() + f.offset, &why)) {
+        return fail(QStringLiteral("table file \"%1\": %2").arg(path(), why));
+    }
+    dirty_ = true;
+    return true;
+}
+
+bool WorkArea::putValue(const QString& name, const Value& v) {
+    const int pos = fieldPos(name);
+    if (pos == 0) return fail(QStringLiteral("work area %1: no field \"%2\"").arg(alias_, name));
+    return putValue(pos, v);
+}
+
+bool WorkArea::deleted() const {
+    return !eof_ && !record_.isEmpty() && record_[0] == '*';
+}
+
+bool WorkArea::deleteRecord() {
+    if (!isOpen() || eof_)
+        return fail(QStringLiteral("work area %1: no current record to delete").arg(alias_));
+    if (table_.readOnly()) return fail(QStringLiteral("table file \"%1\" is open read-only").arg(path()));
+    record_[0] = '*';
+    dirty_ = true;
+    return flush();
+}
+
+bool WorkArea::recall() {
+    if (!isOpen() || eof_)
+        return fail(QStringLiteral("work area %1: no current record to recall").arg(alias_));
+    if (table_.readOnly()) return fail(QStringLiteral("table file \"%1\" is open read-only").arg(path()));
+    record_[0] = ' ';
+    dirty_ = true;
+    return flush();
+}
+
+bool WorkArea::appendBlank() {
+    if (!isOpen()) return failNet(QStringLiteral("no table is open"));
+    if (table_.readOnly()) return failNet(QStringLiteral("table file \"%1\" is open read-only").arg(path()));
+    QString why;
+    Section section(table_, true, &why);
+    if (!section.ok()) return failNet(why);
+    if (!flush()) return failNet(error_);
+    const QByteArray blank = blankRecord();
+    const auto recno = table_.appendRecord(blank.constData(), &why);
+    if (!recno) return failNet(why);
+    table_.lockRecord(*recno);
+    record_ = blank;
+    original_ = blank;
+    view_.setRecord(record_.constData());
+    recno_ = *recno;
+    eof_ = bof_ = false;
+    dirty_ = false;
+    keysPending_ = !orders_.isEmpty();
+    if (engine_) engine_->setNetErr(false);
+    return true;
+}
+
+qint64 WorkArea::appendFrom(const QString& path) {
+    if (!isOpen()) {
+        fail(QStringLiteral("no table is open"));
+        return -1;
+    }
+    WorkArea source(engine_, 0);
+    if (!source.open(resolveTablePath(path), QStringLiteral("APPENDFROM"), false, true)) {
+        fail(source.lastError());
+        return -1;
+    }
+    QList<QPair<int, int>> map;  // source field -> target field
+    for (int i = 1; i <= source.fieldCount(); ++i) {
+        const int target = fieldPos(source.fieldName(i));
+        if (target > 0) map.append({i, target});
+    }
+    qint64 appended = 0;
+    const qint64 total = source.recCount();
+    for (qint64 r = 1; r <= total; ++r) {
+        if (!source.goTo(r)) continue;
+        if (!appendBlank()) return appended > 0 ? appended : -1;
+        const qint64 mine = recno_;
+        for (const auto& m : map) {
+            QString why;
+            const Value v = source.value(m.first);
+            if (!putValue(m.second, v)) {
+                // A value that does not fit its new column: the field stays blank.
+            }
+        }
+        if (source.deleted()) record_[0] = '*';
+        dirty_ = true;
+        if (!flush()) return -1;
+        table_.unlockRecord(mine);
+        ++appended;
+    }
+    return appended;
+}
+
+bool WorkArea::pack() {
+    if (!isOpen()) return fail(QStringLiteral("no table is open"));
+    if (!table_.exclusive() || table_.readOnly())
+        return fail(QStringLiteral("table file \"%1\": packing needs exclusive use").arg(path()));
+    flush();
+    const qint64 total = recCount();
+    const int len = table_.header().recordLength;
+    QByteArray kept;
+    kept.reserve(total * len);
+    QByteArray chunk;
+    qint64 keptCount = 0;
+    QString why;
+    for (qint64 r = 1; r <= total; r += 4096) {
+        const qint64 n = qMin<qint64>(4096, total - r + 1);
+        chunk.resize(n * len);
+        if (!table_.readRecords(r, n, chunk.data(), &why)) return fail(why);
+        for (qint64 i = 0; i < n; ++i) {
+            const char* rec = chunk.constData() + i * len;
+            if (rec[0] == '*') continue;
+            kept.append(rec, len);
+            ++keptCount;
+        }
+    }
+    if (!table_.replaceRecords(kept, keptCount, &why)) return fail(why);
+    bool ok = true;
+    for (int i = 0; i < int(indexes_.size()); ++i)
+        if (!rebuildIndexFile(i)) ok = false;
+    goTop();
+    return ok;
+}
+
+bool WorkArea::commit() {
+    if (!isOpen()) return false;
+    bool ok = flush();
+    if (!table_.sync()) ok = fail(QStringLiteral("table file \"%1\": cannot flush to disk").arg(path()));
+    for (auto& ix : indexes_) ix.file->file().sync();
+    return ok;
+}
+
+// ---------------------------------------------------------------- locks
+
+bool WorkArea::rlock(qint64 recno) {
+    if (!isOpen()) return failNet(QStringLiteral("no table is open"));
+    if (recno == 0) recno = recno_;
+    if (!usable(recno))
+        return failNet(QStringLiteral("work area %1: record %2 does not exist").arg(alias_).arg(recno));
+    if (!table_.lockRecord(recno))
+        return failNet(
+            QStringLiteral("table file \"%1\": record %2 is locked by another user").arg(path()).arg(recno));
+    // Read the record afresh under the lock (unless it holds unwritten changes).
+    if (recno == recno_ && !eof_ && !dirty_ && !keysPending_) loadRecord(recno);
+    if (engine_) engine_->setNetErr(false);
+    return true;
+}
+
+bool WorkArea::unlock(qint64 recno) {
+    if (!isOpen()) return false;
+    if (recno == 0) recno = recno_;
+    if (recno == recno_) flush();
+    table_.unlockRecord(recno);
+    return true;
+}
+
+void WorkArea::unlockAll() {
+    if (!isOpen()) return;
+    flush();
+    table_.unlockAll();
+}
+
+// ---------------------------------------------------------------- locate, filter
+
+bool WorkArea::locate(const std::function<bool()>& condition) {
+    found_ = false;
+    if (!isOpen()) return false;
+    for (bool ok = goTop(); ok && !eof_; skip(1)) {
+        if (condition()) {
+            found_ = true;
+            return true;
+        }
+        if (eof_) break;
+    }
+    return false;
+}
+
+bool WorkArea::locate(const QString& condition) {
+    const expr::Expression e = expr::Expression::parse(condition);
+    if (!e.isValid()) {
+        found_ = false;
+        return fail(QStringLiteral("condition \"%1\": %2").arg(condition, e.error()));
+    }
+    QString problem;
+    const bool r = locate([this, &e, &problem]() {
+        expr::Context c;
+        c.fields = this;
+        const expr::Result res = e.evaluate(c);
+        if (!res.ok() && problem.isEmpty()) problem = res.error;
+        return res.ok() && res.value.toLogical();
+    });
+    if (!problem.isEmpty()) fail(QStringLiteral("condition \"%1\": %2").arg(condition, problem));
+    return r;
+}
+
+void WorkArea::setFilter(std::function<bool()> condition, const QString& text) {
+    filter_ = std::move(condition);
+    filterText_ = text;
+}
+
+bool WorkArea::setFilter(const QString& expression) {
+    const expr::Expression e = expr::Expression::parse(expression);
+    if (!e.isValid()) return fail(QStringLiteral("filter \"%1\": %2").arg(expression, e.error()));
+    setFilter(
+        [this, e]() {
+            expr::Context c;
+            c.fields = this;
+            const expr::Result r = e.evaluate(c);
+            return r.ok() && r.value.toLogical();
+        },
+        expression);
+    return true;
+}
+
+void WorkArea::clearFilter() {
+    filter_ = nullptr;
+    filterText_.clear();
+}
+
+// ---------------------------------------------------------------- indexes
+
+bool WorkArea::openIndex(const QString& path, IndexFile& out, QList<Order>& orders, int fileNumber) {
+    auto file = std::make_unique<CdxFile>();
+    QString why;
+    if (!file->open(path, !table_.readOnly(), &why)) return fail(why);
+    const QByteArray blank = blankRecord();
+    RecordView blankView(&table_.header(), blank.constData());
+    for (int t = 0; t < file->tagCount(); ++t) {
+        const CdxTag& tag = file->tag(t);
+        Order o;
+        o.file = fileNumber;
+        o.tag = t;
+        o.name = tag.name;
+        o.descending = tag.descending;
+        if (!tag.forExpression.isEmpty())
+            return fail(QStringLiteral("index file \"%1\", tag %2: FOR conditions are not supported")
+                            .arg(path, tag.name));
+        if (!o.key.compile(tag.expression, blankView, &why))
+            return fail(QStringLiteral("index file \"%1\", tag %2: %3").arg(path, tag.name, why));
+        if (o.key.length() != tag.keyLength)
+            return fail(
+                QStringLiteral(
+                    "index file \"%1\", tag %2: key length %3 does not match the expression \"%4\" (%5)")
+                    .arg(path, tag.name)
+                    .arg(tag.keyLength)
+                    .arg(tag.expression)
+                    .arg(o.key.length()));
+        file->setCharacterKeys(t, o.key.isCharacter());
+        orders.append(o);
+    }
+    file->setShared(table_.shared());
+    out.file = std::move(file);
+    out.path = path;
+    return true;
+}
+
+bool WorkArea::attachIndex(const QString& path) {
+    if (!isOpen()) return fail(QStringLiteral("no table is open"));
+    flush();
+    const QString real = fs::resolve(path);
+    if (!fs::isFile(real)) return fail(QStringLiteral("index file \"%1\" does not exist").arg(path));
+    IndexFile ix;
+    QList<Order> orders;
+    if (!openIndex(real, ix, orders, int(indexes_.size()))) return false;
+    const bool first = orders_.isEmpty();
+    indexes_.push_back(std::move(ix));
+    orders_.append(orders);
+    if (first && !orders_.isEmpty()) order_ = 1;
+    return true;
+}
+
+void WorkArea::closeIndexes() {
+    flush();
+    indexes_.clear();
+    orders_.clear();
+    order_ = 0;
+}
+
+bool WorkArea::rebuildIndexFile(int file) {
+    IndexFile& ix = indexes_[file];
+    QList<int> mine;
+    for (int i = 0; i < orders_.size(); ++i)
+        if (orders_[i].file == file) mine.append(i);
+    if (mine.size() != 1)
+        return fail(QStringLiteral("index file \"%1\" holds %2 tags and cannot be rebuilt")
+                        .arg(ix.path)
+                        .arg(mine.size()));
+    const Order& o = orders_[mine[0]];
+    CdxFile::Build b;
+    b.tagName = o.name;
+    b.expression = o.key.text();
+    b.keyLength = o.key.length();
+    b.descending = o.descending;
+    b.characterKeys = o.key.isCharacter();
+    const qint64 total = recCount();
+    const int len = table_.header().recordLength;
+    b.keys.reserve(total * b.keyLength);
+    b.recs.reserve(total);
+    QByteArray chunk;
+    QString why;
+    for (qint64 r = 1; r <= total; r += 4096) {
+        const qint64 n = qMin<qint64>(4096, total - r + 1);
+        chunk.resize(n * len);
+        if (!table_.readRecords(r, n, chunk.data(), &why)) return fail(why);
+        for (qint64 i = 0; i < n; ++i) {
+            RecordView v(&table_.header(), chunk.constData() + i * len);
+            v.setMemoReader([this](const FieldDef& f, const char* bytes) { return memoText(f, bytes); });
+            why.clear();
+            const QByteArray key = o.key.evaluate(v, &why);
+            if (!why.isEmpty()) return fail(why);
+            b.keys.append(key);
+            b.recs.append(quint32(r + i));
+        }
+    }
+    if (!CdxFile::create(ix.path, std::move(b), &why)) return fail(why);
+    IndexFile fresh;
+    QList<Order> orders;
+    if (!openIndex(ix.path, fresh, orders, file) || orders.size() != 1) return false;
+    ix.file = std::move(fresh.file);
+    orders_[mine[0]] = orders[0];
+    return true;
+}
+
+bool WorkArea::createIndex(const QString& path, const QString& tagName, const QString& keyExpression,
+                           bool descending) {
+    if (!isOpen()) return fail(QStringLiteral("no table is open"));
+    if (table_.readOnly())
+        return fail(QStringLiteral("table file \"%1\" is open read-only").arg(this->path()));
+    flush();
+    const QString name = tagName.trimmed().toUpper();
+    if (name.isEmpty() || name.size() > 10)
+        return fail(QStringLiteral("tag name \"%1\" must have 1 to 10 characters").arg(tagName));
+    const QByteArray blank = blankRecord();
+    RecordView blankView(&table_.header(), blank.constData());
+    KeyExpression key;
+    QString why;
+    if (!key.compile(keyExpression, blankView, &why))
+        return fail(QStringLiteral("index file \"%1\": %2").arg(path, why));
+    const QString real = fs::resolve(path);
+
+    // Drop the file from this area first if it is attached here.
+    for (int i = 0; i < int(indexes_.size()); ++i) {
+        if (indexes_[i].path != real) continue;
+        QList<Order> kept;
+        for (const Order& o : orders_) {
+            if (o.file == i) continue;
+            Order c = o;
+            if (c.file > i) --c.file;
+            kept.append(c);
+        }
+        orders_ = kept;
+        indexes_.erase(indexes_.begin() + i);
+        order_ = 0;
+        break;
+    }
+
+    Section section(table_, true, &why);
+    if (!section.ok()) return failNet(why);
+    CdxFile::Build b;
+    b.tagName = name;
+    b.expression = keyExpression.trimmed();
+    b.keyLength = key.length();
+    b.descending = descending;
+    b.characterKeys = key.isCharacter();
+    const qint64 total = recCount();
+    const int len = table_.header().recordLength;
+    b.keys.reserve(total * b.keyLength);
+    b.recs.reserve(total);
+    QByteArray chunk;
+    for (qint64 r = 1; r <= total; r += 4096) {
+        const qint64 n = qMin<qint64>(4096, total - r + 1);
+        chunk.resize(n * len);
+        if (!table_.readRecords(r, n, chunk.data(), &why)) return fail(why);
+        for (qint64 i = 0; i < n; ++i) {
+            RecordView v(&table_.header(), chunk.constData() + i * len);
+            v.setMemoReader([this](const FieldDef& f, const char* bytes) { return memoText(f, bytes); });
+            v.setAliasResolver(
+                [this](const QString& a) -> const expr::FieldSource* { return aliasSource(a); });
+            why.clear();
+            const QByteArray k = key.evaluate(v, &why);
+            if (!why.isEmpty()) return fail(QStringLiteral("index file \"%1\": %2").arg(path, why));
+            b.keys.append(k);
+            b.recs.append(quint32(r + i));
+        }
+    }
+    if (!CdxFile::create(real, std::move(b), &why)) return fail(why);
+    IndexFile ix;
+    QList<Order> orders;
+    if (!openIndex(real, ix, orders, int(indexes_.size()))) return false;
+    indexes_.push_back(std::move(ix));
+    orders_.append(orders);
+    order_ = int(orders_.size());
+    goTop();
+    return true;
+}
+
+bool WorkArea::setOrder(int n) {
+    if (n < 0 || n > orderCount())
+        return fail(QStringLiteral("work area %1 has no order %2").arg(alias_).arg(n));
+    flush();
+    order_ = n;
+    return true;
+}
+
+bool WorkArea::setOrder(const QString& tagName) {
+    for (int i = 0; i < orders_.size(); ++i)
+        if (orders_[i].name.compare(tagName.trimmed(), Qt::CaseInsensitive) == 0) return setOrder(i + 1);
+    return fail(QStringLiteral("work area %1 has no order \"%2\"").arg(alias_, tagName));
+}
+
+QString WorkArea::orderName(int n) const {
+    return n >= 1 && n <= orderCount() ? orders_[n - 1].name : QString();
+}
+QString WorkArea::orderKey(int n) const {
+    return n >= 1 && n <= orderCount() ? orders_[n - 1].key.text() : QString();
+}
+bool WorkArea::orderDescending(int n) const {
+    return n >= 1 && n <= orderCount() && orders_[n - 1].descending;
+}
+QString WorkArea::orderFile(int n) const {
+    return n >= 1 && n <= orderCount() ? indexes_[orders_[n - 1].file].path : QString();
+}
+
+bool WorkArea::seek(const Value& key, bool softSeek) {
+    found_ = false;
+    if (!isOpen()) return false;
+    if (order_ == 0) {
+        fail(QStringLiteral("work area %1: seeking needs an index order").arg(alias_));
+        return false;
+    }
+    flush();
+    const Order& o = orders_[order_ - 1];
+    QString why;
+    auto search = o.key.searchKey(key, &why);
+    if (!search) {
+        fail(why);
+        return false;
+    }
+    if (o.key.type() == KeyType::Character && engine_ && engine_->exact())
+        search->append(QByteArray(o.key.length() - search->size(), ' '));
+    if (!beginIndexRead()) return false;
+    CdxFile& f = cdx(o);
+    CdxPos pos;
+    bool have;
+    if (!o.descending) {
+        have = f.prefixLowerBound(o.tag, search->constData(), int(search->size()), pos);
+    } else {
+        // The first in descending order is the last entry with this prefix.
+        CdxPos upper;
+        if (f.prefixUpperBound(o.tag, search->constData(), int(search->size()), upper)) {
+            pos = upper;
+            have = f.prev(o.tag, pos);
+        } else {
+            have = !f.failed() && f.last(o.tag, pos);
+        }
+    }
+    bool match = have && std::memcmp(f.keyAt(pos), search->constData(), search->size()) == 0;
+    qint64 rec = have ? f.recAt(pos) : 0;
+    if (f.failed()) fail(f.error());
+    endIndexRead();
+    if (!have || (!match && !softSeek) || !usable(rec) || !loadRecord(rec)) {
+        setEof();
+        bof_ = false;
+        return false;
+    }
+    bof_ = false;
+    if (!passes()) {
+        skip(1);
+        if (eof_) return false;
+        const QByteArray k = keyOf(o, record_);
+        match = std::memcmp(k.constData(), search->constData(), search->size()) == 0;
+        if (!match && !softSeek) {
+            setEof();
+            return false;
+        }
+    }
+    found_ = match;
+    return match;
+}
+
+bool WorkArea::verifyIndexes(QString* problem) {
+    flush();
+    const qint64 total = recCount();
+    for (int i = 0; i < orders_.size(); ++i) {
+        const Order& o = orders_[i];
+        CdxFile& f = cdx(o);
+        if (!refreshIndex(o.file)) {
+            if (problem) *problem = error_;
+            return false;
+        }
+        QVector<bool> seen(total + 1, false);
+        CdxPos pos;
+        QByteArray prev;
+        qint64 n = 0;
+        QByteArray rec(table_.header().recordLength, ' ');
+        for (bool ok = f.first(o.tag, pos); ok; ok = f.next(o.tag, pos)) {
+            const quint32 r = f.recAt(pos);
+            const QByteArray k(f.keyAt(pos), o.key.length());
+            QString why;
+            if (r < 1 || r > total || seen[r] || !table_.readRecord(r, rec.data(), &why) ||
+                keyOf(o, rec) != k) {
+                if (problem)
+                    *problem = QStringLiteral("order %1: entry for record %2 is wrong").arg(o.name).arg(r);
+                return false;
+            }
+            seen[r] = true;
+            ++n;
+        }
+        if (f.failed() || n != total) {
+            if (problem)
+                *problem = f.failed() ? f.error()
+                                      : QStringLiteral("order %1 holds %2 keys for %3 records")
+                                            .arg(o.name)
+                                            .arg(n)
+                                            .arg(total);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- FieldSource
+
+int WorkArea::fieldIndex(const QString& name) const {
+    return table_.header().fieldIndex(name);
+}
+
+Value WorkArea::fieldValue(int index) const {
+    if (index < 0 || index >= fieldCount() || record_.isEmpty()) return Value();
+    const FieldDef& f = fields()[index];
+    if (f.type == 'M') return Value(memoText(f, record_.constData() + f.offset));
+    return FieldCodec::decode(f, record_.constData() + f.offset);
+}
+
+const expr::FieldSource* WorkArea::aliasSource(const QString& alias) const {
+    if (alias.compare(alias_, Qt::CaseInsensitive) == 0) return this;
+    return engine_ ? engine_->area(alias) : nullptr;
+}
+
+}  // namespace dbf

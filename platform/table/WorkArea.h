@@ -1,0 +1,207 @@
+#pragma once
+// One work area of the engine: an open table with its attached index files,
+// the record pointer, the record buffer, a record filter and the FOUND flag.
+// It is also the expression field source of its current record, so key
+// expressions and filters such as "10*CLAS+NUMBER", "PAY_IBAN+PAY_TEXT" or
+// "Year(DOC_DATE)=2024" read its fields.
+//
+// Field positions are 1-based as in xBase (0 = no such field). Writes go to
+// the record buffer and reach the file (and every attached index) when the
+// record pointer moves, on unlock, commit and close, and at once for the
+// delete mark. Failures return false (or an empty value) and leave a message
+// in lastError(); failed appends, locks and opens also set the engine's
+// network-error flag.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/expr/Expression.h"
+#include "platform/table/CdxFile.h"
+#include "platform/table/KeyExpression.h"
+#include "platform/table/RecordView.h"
+#include "platform/table/TableFile.h"
+
+namespace dbf {
+
+class Engine;
+using vars::Value;
+
+class WorkArea : public expr::FieldSource {
+  public:
+    WorkArea(Engine* engine, int number);
+    ~WorkArea() override;
+    WorkArea(const WorkArea&) = delete;
+    WorkArea& operator=(const WorkArea&) = delete;
+
+    // ---- opening (normally through Engine::use)
+    bool open(const QString& path, const QString& alias, bool exclusive, bool readOnly, bool* busy = nullptr);
+    void close();
+    bool isOpen() const { return table_.isOpen(); }
+
+    int number() const { return number_; }
+    const QString& alias() const { return alias_; }
+    QString path() const { return table_.path(); }
+    bool isExclusive() const { return table_.exclusive(); }
+    bool isReadOnly() const { return table_.readOnly(); }
+    const TableHeader& header() const { return table_.header(); }
+
+    // ---- structure
+    int fieldCount() const { return int(table_.header().fields.size()); }
+    QString fieldName(int pos) const;
+    QChar fieldType(int pos) const;
+    int fieldLen(int pos) const;
+    int fieldDec(int pos) const;
+    int fieldPos(const QString& name) const;  // without regard to case; 0 when absent
+    const QList<FieldDef>& fields() const { return table_.header().fields; }
+
+    // ---- record pointer
+    qint64 recCount();  // read afresh when shared
+    qint64 recNo() const { return recno_; }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool found() const { return found_; }
+    bool goTo(qint64 recno);  // the filter does not apply; false outside the table (then EOF)
+    bool goTop();
+    bool goBottom();
+    // Moves n records in the controlling order (filter honoured); returns how
+    // many were actually skipped (negative backwards). skip(0) rereads the record.
+    qint64 skip(qint64 n = 1);
+    // Position of the current record in the controlling order, 0..100 (100 on
+    // the last record and at the end; 0 for an empty table).
+    double relativePosition();
+    bool goToRelative(double percent);
+    // Logical key number (1-based) in the controlling order, or the record
+    // number in natural order; 0 at the end.
+    qint64 keyNo();
+    qint64 keyCount();
+
+    // ---- values (the current record)
+    Value value(int pos);
+    Value value(const QString& name);
+    bool putValue(int pos, const Value& value);
+    bool putValue(const QString& name, const Value& value);
+    bool deleted() const;
+    bool deleteRecord();
+    bool recall();
+
+    // Appends a blank record, which becomes current and (when shared) locked;
+    // locks already held stay.
+    bool appendBlank();
+    // Appends every record of another table, field by field of the same name
+    // (fields missing on either side are skipped; delete marks are copied).
+    // Returns the number appended, or -1.
+    qint64 appendFrom(const QString& path);
+    // Removes the records marked deleted (exclusive use only) and rebuilds the
+    // attached indexes.
+    bool pack();
+    // Writes the record buffer and flushes the files to disk.
+    bool commit();
+
+    // ---- locks
+    bool rlock(qint64 recno = 0);  // 0 = the current record
+    bool unlock(qint64 recno = 0);
+    void unlockAll();
+    bool isLocked(qint64 recno) const { return table_.isLocked(recno); }
+    QList<qint64> lockedRecords() const { return table_.lockedRecords(); }
+
+    // ---- locate and filter
+    bool locate(const std::function<bool()>& condition);
+    bool locate(const QString& condition);  // false, with an error, when it does not parse
+    void setFilter(std::function<bool()> condition, const QString& text = QString());
+    bool setFilter(const QString& expression);
+    void clearFilter();
+    bool hasFilter() const { return bool(filter_); }
+    const QString& filterText() const { return filterText_; }
+
+    // ---- indexes
+    // Builds a one-tag index file from a key expression (replacing the file),
+    // attaches it and makes it the controlling order; the pointer goes to the top.
+    bool createIndex(const QString& path, const QString& tagName, const QString& keyExpression,
+                     bool descending);
+    // Attaches an existing index file; the first attached controls the order.
+    bool attachIndex(const QString& path);
+    void closeIndexes();
+    int orderCount() const { return int(orders_.size()); }
+    int order() const { return order_; }
+    bool setOrder(int n);  // 0 = natural order
+    bool setOrder(const QString& tagName);
+    QString orderName(int n) const;
+    QString orderKey(int n) const;  // the key expression ("" for 0)
+    bool orderDescending(int n) const;
+    QString orderFile(int n) const;
+    // Looks for a key in the controlling order (a character key may be a
+    // prefix unless EXACT is on); sets FOUND. Not found: the end of the table,
+    // or with `softSeek` the record that would follow the key.
+    bool seek(const Value& key, bool softSeek = false);
+
+    const QString& lastError() const { return error_; }
+    // Checks every attached order against the table: each record once, in key
+    // order, with the key its expression gives. For tests and diagnostics.
+    bool verifyIndexes(QString* problem);
+
+    // ---- expr::FieldSource
+    int fieldIndex(const QString& name) const override;
+    Value fieldValue(int index) const override;
+    const expr::FieldSource* aliasSource(const QString& alias) const override;
+
+  private:
+    struct IndexFile {
+        std::unique_ptr<CdxFile> file;
+        QString path;
+    };
+    struct Order {
+        int file = 0;
+        int tag = 0;
+        KeyExpression key;
+        QString name;
+        bool descending = false;
+    };
+    struct Walker;
+
+    bool fail(const QString& message);
+    bool failNet(const QString& message);
+    QByteArray blankRecord() const { return QByteArray(table_.header().recordLength, ' '); }
+    bool flush();
+    bool updateKeys(const QByteArray& oldRecord, bool newRecord);
+    bool loadRecord(qint64 recno);
+    void setEof();
+    bool passes();
+    bool usable(qint64 rec);
+    bool refreshIndex(int file);
+    bool openIndex(const QString& path, IndexFile& out, QList<Order>& orders, int fileNumber);
+    bool rebuildIndexFile(int file);
+    QByteArray keyOf(const Order& o, const QByteArray& record, QString* error = nullptr) const;
+    QString memoText(const FieldDef& f, const char* bytes) const;
+    CdxFile& cdx(const Order& o) { return *indexes_[o.file].file; }
+    bool beginIndexRead();
+    void endIndexRead();
+
+    Engine* engine_;
+    int number_;
+    QString alias_;
+    TableFile table_;
+    std::vector<IndexFile> indexes_;
+    QList<Order> orders_;
+    int order_ = 0;
+
+    qint64 recno_ = 1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool found_ = false;
+    QByteArray record_;
+    QByteArray original_;
+    bool dirty_ = false;
+    bool keysPending_ = false;
+    RecordView view_;
+
+    std::function<bool()> filter_;
+    QString filterText_;
+
+    mutable QString error_;
+};
+
+}  // namespace dbf

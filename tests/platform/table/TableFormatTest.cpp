@@ -1,0 +1,255 @@
+// Tables and memos written by the engine, read back by it and by
+// python3-dbfread; values checked on the way in.
+
+#include <gtest/gtest.h>
+
+#include "TableTestSupport.h"
+#include "common/QtPrinters.h"
+
+using namespace dbf;
+using namespace tabletest;
+
+namespace {
+
+QString cyrillicMemo(int length) {
+    const QString alphabet =
+        QStringLiteral("абвгдежзийклмнопрстуфхцчшщъьюяАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ №,.");
+    QString s;
+    for (int i = 0; i < length; ++i) s += alphabet[(i * 7) % alphabet.size()];
+    return s;
+}
+
+const QList<FieldDef> kAllTypes = {
+    {"NAME", 'C', 20}, {"AMOUNT", 'N', 12, 2}, {"COUNT", 'N', 5},
+    {"WHEN", 'D', 8},  {"OK", 'L', 1},         {"NOTE", 'M', 10},
+};
+
+}  // namespace
+
+class TableFormat : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    Engine engine;
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+};
+
+TEST_F(TableFormat, EveryFieldTypeRoundTripsAndMatchesDbfread) {
+    const QString file = path("types.dbf");
+    ASSERT_TRUE(engine.createTable(file, kAllTypes)) << engine.lastError();
+    WorkArea* a = engine.use(file);
+    ASSERT_TRUE(a) << engine.lastError();
+    const QString memo = cyrillicMemo(5000);
+
+    ASSERT_TRUE(a->appendBlank());
+    EXPECT_TRUE(a->putValue("name", QStringLiteral("Български лев")));
+    EXPECT_TRUE(a->putValue("AMOUNT", 1234.56));
+    EXPECT_TRUE(a->putValue("COUNT", -42));
+    EXPECT_TRUE(a->putValue("WHEN", QDate(2024, 2, 29)));
+    EXPECT_TRUE(a->putValue("OK", true));
+    EXPECT_TRUE(a->putValue("NOTE", memo));
+
+    ASSERT_TRUE(a->appendBlank());  // left blank
+
+    ASSERT_TRUE(a->appendBlank());
+    EXPECT_TRUE(a->putValue(1, QStringLiteral("доларa и още много думи, които не се побират")));  // cut to 20
+    EXPECT_TRUE(a->putValue(2, -0.5));
+    EXPECT_TRUE(a->putValue(5, false));
+    EXPECT_TRUE(a->putValue(6, QStringLiteral("ред 1\r\nред 2")));
+    EXPECT_TRUE(a->deleteRecord());
+    engine.closeAll();
+
+    // Read back through the engine.
+    a = engine.use(file, {.readOnly = true});
+    ASSERT_TRUE(a) << engine.lastError();
+    EXPECT_EQ(a->recCount(), 3);
+    ASSERT_TRUE(a->goTo(1));
+    EXPECT_EQ(a->value("NAME").toText(), QStringLiteral("Български лев       "));
+    EXPECT_DOUBLE_EQ(a->value("AMOUNT").toNumber(), 1234.56);
+    EXPECT_EQ(a->value("AMOUNT").decimals(), 2);
+    EXPECT_EQ(a->value("COUNT").toNumber(), -42);
+    EXPECT_EQ(a->value("WHEN").toDate(), QDate(2024, 2, 29));
+    EXPECT_TRUE(a->value("OK").toLogical());
+    EXPECT_EQ(a->value("NOTE").toText(), memo);
+    EXPECT_FALSE(a->deleted());
+    ASSERT_TRUE(a->goTo(2));
+    EXPECT_EQ(a->value(1).toText(), QString(20, u' '));
+    EXPECT_TRUE(a->value(2).isNumber());
+    EXPECT_EQ(a->value(2).toNumber(), 0);  // blank N reads as 0
+    EXPECT_TRUE(a->value(4).isDate());
+    EXPECT_FALSE(a->value(4).toDate().isValid());
+    EXPECT_FALSE(a->value(5).toLogical());
+    EXPECT_EQ(a->value(6).toText(), QString());
+    ASSERT_TRUE(a->goTo(3));
+    EXPECT_EQ(a->value(1).toText(), QStringLiteral("доларa и още много д"));
+    EXPECT_TRUE(a->deleted());
+    engine.closeAll();
+
+    // The Latin "a" of "доларa" is the byte 0x61, the Cyrillic letters are 1251.
+    const QByteArray raw = readFile(file);
+    EXPECT_TRUE(raw.contains(QByteArray("\xE4\xEE\xEB\xE0\xF0\x61", 6)));
+
+    // python3-dbfread sees the same table.
+    QString error;
+    const QJsonObject t = dbfread(file, "cp1251", &error);
+    ASSERT_FALSE(t.isEmpty()) << error;
+    EXPECT_EQ(t["version"].toInt(), 0xF5);
+    EXPECT_EQ(t["language"].toInt(), 0xC9);
+    EXPECT_EQ(t["count"].toInt(), 3);
+    const QJsonArray records = t["records"].toArray();
+    ASSERT_EQ(records.size(), 3);
+    const QJsonObject r1 = records[0].toObject()["values"].toObject();
+    EXPECT_EQ(r1["NAME"].toString(), QStringLiteral("Български лев"));
+    EXPECT_DOUBLE_EQ(r1["AMOUNT"].toDouble(), 1234.56);
+    EXPECT_EQ(r1["COUNT"].toInt(), -42);
+    EXPECT_EQ(r1["WHEN"].toString(), QStringLiteral("2024-02-29"));
+    EXPECT_TRUE(r1["OK"].toBool());
+    EXPECT_EQ(r1["NOTE"].toString(), memo);
+    const QJsonObject r2 = records[1].toObject()["values"].toObject();
+    EXPECT_EQ(r2["NAME"].toString(), QString());
+    EXPECT_TRUE(r2["WHEN"].isNull());
+    const QJsonObject r3 = records[2].toObject();  // deleted records come last
+    EXPECT_TRUE(r3["deleted"].toBool());
+    EXPECT_EQ(r3["values"].toObject()["NAME"].toString(), QStringLiteral("доларa и още много д"));
+    EXPECT_DOUBLE_EQ(r3["values"].toObject()["AMOUNT"].toDouble(), -0.5);
+    EXPECT_EQ(r3["values"].toObject()["NOTE"].toString(), QStringLiteral("ред 1\r\nред 2"));
+}
+
+TEST_F(TableFormat, TableWithoutMemoIsDbaseIIIWithTheRequestedHeaderBytes) {
+    const QString file = path("dconf.dbf");
+    ASSERT_TRUE(engine.createTable(file, {{"DBF_NAME", 'C', 20}, {"DBF_PATH", 'C', 100}},
+                                   {.language = 3, .lastUpdate = QDate(2006, 6, 9)}));
+    WorkArea* a = engine.use(file);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->appendBlank());
+    a->putValue("DBF_NAME", QStringLiteral("BANK"));
+    a->putValue("DBF_PATH", QStringLiteral("%FIRM_DIR%\\bank.dbf"));
+    engine.closeAll();
+
+    EXPECT_FALSE(QFile::exists(path("dconf.fpt")));
+    const QByteArray raw = readFile(file);
+    ASSERT_GE(raw.size(), 32);
+    EXPECT_EQ(quint8(raw[0]), 0x03);
+    EXPECT_EQ(quint8(raw[29]), 3);
+    EXPECT_EQ(quint8(raw[8]) | (quint8(raw[9]) << 8), 32 + 2 * 32 + 1);  // 97-byte header
+    EXPECT_EQ(quint8(raw[10]) | (quint8(raw[11]) << 8), 121);
+    EXPECT_EQ(raw.at(raw.size() - 1), '\x1A');
+
+    // Opened again, the language byte does not change how text is read.
+    a = engine.use(file);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->value("DBF_NAME").toText().trimmed(), QStringLiteral("BANK"));
+    const QJsonObject t = dbfread(file, "cp1251");
+    EXPECT_EQ(t["version"].toInt(), 3);
+    EXPECT_EQ(t["records"].toArray()[0].toObject()["values"].toObject()["DBF_PATH"].toString(),
+              QStringLiteral("%FIRM_DIR%\\bank.dbf"));
+}
+
+TEST_F(TableFormat, EmptyTablesReadAsEmpty) {
+    const QString file = path("empty.dbf");
+    ASSERT_TRUE(engine.createTable(file, kAllTypes));
+    WorkArea* a = engine.use(file);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->recCount(), 0);
+    EXPECT_TRUE(a->eof());
+    EXPECT_TRUE(a->bof());
+    EXPECT_EQ(a->recNo(), 1);
+    // The empty record of the end position: the engine's empty values.
+    EXPECT_EQ(a->value("NAME").toText(), QString(20, u' '));
+    EXPECT_EQ(a->value("COUNT").toNumber(), 0);
+    EXPECT_FALSE(a->putValue("NAME", QStringLiteral("x")));
+    engine.closeAll();
+    const QJsonObject t = dbfread(file);
+    EXPECT_EQ(t["count"].toInt(), 0);
+    EXPECT_TRUE(t["records"].toArray().isEmpty());
+    EXPECT_EQ(t["fields"].toArray().size(), 6);
+}
+
+TEST_F(TableFormat, WritesThatCannotBeStoredAreRefusedAndChangeNothing) {
+    const QString file = path("checks.dbf");
+    ASSERT_TRUE(engine.createTable(file, kAllTypes));
+    WorkArea* a = engine.use(file);
+    ASSERT_TRUE(a->appendBlank());
+    ASSERT_TRUE(a->putValue("COUNT", 99999));
+    struct Case {
+        const char* field;
+        vars::Value value;
+    } refused[] = {
+        {"COUNT", 100000},  // needs 6 digits
+        {"AMOUNT", 1e12},   // 13 digits before the point
+        {"COUNT", vars::Value(QDate(2024, 1, 1))},
+        {"WHEN", vars::Value(QStringLiteral("31.02.2024"))},
+        {"OK", vars::Value(QStringLiteral("T"))},
+        {"NAME", vars::Value(5)},
+        {"NOTE", vars::Value(true)},
+        {"NOSUCH", vars::Value(QStringLiteral("x"))},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(a->putValue(QString::fromLatin1(c.field), c.value)) << c.field;
+        EXPECT_FALSE(a->lastError().isEmpty());
+    }
+    EXPECT_EQ(a->value("COUNT").toNumber(), 99999);
+    EXPECT_TRUE(a->value("NAME").toText().trimmed().isEmpty());
+    // Accepted conversions: text into a date, NIL blanks a field, a character
+    // outside code page 1251 becomes "?".
+    EXPECT_TRUE(a->putValue("WHEN", QStringLiteral("01.03.2024")));
+    EXPECT_EQ(a->value("WHEN").toDate(), QDate(2024, 3, 1));
+    EXPECT_TRUE(a->putValue("WHEN", vars::Value()));
+    EXPECT_FALSE(a->value("WHEN").toDate().isValid());
+    EXPECT_TRUE(a->putValue("NAME", QStringLiteral("Ü€")));
+    EXPECT_EQ(a->value("NAME").toText().left(2), QStringLiteral("?€"));
+}
+
+TEST_F(TableFormat, CreatingReplacesTheTableAndItsMemo) {
+    const QString file = path("doc.dbf");
+    ASSERT_TRUE(engine.createTable(file, kAllTypes));
+    WorkArea* a = engine.use(file);
+    ASSERT_TRUE(a->appendBlank());
+    a->putValue("NOTE", cyrillicMemo(3000));
+    engine.closeAll();
+    const qint64 oldMemoSize = QFileInfo(path("doc.fpt")).size();
+    EXPECT_GT(oldMemoSize, 3000);
+
+    // A new table with a memo: empty table, fresh memo file.
+    ASSERT_TRUE(engine.createTable(path("DOC.DBF"), {{"X", 'C', 3}, {"M", 'M', 10}}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // the name is found without regard to case
+    EXPECT_EQ(QFileInfo(path("doc.fpt")).size(), 512);
+    a = engine.use(file);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->recCount(), 0);
+    EXPECT_EQ(a->fieldCount(), 2);
+    engine.closeAll();
+
+    // Without memo fields the old memo file goes.
+    ASSERT_TRUE(engine.createTable(file, {{"X", 'C', 3}}));
+    EXPECT_FALSE(QFile::exists(path("doc.fpt")));
+
+    // A table open elsewhere is not replaced.
+    Engine other;
+    ASSERT_TRUE(other.use(file));
+    EXPECT_FALSE(engine.createTable(file, kAllTypes));
+    EXPECT_TRUE(engine.netErr());
+    other.closeAll();
+    a = engine.use(file);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->fieldCount(), 1);
+}
+
+TEST_F(TableFormat, BadFieldListsAreRefused) {
+    const QList<QList<FieldDef>> bad = {
+        {},
+        {{"", 'C', 5}},
+        {{"TOOLONGNAME", 'C', 5}},
+        {{"A", 'C', 0}},
+        {{"A", 'C', 255}},
+        {{"A", 'N', 21}},
+        {{"A", 'N', 5, 4}},
+        {{"A", 'X', 5}},
+        {{"A", 'C', 5}, {"a", 'C', 5}},
+        {{"ИМЕ", 'C', 5}},
+    };
+    for (const auto& fields : bad) {
+        EXPECT_FALSE(engine.createTable(path("bad.dbf"), fields));
+        EXPECT_FALSE(engine.lastError().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(path("bad.dbf")));
+}
