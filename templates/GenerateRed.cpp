@@ -11,6 +11,7 @@ void GENERATERED() {
     fs::makeDir(QStringLiteral("red"));
     GENVB();
     GENSDD();
+    GENPNVBM();
 }
 
 QString TemplatePath(const QString& code) {
@@ -30,4 +31,5 @@ void registerTemplateFunctions(expr::Registry& registry) {
     entry("GENERATERED", &GENERATERED);
     entry("GENVB", &GENVB);
     entry("GENSDD", &GENSDD);
+    entry("GENPNVBM", &GENPNVBM);
 }

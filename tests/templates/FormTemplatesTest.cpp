@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "ExpectedElement.h"
+#include "PnvbmExpected.h"
 #include "SddExpected.h"
 #include "TemplateFixture.h"
 #include "VbExpected.h"
@@ -27,6 +28,8 @@ struct FormCase {
 const FormCase kForms[] = {
     {"vb", &GENVB, &vbExpected, u"Вносна бележка", "15.0", "10.35", 13},
     {"sdd", &GENSDD, &sddExpected, u"Съгласие за директен дебит", "15.0", "9.55", 12},
+    {"pnvbm", &GENPNVBM, &pnvbmExpected, u"Пр.нар./вн.бел. за пл. към бюджета(многоредово)", "13.90",
+     "17.71470", 62},
 };
 
 void PrintTo(const FormCase& form, std::ostream* os) {
