@@ -1,0 +1,20 @@
+#pragma once
+// Process-wide services of the toolkit: the clipboard in its text format and
+// the process's periodic timer callback.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace xb {
+
+// The text on the clipboard; nothing when the clipboard holds no text.
+std::optional<QString> clipboardText();
+void setClipboardText(const QString& text);
+
+// The periodic timer callback of the process: called every `hundredths`
+// hundredths of a second until it is switched off (an empty callback).
+void setAppTimer(std::function<void()> callback, int hundredths = 100);
+bool appTimerRunning();
+
+}  // namespace xb

@@ -1,0 +1,278 @@
+#include "platform/gui/Dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWidget>
+
+#include "platform/gui/Desktop.h"
+#include "platform/gui/Geometry.h"
+
+namespace xb {
+
+namespace {
+
+const char* const kRefusedProperty = "xbRefused";
+
+// Drops the input of windows that refuse it. Installed on the application once.
+class InputGate : public QObject {
+  public:
+    static void install() {
+        static InputGate* gate = nullptr;
+        if (gate || !QCoreApplication::instance()) return;
+        gate = new InputGate;
+        gate->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(gate);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TabletPress:
+                break;
+            case QEvent::Close:
+                if (!e->spontaneous()) return false;
+                break;
+            default:
+                return false;
+        }
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return false;
+        QWidget* window = w->window();
+        return window && window->property(kRefusedProperty).toBool();
+    }
+};
+
+class DialogWindow : public QWidget {
+  public:
+    using QWidget::QWidget;
+};
+
+}  // namespace
+
+Dialog::Dialog(Part* parent, Part* owner, const QPointF& pos, const QSizeF& size,
+               const PresParams& presParams, bool visible)
+    : Part(parent, owner, pos, size, presParams, visible) {
+    area_ = new DrawingArea(this, this, QPointF(0, 0), QSizeF(0, 0));
+}
+
+Dialog::~Dialog() {
+    if (loop_) loop_->quit();
+}
+
+void Dialog::setTitle(const QString& title) {
+    title_ = title;
+    if (widget()) widget()->setWindowTitle(title);
+}
+
+void Dialog::setBorder(int border) {
+    border_ = border;
+    if (widget()) {
+        updateFlags();
+        applyGeometry();
+    }
+}
+
+void Dialog::setMinButton(bool on) {
+    minButton_ = on;
+    if (widget()) updateFlags();
+}
+
+void Dialog::setMaxButton(bool on) {
+    maxButton_ = on;
+    if (widget()) updateFlags();
+}
+
+void Dialog::setSysMenu(bool on) {
+    sysMenu_ = on;
+    if (widget()) updateFlags();
+}
+
+void Dialog::setAlwaysOnTop(bool on) {
+    alwaysOnTop_ = on;
+    if (widget()) updateFlags();
+}
+
+void Dialog::setIcon(const QIcon& icon) {
+    icon_ = icon;
+    if (widget()) widget()->setWindowIcon(icon);
+}
+
+void Dialog::setMinSize(const QSize& size) {
+    minSize_ = size;
+    if (widget() && border_ != DialogFrame && border_ != Fixed) widget()->setMinimumSize(size);
+}
+
+QSize Dialog::frameSize() const {
+    if (!topLevel() || border_ == None) return QSize(0, 0);
+    return borderSize();
+}
+
+QWidget* Dialog::makeWidget(QWidget* parentWidget) {
+    InputGate::install();
+    QWidget* qtParent = parentWidget;
+    if (topLevel() && owner() && owner()->widget()) qtParent = owner()->widget()->window();
+    auto* w = new DialogWindow(qtParent);
+    if (topLevel()) w->setWindowFlag(Qt::Window, true);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
+void Dialog::updateFlags() {
+    QWidget* w = widget();
+    if (!w || !topLevel()) return;
+    const bool wasVisible = w->isVisible();
+    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
+    if (border_ == None) {
+        f |= Qt::FramelessWindowHint;
+    } else {
+        f |= Qt::WindowTitleHint;
+        if (sysMenu_) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (minButton_) f |= Qt::WindowMinimizeButtonHint;
+        if (maxButton_ && border_ != DialogFrame && border_ != Fixed) f |= Qt::WindowMaximizeButtonHint;
+        if (border_ == DialogFrame || border_ == Fixed) f |= Qt::MSWindowsFixedSizeDialogHint;
+    }
+    if (alwaysOnTop_) f |= Qt::WindowStaysOnTopHint;
+    w->setWindowFlags(f);
+    if (wasVisible) w->show();
+}
+
+void Dialog::applySettings() {
+    QWidget* w = widget();
+    w->setWindowTitle(title_);
+    if (!icon_.isNull()) w->setWindowIcon(icon_);
+    updateFlags();
+    if (minSize_.isValid() && border_ != DialogFrame && border_ != Fixed) w->setMinimumSize(minSize_);
+}
+
+void Dialog::applyGeometry() {
+    QWidget* w = widget();
+    if (!w) return;
+    applyingGeometry_ = true;
+    if (!topLevel()) {
+        Part::applyGeometry();
+    } else {
+        const QRect outer = toQtRect(requestedPos(), requestedSize(), screenSize().height());
+        const QSize frame = frameSize();
+        const QSize client(qMax(0, outer.width() - frame.width()), qMax(0, outer.height() - frame.height()));
+        if (border_ == DialogFrame || border_ == Fixed)
+            w->setFixedSize(client);
+        else
+            w->resize(client);
+        w->move(outer.topLeft());
+    }
+    applyingGeometry_ = false;
+    fitDrawingArea();
+}
+
+void Dialog::fitDrawingArea() {
+    if (!area_ || !widget()) return;
+    area_->setPosAndSize(QPointF(0, 0), QSizeF(widget()->size()));
+}
+
+void Dialog::create() {
+    if (isCreated() || isDestroyed()) return;
+    // The drawing area must exist before the window shows.
+    const bool wantVisible = visibleOnCreate();
+    setVisibleOnCreate(false);
+    Part::create();
+    setVisibleOnCreate(wantVisible);
+    if (!isCreated()) return;
+    area_->create();
+    fitDrawingArea();
+    if (wantVisible) show();
+}
+
+void Dialog::destroy() {
+    if (isDestroyed()) return;
+    endModal();
+    QWidget* w = widget();
+    const bool wasActive = w && w->isActiveWindow();
+    Part::destroy();
+    if (wasActive && owner() && owner()->widget()) owner()->widget()->window()->activateWindow();
+}
+
+void Dialog::enable() {
+    if (!topLevel()) {
+        Part::enable();
+        return;
+    }
+    refused_ = false;
+    if (widget()) widget()->setProperty(kRefusedProperty, false);
+}
+
+void Dialog::disable() {
+    if (!topLevel()) {
+        Part::disable();
+        return;
+    }
+    refused_ = true;
+    InputGate::install();
+    if (widget()) widget()->setProperty(kRefusedProperty, true);
+}
+
+void Dialog::close() {
+    if (onClose)
+        onClose(this);
+    else
+        destroy();
+}
+
+void Dialog::runModal() {
+    if (loopEnded_ || isDestroyed()) return;
+    QEventLoop loop;
+    loop_ = &loop;
+    QPointer<Dialog> self(this);
+    loop.exec(QEventLoop::DialogExec);
+    if (self) loop_ = nullptr;
+}
+
+void Dialog::endModal() {
+    loopEnded_ = true;
+    if (loop_) loop_->quit();
+}
+
+bool Dialog::widgetEvent(QObject* watched, QEvent* e) {
+    if (watched != widget()) return false;
+    switch (e->type()) {
+        case QEvent::Close: {
+            e->ignore();
+            if (!refused_) handleEvent(event::Close);
+            return true;
+        }
+        case QEvent::WindowActivate:
+            setDisplayFocus();
+            return false;
+        case QEvent::WindowDeactivate:
+            killDisplayFocus();
+            return false;
+        case QEvent::Resize:
+            if (topLevel() && !applyingGeometry_) {
+                // The user (or the window manager) sized the window.
+                const QSize frame = frameSize();
+                const QSize outer = widget()->size() + frame;
+                storeGeometry(requestedPos(), QSizeF(outer));
+            }
+            fitDrawingArea();
+            return false;
+        case QEvent::Move:
+            if (topLevel() && !applyingGeometry_) {
+                const QRect fg = widget()->frameGeometry();
+                storeGeometry(QPointF(fg.x(), screenSize().height() - fg.y() - currentSize().height()),
+                              requestedSize());
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace xb

@@ -1,0 +1,99 @@
+#pragma once
+// A dialog window: a frame with a title and a drawing area that holds the
+// controls. Without a parent it is a top-level window on the desktop (a plain
+// QWidget window, not a QDialog, so no Qt key handling of Esc or Enter
+// interferes); its position is the lower-left corner of its frame on the
+// screen, y upwards, and its size includes the frame (borderSize()), so the
+// drawing area is the size less the frame. With a parent it is a frameless
+// window inside the parent's area.
+//
+// An owner keeps the window above it (the owner's window is its Qt parent).
+//
+// disable() on a top-level dialog makes it refuse input (keys, clicks, wheel,
+// the close box) without greying anything; enable() takes input again.
+//
+// runModal() runs a local event loop until endModal() or destroy(): the loop
+// of a modal window.
+
+#include <QEventLoop>
+#include <QIcon>
+#include <QPointer>
+
+#include "platform/gui/DrawingArea.h"
+#include "platform/gui/Part.h"
+
+namespace xb {
+
+class Dialog : public Part {
+    Q_OBJECT
+  public:
+    enum Border { Sizing = 1, Fixed = 2, None = 3, DialogFrame = 4 };
+
+    Dialog(Part* parent = nullptr, Part* owner = nullptr, const QPointF& pos = {}, const QSizeF& size = {},
+           const PresParams& presParams = {}, bool visible = true);
+    ~Dialog() override;
+    QString className() const override { return QStringLiteral("XbpDialog"); }
+
+    DrawingArea* drawingArea() const { return area_; }
+
+    // Settings (before or after create).
+    void setTitle(const QString& title);
+    QString title() const { return title_; }
+    void setBorder(int border);
+    int border() const { return border_; }
+    void setTaskList(bool on) { taskList_ = on; }
+    bool taskList() const { return taskList_; }
+    void setMinButton(bool on);
+    void setMaxButton(bool on);
+    void setSysMenu(bool on);
+    void setAlwaysOnTop(bool on);
+    void setIcon(const QIcon& icon);
+    // Smallest drawing area the user can size the window to.
+    void setMinSize(const QSize& size);
+
+    // Size of the frame this window adds to its drawing area.
+    QSize frameSize() const;
+
+    void create() override;
+    void destroy() override;
+    void enable() override;
+    void disable() override;
+    bool isEnabled() const override { return topLevel() ? !refused_ : Part::isEnabled(); }
+    void close() override;
+
+    // Runs a local event loop until endModal() or destroy(). Returns at once
+    // when the loop was ended before it started.
+    void runModal();
+    void endModal();
+    bool isModalRunning() const { return loop_ != nullptr; }
+
+  protected:
+    QWidget* makeWidget(QWidget* parentWidget) override;
+    void applyGeometry() override;
+    void applySettings() override;
+    bool widgetEvent(QObject* watched, QEvent* event) override;
+    Part* keyReceiver() override { return area_ ? static_cast<Part*>(area_) : this; }
+    bool focusable() const override { return false; }
+
+  private:
+    bool topLevel() const { return parentPart() == nullptr; }
+    void updateFlags();
+    void fitDrawingArea();
+
+    DrawingArea* area_ = nullptr;
+    QString title_;
+    int border_ = Sizing;
+    bool taskList_ = true;
+    bool minButton_ = true;
+    bool maxButton_ = true;
+    bool sysMenu_ = true;
+    bool alwaysOnTop_ = false;
+    QIcon icon_;
+    QSize minSize_;
+    bool refused_ = false;
+    bool applyingGeometry_ = false;
+    QEventLoop* loop_ = nullptr;
+    bool loopEnded_ = false;
+};
+
+}  // namespace xb

@@ -1,0 +1,184 @@
+#include "platform/gui/EntryField.h"
+
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include "platform/gui/KeyCodes.h"
+
+namespace xb {
+
+EntryField::EntryField(Part* parent, Part* owner, const QPointF& pos, const QSizeF& size,
+                       const PresParams& presParams, bool visible)
+    : Part(parent, owner, pos, size, presParams, visible) {}
+
+QLineEdit* EntryField::lineEdit() const {
+    return static_cast<QLineEdit*>(widget());
+}
+
+void EntryField::setBufferLength(int length) {
+    bufferLength_ = length;
+    if (isCreated()) applySettings();
+}
+
+void EntryField::setAlign(int align) {
+    align_ = align;
+    if (isCreated()) applySettings();
+}
+
+void EntryField::setEditable(bool on) {
+    editable_ = on;
+    if (isCreated()) applySettings();
+}
+
+void EntryField::setUnreadable(bool on) {
+    unreadable_ = on;
+    if (isCreated()) applySettings();
+}
+
+QWidget* EntryField::makeWidget(QWidget* parentWidget) {
+    auto* e = new QLineEdit(parentWidget);
+    e->setFrame(true);
+    e->setContextMenuPolicy(Qt::NoContextMenu);
+    e->setText(pendingText_);
+    QObject::connect(e, &QLineEdit::textEdited, this, [this] {
+        changed_ = true;
+        changed();
+    });
+    return e;
+}
+
+void EntryField::applySettings() {
+    QLineEdit* e = lineEdit();
+    e->setMaxLength(bufferLength_ > 0 ? bufferLength_ : 32767);
+    Qt::Alignment a = Qt::AlignVCenter;
+    a |= align_ == AlignRight ? Qt::AlignRight : align_ == AlignCentre ? Qt::AlignHCenter : Qt::AlignLeft;
+    e->setAlignment(a);
+    e->setReadOnly(!editable_);
+    e->setEchoMode(unreadable_ ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void EntryField::setData() {
+    if (dataLink) setData(dataLink(std::nullopt));
+}
+
+void EntryField::setData(const Value& value) {
+    setEditBuffer(value.isText() ? value.toText() : value.isNil() ? QString() : value.display());
+    changed_ = false;
+}
+
+Value EntryField::getData() {
+    Value v(editBuffer());
+    if (dataLink) v = dataLink(v);
+    changed_ = false;
+    return v;
+}
+
+QString EntryField::editBuffer() const {
+    return isCreated() ? lineEdit()->text() : pendingText_;
+}
+
+void EntryField::setEditBuffer(const QString& text) {
+    pendingText_ = text;
+    if (isCreated()) lineEdit()->setText(text);
+}
+
+QPoint EntryField::queryMarked() const {
+    if (!isCreated()) return QPoint(1, 1);
+    QLineEdit* e = lineEdit();
+    const int cursor = e->cursorPosition();
+    if (!e->hasSelectedText()) return QPoint(cursor + 1, cursor + 1);
+    const int a = e->selectionStart();
+    const int b = e->selectionEnd();
+    const int anchor = cursor == a ? b : a;
+    return QPoint(anchor + 1, cursor + 1);
+}
+
+void EntryField::setMarked(int start, int end) {
+    if (!isCreated()) return;
+    QLineEdit* e = lineEdit();
+    const int length = int(e->text().size());
+    start = qBound(1, start, length + 1);
+    end = qBound(1, end, length + 1);
+    if (start == end) {
+        e->deselect();
+        e->setCursorPosition(end - 1);
+    } else {
+        e->setSelection(start - 1, end - start);
+    }
+}
+
+int EntryField::firstChar() const {
+    if (!isCreated()) return 1;
+    QLineEdit* e = lineEdit();
+    QStyleOptionFrame option;
+    option.initFrom(e);
+    option.rect = e->rect();
+    option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
+    QRect text = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+    text = text.marginsRemoved(e->textMargins());
+    return e->cursorPositionAt(QPoint(text.left() + 1, e->height() / 2)) + 1;
+}
+
+void EntryField::setFirstChar(int n) {
+    if (!isCreated()) return;
+    QLineEdit* e = lineEdit();
+    e->setCursorPosition(int(e->text().size()));
+    e->setCursorPosition(qMax(0, n - 1));
+}
+
+void EntryField::copyMarked() {
+    if (isCreated()) lineEdit()->copy();
+}
+
+void EntryField::cutMarked() {
+    if (isCreated()) lineEdit()->cut();
+}
+
+void EntryField::pasteMarked() {
+    if (isCreated()) lineEdit()->paste();
+}
+
+void EntryField::delMarked() {
+    if (isCreated() && lineEdit()->hasSelectedText()) lineEdit()->del();
+}
+
+void EntryField::clear() {
+    setEditBuffer(QString());
+}
+
+bool EntryField::usesKey(int key) const {
+    if (key >= 32 && key <= 255) return true;
+    switch (key) {
+        case key::Backspace:
+        case key::CtrlBackspace:
+        case 1:   // Ctrl+A
+        case 3:   // Ctrl+C
+        case 22:  // Ctrl+V
+        case 24:  // Ctrl+X
+        case 25:  // Ctrl+Y
+        case 26:  // Ctrl+Z
+        case key::Left:
+        case key::Right:
+        case key::Home:
+        case key::End:
+        case key::Del:
+        case key::Ins:
+        case key::ShiftLeft:
+        case key::ShiftRight:
+        case key::ShiftHome:
+        case key::ShiftEnd:
+        case key::CtrlLeft:
+        case key::CtrlRight:
+        case key::CtrlIns:
+        case key::ShiftIns:
+        case key::ShiftDel:
+        case key::CtrlLeft + kKeyShift:
+        case key::CtrlRight + kKeyShift:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace xb

@@ -1,0 +1,89 @@
+#include "platform/gui/ScrollBar.h"
+
+#include <QScrollBar>
+
+#include "platform/gui/KeyCodes.h"
+
+namespace xb {
+
+ScrollBar::ScrollBar(Part* parent, Part* owner, const QPointF& pos, const QSizeF& size,
+                     const PresParams& presParams, bool visible)
+    : Part(parent, owner, pos, size, presParams, visible) {}
+
+void ScrollBar::setOrientation(int orientation) {
+    orientation_ = orientation;
+    if (isCreated()) applySettings();
+}
+
+void ScrollBar::setRange(int minimum, int maximum) {
+    min_ = minimum;
+    max_ = qMax(minimum, maximum);
+    value_ = qBound(min_, value_, max_);
+    if (isCreated()) applySettings();
+}
+
+void ScrollBar::setScrollBoxSize(int units) {
+    page_ = qMax(1, units);
+    if (isCreated()) applySettings();
+}
+
+int ScrollBar::getData() const {
+    return isCreated() ? static_cast<QScrollBar*>(widget())->value() : value_;
+}
+
+void ScrollBar::setData(int position) {
+    value_ = qBound(min_, position, max_);
+    if (isCreated()) {
+        const QSignalBlocker block(widget());
+        static_cast<QScrollBar*>(widget())->setValue(value_);
+    }
+}
+
+void ScrollBar::handleEvent(int code, const Value& mp1, const Value& mp2) {
+    if (code == event::Scroll && mp1.isNil()) {
+        scroll(getData(), static_cast<int>(mp2.toNumber()));
+        return;
+    }
+    Part::handleEvent(code, mp1, mp2);
+}
+
+QWidget* ScrollBar::makeWidget(QWidget* parentWidget) {
+    auto* s = new QScrollBar(parentWidget);
+    QObject::connect(s, &QScrollBar::actionTriggered, this, [this](int action) { lastAction_ = action; });
+    QObject::connect(s, &QScrollBar::valueChanged, this, [this](int v) {
+        value_ = v;
+        const int command = lastAction_;
+        lastAction_ = 0;
+        if (!isDestroyed()) scroll(v, command);
+    });
+    return s;
+}
+
+void ScrollBar::applySettings() {
+    auto* s = static_cast<QScrollBar*>(widget());
+    const QSignalBlocker block(s);
+    s->setOrientation(orientation_ == Horizontal ? Qt::Horizontal : Qt::Vertical);
+    s->setRange(min_, max_);
+    s->setPageStep(page_);
+    s->setValue(value_);
+}
+
+bool ScrollBar::usesKey(int key) const {
+    switch (key) {
+        case key::PgUp:
+        case key::PgDn:
+        case key::Home:
+        case key::End:
+            return true;
+        case key::Up:
+        case key::Down:
+            return orientation_ == Vertical;
+        case key::Left:
+        case key::Right:
+            return orientation_ == Horizontal;
+        default:
+            return false;
+    }
+}
+
+}  // namespace xb
