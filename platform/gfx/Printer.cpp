@@ -1,0 +1,190 @@
+#include "platform/gfx/Printer.h"
+
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace gfx {
+
+struct Printer::Data {
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;
+    QString name;
+    QList<QPageSize> sizes;
+    int page = 0;
+};
+
+namespace {
+
+int tenths(double millimetres) {
+    return int(std::lround(millimetres * 10));
+}
+
+}  // namespace
+
+QStringList Printer::names() {
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString Printer::defaultName() {
+    return QPrinterInfo::defaultPrinterName();
+}
+
+Printer Printer::open(const QString& name) {
+    if (name.isEmpty()) return {};
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull()) return {};
+    Printer p;
+    p.d_ = std::make_shared<Data>();
+    p.d_->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    p.d_->name = info.printerName();
+    p.d_->sizes = info.supportedPageSizes();
+    return p;
+}
+
+Printer Printer::pdf(const QString& filePath, int dpi) {
+    Printer p;
+    p.d_ = std::make_shared<Data>();
+    p.d_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& q = *p.d_->printer;
+    q.setOutputFormat(QPrinter::PdfFormat);
+    q.setOutputFileName(filePath);
+    q.setResolution(dpi > 0 ? dpi : 600);
+    q.setFullPage(false);
+    p.d_->name = filePath;
+    for (QPageSize::PageSizeId id : {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5,
+                                     QPageSize::Letter, QPageSize::Legal, QPageSize::Executive})
+        p.d_->sizes.append(QPageSize(id));
+    q.setPageSize(QPageSize(QPageSize::A4));
+    q.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return p;
+}
+
+QString Printer::name() const {
+    return d_ ? d_->name : QString();
+}
+
+std::vector<PaperForm> Printer::forms() const {
+    std::vector<PaperForm> out;
+    if (!d_) return out;
+    for (int i = 0; i < d_->sizes.size(); ++i) {
+        const QSizeF mm = d_->sizes[i].size(QPageSize::Millimeter);
+        out.push_back({i + 1, d_->sizes[i].name(), QSizeF(tenths(mm.width()), tenths(mm.height()))});
+    }
+    return out;
+}
+
+int Printer::form() const {
+    if (!d_) return 0;
+    const QPageSize current = d_->printer->pageLayout().pageSize();
+    for (int i = 0; i < d_->sizes.size(); ++i)
+        if (d_->sizes[i].isEquivalentTo(current)) return i + 1;
+    return 0;
+}
+
+bool Printer::selectForm(int id) {
+    if (!d_ || id < 1 || id > d_->sizes.size()) return false;
+    return d_->printer->setPageSize(d_->sizes[id - 1]);
+}
+
+PaperSize Printer::paperSize() const {
+    if (!d_) return {};
+    const QPageLayout layout = d_->printer->pageLayout();
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+    return {tenths(full.width()), tenths(full.height()), tenths(paint.left()),
+            tenths(full.height() - paint.bottom())};
+}
+
+void Printer::setMargins(int left, int top, int right, int bottom) {
+    if (!d_ || d_->printer->outputFormat() != QPrinter::PdfFormat) return;
+    d_->printer->setPageMargins(QMarginsF(left / 10.0, top / 10.0, right / 10.0, bottom / 10.0),
+                                QPageLayout::Millimeter);
+}
+
+Orientation Printer::orientation() const {
+    if (!d_) return Orientation::Portrait;
+    return d_->printer->pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
+                                                                             : Orientation::Portrait;
+}
+
+void Printer::setOrientation(Orientation orientation) {
+    if (!d_) return;
+    d_->printer->setPageOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+}
+
+int Printer::resolution() const {
+    return d_ ? d_->printer->resolution() : 0;
+}
+
+void Printer::setResolution(int dpiOrQuality) {
+    if (!d_ || d_->painter) return;
+    if (dpiOrQuality > 0) {
+        d_->printer->setResolution(dpiOrQuality);
+        return;
+    }
+    QList<int> supported = d_->printer->supportedResolutions();
+    if (supported.isEmpty()) return;
+    std::sort(supported.begin(), supported.end());
+    int dpi = supported.last();
+    if (dpiOrQuality == kDraftQuality || dpiOrQuality == kLowQuality)
+        dpi = supported.first();
+    else if (dpiOrQuality == kMediumQuality)
+        dpi = supported[supported.size() / 2];
+    d_->printer->setResolution(dpi);
+}
+
+bool Printer::setupDialog(QWidget* parent) {
+    if (!d_ || d_->painter) return false;
+    QPageSetupDialog dialog(d_->printer.get(), parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool Printer::startJob(const QString& title) {
+    if (!d_ || d_->painter) return false;
+    d_->printer->setDocName(title);
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(d_->printer.get())) return false;
+    d_->painter = std::move(painter);
+    d_->page = 1;
+    return true;
+}
+
+bool Printer::newPage() {
+    if (!inJob()) return false;
+    if (!d_->printer->newPage()) return false;
+    ++d_->page;
+    return true;
+}
+
+bool Printer::endJob() {
+    if (!inJob()) return false;
+    const bool ok = d_->painter->end();
+    d_->painter.reset();
+    d_->page = 0;
+    return ok;
+}
+
+bool Printer::inJob() const {
+    return d_ && d_->painter && d_->painter->isActive();
+}
+
+int Printer::pageNumber() const {
+    return inJob() ? d_->page : 0;
+}
+
+QPainter* Printer::jobPainter() const {
+    return inJob() ? d_->painter.get() : nullptr;
+}
+
+QPrinter* Printer::qprinter() const {
+    return d_ ? d_->printer.get() : nullptr;
+}
+
+}  // namespace gfx
