@@ -127,17 +127,14 @@ bool CdxFile::create(const QString& path, Build b, QString* error) {
         cur.attributes = 2;
         cur.keyLength = keyLen;
         int stored = 0;
+        int prevTrail = 0;
         quint32 maxRec = 1;
         for (int i = 0; i < n; ++i) {
             const char* k = keys + qsizetype(order[i]) * keyLen;
             const quint32 rec = b.recs[order[i]];
             const int trail = CdxCodec::trailingCount(k, keyLen, compress);
-            int dup = 0;
-            if (cur.count() > 0) {
-                const char* prev = cur.key(cur.count() - 1);
-                while (dup < keyLen && prev[dup] == k[dup]) ++dup;
-                dup = qMin(dup, keyLen - trail);
-            }
+            const int dup = CdxCodec::duplicateCount(cur.count() > 0 ? cur.key(cur.count() - 1) : nullptr,
+                                                     prevTrail, k, trail, keyLen);
             const int mine = keyLen - dup - trail;
             const quint32 newMax = qMax(maxRec, rec);
             const int bytes = CdxCodec::entryBytes(newMax, keyLen);
@@ -147,12 +144,14 @@ bool CdxFile::create(const QString& path, Build b, QString* error) {
                 cur.attributes = 2;
                 cur.keyLength = keyLen;
                 stored = 0;
+                prevTrail = 0;
                 maxRec = 1;
                 --i;
                 continue;
             }
             cur.insert(cur.count(), k, rec);
             stored += mine;
+            prevTrail = trail;
             maxRec = newMax;
         }
         level.append(cur);

@@ -59,21 +59,18 @@ LeafLayout leafLayout(const CdxNode& n) {
     return layoutFor(maxRec, n.keyLength);
 }
 
-int commonPrefix(const char* a, const char* b, int len) {
-    int i = 0;
-    while (i < len && a[i] == b[i]) ++i;
-    return i;
-}
-
 // Bytes the key area of a leaf needs (keys and entries); -1 when over a page.
 int leafUsage(const CdxNode& n, bool compress, const LeafLayout& l) {
     int stored = 0;
+    int prevTrail = 0;
     for (int i = 0; i < n.count(); ++i) {
         const char* k = n.key(i);
         const int trail = CdxCodec::trailingCount(k, n.keyLength, compress);
-        int dup = i == 0 ? 0 : commonPrefix(n.key(i - 1), k, n.keyLength);
-        dup = qMin(dup, n.keyLength - trail);
-        stored += n.keyLength - dup - trail;
+        stored +=
+            n.keyLength -
+            CdxCodec::duplicateCount(i == 0 ? nullptr : n.key(i - 1), prevTrail, k, trail, n.keyLength) -
+            trail;
+        prevTrail = trail;
     }
     return n.count() * l.bytes + stored;
 }
@@ -111,6 +108,16 @@ namespace CdxCodec {
 
 int entryBytes(quint32 maxRec, int keyLength) {
     return layoutFor(qMax(maxRec, 1u), keyLength).bytes;
+}
+
+int duplicateCount(const char* prev, int prevTrail, const char* key, int trail, int len) {
+    if (!prev) return 0;
+    // Never into the previous key's trailing blanks: some readers rebuild
+    // those as zero bytes and would copy zeros into this key.
+    const int limit = qMin(len - trail, len - prevTrail);
+    int i = 0;
+    while (i < limit && prev[i] == key[i]) ++i;
+    return i;
 }
 
 int trailingCount(const char* key, int len, bool compress) {
@@ -225,11 +232,12 @@ bool encode(const CdxNode& n, bool compress, char* page) {
     page[22] = char(l.trailBits);
     page[23] = char(l.bytes);
     int cursor = kCdxPage;
+    int prevTrail = 0;
     for (int i = 0; i < n.count(); ++i) {
         const char* k = n.key(i);
         const int trail = CdxCodec::trailingCount(k, n.keyLength, compress);
-        int dup = i == 0 ? 0 : commonPrefix(n.key(i - 1), k, n.keyLength);
-        dup = qMin(dup, n.keyLength - trail);
+        const int dup = duplicateCount(i == 0 ? nullptr : n.key(i - 1), prevTrail, k, trail, n.keyLength);
+        prevTrail = trail;
         const int stored = n.keyLength - dup - trail;
         cursor -= stored;
         std::memcpy(page + cursor, k + dup, stored);

@@ -64,6 +64,9 @@ bool fits(const CdxNode& node, bool compressTrailing);
 
 // Bytes per leaf entry for the largest record number of a leaf and a key length.
 int entryBytes(quint32 maxRec, int keyLength);
+// Bytes a key shares with the previous one, not counting the previous key's
+// trailing blanks (prev null for the first key of a node).
+int duplicateCount(const char* prev, int prevTrail, const char* key, int trail, int length);
 // Trailing blanks of a character key (0 when not compressing).
 int trailingCount(const char* key, int length, bool compress);
 

@@ -153,7 +153,9 @@ QByteArray KeyExpression::evaluate(const RecordView& record, QString* error) con
 std::optional<QByteArray> KeyExpression::searchKey(const vars::Value& v, QString* error) const {
     if (type_ == KeyType::Character && v.isText()) {
         QByteArray b = text::toCp1251(v.toText());
-        if (b.size() > length_) b.truncate(length_);
+        // Blanks beyond the key length change nothing; other bytes stay, and
+        // then no key can match.
+        while (b.size() > length_ && b.endsWith(' ')) b.chop(1);
         return b;
     }
     bool ok;

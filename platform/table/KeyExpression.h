@@ -44,7 +44,8 @@ class KeyExpression {
     QByteArray evaluate(const RecordView& record, QString* error = nullptr) const;
 
     // The key to search for a value: a character value gives its bytes unpadded
-    // (a prefix), other types their full key. A value of another type fails.
+    // (a prefix; longer than the key only when no key can match it), other
+    // types their full key. A value of another type fails.
     std::optional<QByteArray> searchKey(const vars::Value& value, QString* error) const;
 
   private:

@@ -1012,12 +1012,17 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     }
     if (o.key.type() == KeyType::Character && engine_ && engine_->exact())
         search->append(QByteArray(o.key.length() - search->size(), ' '));
+    // A search text longer than the key matches nothing; a soft seek then stops
+    // after every key equal to its first key-length bytes.
+    const bool tooLong = search->size() > o.key.length();
+    if (tooLong) search->truncate(o.key.length());
     if (!beginIndexRead()) return false;
     CdxFile& f = cdx(o);
     CdxPos pos;
     bool have;
     if (!o.descending) {
-        have = f.prefixLowerBound(o.tag, search->constData(), int(search->size()), pos);
+        have = tooLong ? f.prefixUpperBound(o.tag, search->constData(), int(search->size()), pos)
+                       : f.prefixLowerBound(o.tag, search->constData(), int(search->size()), pos);
     } else {
         // The first in descending order is the last entry with this prefix.
         CdxPos upper;
@@ -1028,7 +1033,7 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
             have = !f.failed() && f.last(o.tag, pos);
         }
     }
-    bool match = have && std::memcmp(f.keyAt(pos), search->constData(), search->size()) == 0;
+    bool match = have && !tooLong && std::memcmp(f.keyAt(pos), search->constData(), search->size()) == 0;
     qint64 rec = have ? f.recAt(pos) : 0;
     if (f.failed()) fail(f.error());
     endIndexRead();
@@ -1042,7 +1047,7 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
         skip(1);
         if (eof_) return false;
         const QByteArray k = keyOf(o, record_);
-        match = std::memcmp(k.constData(), search->constData(), search->size()) == 0;
+        match = !tooLong && std::memcmp(k.constData(), search->constData(), search->size()) == 0;
         if (!match && !softSeek) {
             setEof();
             return false;

@@ -1,0 +1,356 @@
+// Index files: tags on every key form, read back by Perl's XBase module in the
+// engine's order, and kept current through appends, writes, delete marks and
+// pack; seeking; attaching several files.
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <QVariant>
+#include <algorithm>
+#include <map>
+
+#include "TableTestSupport.h"
+#include "common/QtPrinters.h"
+#include "platform/table/KeyExpression.h"
+#include "platform/text/Cp1251.h"
+
+using namespace dbf;
+using namespace tabletest;
+
+namespace {
+
+const QList<FieldDef> kPayment = {
+    {"PAY_CODE", 'C', 6}, {"PAY_TEXT", 'C', 35}, {"PAY_IBAN", 'C', 22},
+    {"CLAS", 'N', 3},     {"NUMBER", 'N', 3},    {"DOC_DATE", 'D', 8},
+};
+
+const QStringList kWords = {QStringLiteral("ДОО пр.60"),
+                            QStringLiteral("ЗОВ - Работник"),
+                            QStringLiteral("фонд ТЗПБ"),
+                            QStringLiteral("Apple"),
+                            QStringLiteral("apple"),
+                            QStringLiteral("ДЗПО в УПФ"),
+                            QString(),
+                            QStringLiteral("Ёлха"),
+                            QStringLiteral("юг")};
+
+void fillRecord(WorkArea& a, int i) {
+    a.putValue("PAY_CODE", QString::number(550000 + (i * 37) % 1000));
+    a.putValue("PAY_TEXT", kWords[i % kWords.size()] + (i % 3 ? QString::number(i % 17) : QString()));
+    a.putValue("PAY_IBAN", QStringLiteral("BG%1BUIB9888").arg(i % 23, 2, 10, QChar(u'0')));
+    a.putValue("CLAS", (i * 7) % 60);
+    a.putValue("NUMBER", i % 11);
+    if (i % 13) a.putValue("DOC_DATE", QDate(2020, 1, 1).addDays((i * 101) % 2000));
+}
+
+struct Tag {
+    const char* file;
+    const char* name;
+    const char* expression;
+    bool descending;
+    const char* perlType;
+};
+
+const Tag kTags[] = {
+    {"text.cdx", "PAYTEXT", "PAY_TEXT", false, "char"},
+    {"date.cdx", "BYDATE", "DOC_DATE", true, "date"},
+    {"iban.cdx", "PAYMENT1", "PAY_IBAN+PAY_TEXT", false, "char"},
+    {"menu.cdx", "MENU", "10*CLAS+NUMBER", false, "numeric"},
+    {"code.cdx", "CODE", "PAY_CODE", true, "char"},
+};
+
+// The key Perl should print for the current record of `a` under `tag`.
+QString expectedKey(WorkArea& a, const Tag& tag) {
+    const QString e = QLatin1String(tag.expression);
+    if (e == "DOC_DATE") {
+        const QDate d = a.value("DOC_DATE").toDate();
+        return QString::number(d.isValid() ? double(d.toJulianDay()) : 0.0, 'f', 6);
+    }
+    if (e == "10*CLAS+NUMBER")
+        return QString::number(10 * a.value("CLAS").toNumber() + a.value("NUMBER").toNumber(), 'f', 6);
+    if (e == "PAY_IBAN+PAY_TEXT")
+        return charKeyHex(text::toCp1251(a.value("PAY_IBAN").toText() + a.value("PAY_TEXT").toText()));
+    return charKeyHex(text::toCp1251(a.value(e).toText()));
+}
+
+// "" when equal, else the first position where two lists differ.
+template <class T>
+QString firstDifference(const QList<T>& a, const QList<T>& b) {
+    for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i) {
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            return QStringLiteral("item %1: %2 / %3")
+                .arg(i)
+                .arg(i < a.size() ? QVariant::fromValue(a[i]).toString() : QStringLiteral("(none)"))
+                .arg(i < b.size() ? QVariant::fromValue(b[i]).toString() : QStringLiteral("(none)"));
+    }
+    return QString();
+}
+
+// Perl's reading of every tag equals the engine's order, key by key.
+void expectPerlAgrees(WorkArea& a, const QString& folder) {
+    QString problem;
+    EXPECT_TRUE(a.verifyIndexes(&problem)) << problem;
+    for (const Tag& tag : kTags) {
+        SCOPED_TRACE(tag.name);
+        ASSERT_TRUE(a.setOrder(QLatin1String(tag.name)));
+        QList<qint64> ours;
+        QStringList keys;
+        for (a.goTop(); !a.eof(); a.skip(1)) {
+            ours.append(a.recNo());
+            keys.append(expectedKey(a, tag));
+        }
+        const CdxDump perl =
+            perlCdx(folder + "/" + tag.file, QLatin1String(tag.name), QLatin1String(tag.perlType));
+        ASSERT_TRUE(perl.error.isEmpty()) << perl.error;
+        EXPECT_EQ(perl.expression, QLatin1String(tag.expression));
+        EXPECT_EQ(perl.descending, tag.descending);
+        QList<qint64> stored = perl.records;
+        QStringList storedKeys = perl.keys;
+        if (perl.descending) {
+            std::reverse(stored.begin(), stored.end());
+            std::reverse(storedKeys.begin(), storedKeys.end());
+        }
+        EXPECT_EQ(stored.size(), ours.size());
+        EXPECT_EQ(firstDifference(stored, ours), QString());
+        EXPECT_EQ(firstDifference(storedKeys, keys), QString());
+    }
+}
+
+}  // namespace
+
+class Index : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    Engine engine;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    WorkArea* makePayments(int count) {
+        EXPECT_TRUE(engine.createTable(path("payment.dbf"), kPayment));
+        WorkArea* a = engine.use(path("payment.dbf"));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(a->appendBlank());
+            fillRecord(*a, i);
+        }
+        return a;
+    }
+};
+
+TEST_F(Index, TagsOnEveryKeyFormAreReadByPerlInTheEnginesOrder) {
+    WorkArea* a = makePayments(2500);
+    for (const Tag& tag : kTags)
+        ASSERT_TRUE(a->createIndex(path(tag.file), tag.name, tag.expression, tag.descending))
+            << a->lastError();
+    EXPECT_EQ(a->orderCount(), 5);
+    EXPECT_GT(QFileInfo(path("iban.cdx")).size(), 20 * 512);  // a tree of several levels
+    expectPerlAgrees(*a, dir.path());
+
+    // Character keys in 1251 byte order: Latin capitals, Latin small, then Cyrillic.
+    ASSERT_TRUE(a->setOrder("PAYTEXT"));
+    QStringList firsts;
+    for (a->goTop(); !a->eof(); a->skip(1)) {
+        const QString t = a->value("PAY_TEXT").toText().trimmed();
+        if (!t.isEmpty() && (firsts.isEmpty() || firsts.last() != t.left(1))) firsts.append(t.left(1));
+    }
+    EXPECT_EQ(firsts, QStringList({"A", "a", "Ё", "Д", "З", "ф", "ю"}));
+}
+
+TEST_F(Index, EveryAttachedIndexFollowsAppendsWritesMarksAndPack) {
+    WorkArea* a = makePayments(600);
+    for (const Tag& tag : kTags)
+        ASSERT_TRUE(a->createIndex(path(tag.file), tag.name, tag.expression, tag.descending));
+    ASSERT_TRUE(a->setOrder(1));
+    // Appends and writes while another order controls.
+    for (int i = 600; i < 1500; ++i) {
+        ASSERT_TRUE(a->appendBlank());
+        fillRecord(*a, i * 3);
+    }
+    for (qint64 r = 1; r <= 1500; r += 7) {
+        ASSERT_TRUE(a->goTo(r));
+        fillRecord(*a, int(r * 5 + 1));
+        if (r % 3 == 0) a->deleteRecord();
+    }
+    for (qint64 r = 3; r <= 1500; r += 63) {
+        ASSERT_TRUE(a->goTo(r));
+        a->recall();
+    }
+    expectPerlAgrees(*a, dir.path());
+    engine.closeAll();
+
+    // Pack needs exclusive use; afterwards the indexes hold the kept records only.
+    a = engine.use(path("payment.dbf"));
+    for (const Tag& tag : kTags) ASSERT_TRUE(a->attachIndex(path(tag.file)));
+    EXPECT_FALSE(a->pack());
+    engine.closeAll();
+    a = engine.use(path("payment.dbf"), {.exclusive = true});
+    for (const Tag& tag : kTags) ASSERT_TRUE(a->attachIndex(path(tag.file)));
+    qint64 kept = 0;
+    for (qint64 r = 1; r <= a->recCount(); ++r) {
+        a->goTo(r);
+        if (!a->deleted()) ++kept;
+    }
+    ASSERT_TRUE(a->pack()) << a->lastError();
+    EXPECT_EQ(a->recCount(), kept);
+    EXPECT_LT(kept, 1500);
+    expectPerlAgrees(*a, dir.path());
+    EXPECT_EQ(dbfread(path("payment.dbf"))["count"].toInt(), kept);
+}
+
+// Random appends and key changes against a model, on a short key that makes the
+// tree split and lose leaves often.
+TEST_F(Index, RandomChangesKeepTheTreeInOrder) {
+    ASSERT_TRUE(engine.createTable(path("r.dbf"), {{"K", 'C', 3}, {"V", 'N', 6}}));
+    WorkArea* a = engine.use(path("r.dbf"));
+    ASSERT_TRUE(a->createIndex(path("r.cdx"), "K", "K", false));
+    QRandomGenerator rng(12345);
+    std::map<qint64, QString> model;
+    auto key = [&]() {
+        const int n = int(rng.bounded(40));
+        return n < 3 ? QString() : QString(QChar(u'A' + n % 26)) + QString(QChar(u'a' + (n * 7) % 26));
+    };
+    for (int step = 0; step < 6000; ++step) {
+        if (model.empty() || rng.bounded(3) == 0) {
+            ASSERT_TRUE(a->appendBlank());
+            const QString k = key();
+            a->putValue("K", k);
+            model[a->recNo()] = k;
+        } else {
+            const qint64 r = 1 + rng.bounded(int(model.size()));
+            ASSERT_TRUE(a->goTo(r));
+            // Cluster records onto few keys, then spread them again.
+            const QString k = step % 2000 < 1000 ? QStringLiteral("M") : key();
+            a->putValue("K", k);
+            model[r] = k;
+        }
+        if (step % 1500 == 0) {
+            QString problem;
+            ASSERT_TRUE(a->verifyIndexes(&problem)) << problem << " at step " << step;
+        }
+    }
+    QList<QPair<QString, qint64>> expected;
+    for (const auto& [r, k] : model) expected.append({QString(k).leftJustified(3, u' '), r});
+    std::sort(expected.begin(), expected.end(), [](const auto& x, const auto& y) {
+        const QByteArray kx = text::toCp1251(x.first), ky = text::toCp1251(y.first);
+        return kx != ky ? kx < ky : x.second < y.second;
+    });
+    QList<qint64> expectedOrder;
+    for (const auto& e : expected) expectedOrder.append(e.second);
+    EXPECT_EQ(firstDifference(recordsInOrder(*a), expectedOrder), QString());
+    const CdxDump perl = perlCdx(path("r.cdx"), "K", "char");
+    EXPECT_EQ(firstDifference(perl.records, expectedOrder), QString());
+}
+
+TEST_F(Index, SeekFindsKeysInBothDirections) {
+    WorkArea* a = makePayments(300);
+    ASSERT_TRUE(a->createIndex(path("code.cdx"), "CODE", "PAY_CODE", false));
+    ASSERT_TRUE(a->createIndex(path("codedesc.cdx"), "CODED", "PAY_CODE", true));
+    ASSERT_TRUE(a->createIndex(path("date.cdx"), "BYDATE", "DOC_DATE", true));
+    ASSERT_TRUE(a->createIndex(path("menu.cdx"), "MENU", "10*CLAS+NUMBER", false));
+
+    // Which records carry code 550037 (i = 1, 28+..., by the fill rule)?
+    QList<qint64> withCode;
+    for (qint64 r = 1; r <= 300; ++r) {
+        a->goTo(r);
+        if (a->value("PAY_CODE").toText() == "550037") withCode.append(r);
+    }
+    ASSERT_GE(withCode.size(), 1);
+
+    ASSERT_TRUE(a->setOrder("CODE"));
+    EXPECT_TRUE(a->seek(QStringLiteral("550037")));
+    EXPECT_TRUE(a->found());
+    EXPECT_EQ(a->recNo(), withCode.first());       // the first of equal keys
+    EXPECT_TRUE(a->seek(QStringLiteral("5500")));  // a prefix
+    EXPECT_EQ(a->value("PAY_CODE").toText().left(4), QStringLiteral("5500"));
+    EXPECT_FALSE(a->seek(QStringLiteral("549")));
+    EXPECT_TRUE(a->eof());
+    EXPECT_FALSE(a->found());
+    EXPECT_FALSE(a->seek(QStringLiteral("5500375")));    // longer than the key: nothing matches
+    EXPECT_TRUE(a->seek(QStringLiteral("550037    ")));  // but blanks beyond it change nothing
+    engine.setExact(true);
+    EXPECT_FALSE(a->seek(QStringLiteral("5500")));  // EXACT: the whole key
+    EXPECT_TRUE(a->seek(QStringLiteral("550037")));
+    engine.setExact(false);
+    // A soft seek stops on the next key.
+    EXPECT_FALSE(a->seek(QStringLiteral("550036Z"), true));
+    EXPECT_FALSE(a->eof());
+    EXPECT_GT(a->value("PAY_CODE").toText(), QStringLiteral("550036"));
+
+    ASSERT_TRUE(a->setOrder("CODED"));
+    EXPECT_TRUE(a->seek(QStringLiteral("550037")));
+    EXPECT_EQ(a->recNo(), withCode.last());  // descending: the equal keys come newest record first
+    a->skip(1);
+    EXPECT_TRUE(a->eof() || a->value("PAY_CODE").toText() <= QStringLiteral("550037"));
+    EXPECT_FALSE(a->seek(QStringLiteral("550036Z"), true));
+    EXPECT_FALSE(a->eof());
+    EXPECT_LE(a->value("PAY_CODE").toText(), QStringLiteral("550036"));
+
+    ASSERT_TRUE(a->setOrder("BYDATE"));
+    a->goTo(5);
+    const QDate d = a->value("DOC_DATE").toDate();
+    EXPECT_TRUE(a->seek(d));
+    EXPECT_EQ(a->value("DOC_DATE").toDate(), d);
+    EXPECT_FALSE(a->seek(QStringLiteral("text for a date key")));
+    EXPECT_FALSE(a->lastError().isEmpty());
+
+    ASSERT_TRUE(a->setOrder("MENU"));
+    a->goTo(9);
+    const double k = 10 * a->value("CLAS").toNumber() + a->value("NUMBER").toNumber();
+    EXPECT_TRUE(a->seek(k));
+    EXPECT_EQ(10 * a->value("CLAS").toNumber() + a->value("NUMBER").toNumber(), k);
+
+    ASSERT_TRUE(a->setOrder(0));
+    EXPECT_FALSE(a->seek(QStringLiteral("550037")));
+}
+
+TEST_F(Index, SeveralFilesAttachAndTheFirstControls) {
+    WorkArea* a = makePayments(50);
+    ASSERT_TRUE(a->createIndex(path("c1.cdx"), "CONTRACT1", "PAY_TEXT", false));
+    ASSERT_TRUE(a->createIndex(path("c2.cdx"), "CONTRACT2", "PAY_IBAN", false));
+    ASSERT_TRUE(a->createIndex(path("c3.cdx"), "CONTRACT3", "PAY_CODE", false));
+    engine.closeAll();
+
+    a = engine.use(path("PAYMENT"));  // extension and case found
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->alias(), QStringLiteral("PAYMENT"));
+    EXPECT_EQ(a->order(), 0);
+    ASSERT_TRUE(a->attachIndex(path("C1.CDX")));
+    ASSERT_TRUE(a->attachIndex(path("c2.cdx")));
+    EXPECT_FALSE(a->attachIndex(path("missing.cdx")));
+    EXPECT_TRUE(a->lastError().contains("missing.cdx"));
+    ASSERT_TRUE(a->attachIndex(path("c3.cdx")));
+    EXPECT_EQ(a->orderCount(), 3);
+    EXPECT_EQ(a->order(), 1);
+    EXPECT_EQ(a->orderName(1), QStringLiteral("CONTRACT1"));
+    EXPECT_EQ(a->orderKey(2), QStringLiteral("PAY_IBAN"));
+    EXPECT_EQ(a->orderKey(0), QString());
+    EXPECT_FALSE(a->setOrder(4));
+    EXPECT_EQ(a->order(), 1);
+
+    // Appending in this area keeps the other two current as well.
+    ASSERT_TRUE(a->appendBlank());
+    fillRecord(*a, 77);
+    ASSERT_TRUE(a->goTop());
+    QString problem;
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+
+    // An unreadable index file is reported.
+    writeFile(path("junk.cdx"), QByteArray(4096, 'x'));
+    EXPECT_FALSE(a->attachIndex(path("junk.cdx")));
+    EXPECT_TRUE(a->lastError().contains("junk.cdx"));
+    // An index whose key does not fit the table is reported.
+    ASSERT_TRUE(engine.createTable(path("other.dbf"), {{"PAY_TEXT", 'C', 5}}));
+    WorkArea* b = engine.use(path("other.dbf"));
+    EXPECT_FALSE(b->attachIndex(path("c1.cdx")));
+    EXPECT_TRUE(b->lastError().contains("key length"));
+}
+
+TEST(IndexKeys, NumbersAndDatesEncodeInOrder) {
+    const double values[] = {-1e300, -12345.5, -1, -0.25, 0, 1e-9, 0.25, 1, 2, 10.5, 12345.5, 1e300};
+    for (size_t i = 1; i < std::size(values); ++i) {
+        EXPECT_LT(encodeNumberKey(values[i - 1]), encodeNumberKey(values[i])) << values[i];
+        EXPECT_EQ(decodeNumberKey(encodeNumberKey(values[i]).constData()), values[i]);
+    }
+    EXPECT_EQ(encodeNumberKey(-0.0), encodeNumberKey(0.0));
+    EXPECT_LT(encodeDateKey(QDate()), encodeDateKey(QDate(1900, 1, 1)));
+    EXPECT_LT(encodeDateKey(QDate(2023, 12, 31)), encodeDateKey(QDate(2024, 1, 1)));
+    EXPECT_EQ(decodeNumberKey(encodeDateKey(QDate(2000, 1, 1)).constData()), 2451545.0);
+}
