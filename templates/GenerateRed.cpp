@@ -12,6 +12,7 @@ void GENERATERED() {
     GENVB();
     GENSDD();
     GENPNVBM();
+    GENPNVB();
 }
 
 QString TemplatePath(const QString& code) {
@@ -32,4 +33,5 @@ void registerTemplateFunctions(expr::Registry& registry) {
     entry("GENVB", &GENVB);
     entry("GENSDD", &GENSDD);
     entry("GENPNVBM", &GENPNVBM);
+    entry("GENPNVB", &GENPNVB);
 }

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "ExpectedElement.h"
+#include "PnvbExpected.h"
 #include "PnvbmExpected.h"
 #include "SddExpected.h"
 #include "TemplateFixture.h"
@@ -30,6 +31,8 @@ const FormCase kForms[] = {
     {"sdd", &GENSDD, &sddExpected, u"Съгласие за директен дебит", "15.0", "9.55", 12},
     {"pnvbm", &GENPNVBM, &pnvbmExpected, u"Пр.нар./вн.бел. за пл. към бюджета(многоредово)", "13.90",
      "17.71470", 62},
+    {"pnvb", &GENPNVB, &pnvbExpected, u"Пр. нареждане/вн.бележка за плащане към бюджета", "13.90", "11.48210",
+     29},
 };
 
 void PrintTo(const FormCase& form, std::ostream* os) {
