@@ -13,6 +13,7 @@ void GENERATERED() {
     GENSDD();
     GENPNVBM();
     GENPNVB();
+    GENNR();
 }
 
 QString TemplatePath(const QString& code) {
@@ -34,4 +35,5 @@ void registerTemplateFunctions(expr::Registry& registry) {
     entry("GENSDD", &GENSDD);
     entry("GENPNVBM", &GENPNVBM);
     entry("GENPNVB", &GENPNVB);
+    entry("GENNR", &GENNR);
 }

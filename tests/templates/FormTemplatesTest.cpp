@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "ExpectedElement.h"
+#include "NrExpected.h"
 #include "PnvbExpected.h"
 #include "PnvbmExpected.h"
 #include "SddExpected.h"
@@ -33,6 +34,7 @@ const FormCase kForms[] = {
      "17.71470", 62},
     {"pnvb", &GENPNVB, &pnvbExpected, u"Пр. нареждане/вн.бележка за плащане към бюджета", "13.90", "11.48210",
      29},
+    {"nr", &GENNR, &nrExpected, u"Нареждане разписка", "15.0", "10.35", 14},
 };
 
 void PrintTo(const FormCase& form, std::ostream* os) {
