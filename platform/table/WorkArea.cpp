@@ -820,6 +820,10 @@ bool WorkArea::openIndex(const QString& path, IndexFile& out, QList<Order>& orde
                     .arg(tag.expression)
                     .arg(o.key.length()));
         file->setCharacterKeys(t, o.key.isCharacter());
+        // The tree must at least be reachable: a damaged root is reported now.
+        CdxPos first;
+        file->first(t, first);
+        if (file->failed()) return fail(file->error());
         orders.append(o);
     }
     file->setShared(table_.shared());
