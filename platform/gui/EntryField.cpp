@@ -8,6 +8,19 @@
 
 namespace xb {
 
+namespace {
+
+// QLineEdit works out its horizontal scrolling when it paints; have it paint
+// now so that the scrolling follows the caret at once.
+void updateScrolling(QLineEdit* e) {
+    if (e->isVisible())
+        e->repaint();
+    else
+        (void)e->grab();
+}
+
+}  // namespace
+
 EntryField::EntryField(Part* parent, Part* owner, const QPointF& pos, const QSizeF& size,
                        const PresParams& presParams, bool visible)
     : Part(parent, owner, pos, size, presParams, visible) {}
@@ -111,6 +124,7 @@ void EntryField::setMarked(int start, int end) {
 int EntryField::firstChar() const {
     if (!isCreated()) return 1;
     QLineEdit* e = lineEdit();
+    updateScrolling(e);
     QStyleOptionFrame option;
     option.initFrom(e);
     option.rect = e->rect();
@@ -124,7 +138,9 @@ void EntryField::setFirstChar(int n) {
     if (!isCreated()) return;
     QLineEdit* e = lineEdit();
     e->setCursorPosition(int(e->text().size()));
+    updateScrolling(e);
     e->setCursorPosition(qMax(0, n - 1));
+    updateScrolling(e);
 }
 
 void EntryField::copyMarked() {

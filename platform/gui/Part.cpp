@@ -80,6 +80,7 @@ void Part::create() {
     widget_ = w;
     w->setProperty(kPartProperty, QVariant::fromValue<QObject*>(this));
     w->setAttribute(Qt::WA_NoMousePropagation);
+    w->setMouseTracking(true);  // motion callbacks without a pressed button
     w->installEventFilter(this);
     w->setFocusPolicy(focusPolicyFor(tabStop_));
     applyPresParams();

@@ -1,0 +1,427 @@
+// One test group per kind of control: its construction protocol (nothing on
+// screen before create, settings applied by create), its lower-left position
+// after the parent grows, and the callbacks it runs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include "GuiTestSupport.h"
+#include "common/QtPrinters.h"
+
+namespace {
+
+using guitest::pressKey;
+using guitest::settle;
+
+// Grows the dialog's drawing area by 60 pixels and checks that the part kept
+// its distance from the bottom (its Qt top moves down by 60).
+void expectKeepsBottomDistance(guitest::ShownDialog& d, xb::Part* part) {
+    const QRect before = part->widget()->geometry();
+    const QPoint pos = part->currentPos();
+    const QSize area = d.area()->currentSize();
+    const QSize frame = d.dialog->frameSize();
+    d.dialog->setSize(QSizeF(area.width() + frame.width(), area.height() + 60 + frame.height()));
+    settle();
+    EXPECT_EQ(part->widget()->geometry(), before.translated(0, 60));
+    EXPECT_EQ(part->currentPos(), pos);
+}
+
+QWidget* focused(guitest::ShownDialog& d) {
+    return guitest::keyTarget(d.window());
+}
+
+TEST(PushButtonTest, ProtocolPositionAndCallbacks) {
+    guitest::ShownDialog d;
+    auto* button = new xb::PushButton(d.area(), nullptr, QPointF(16, 16), QSizeF(80, 24));
+    EXPECT_FALSE(button->isCreated());
+    button->setCaption(QStringLiteral("ОК"));
+    button->setTabStop(true);
+    button->cargo = true;
+    button->create();
+    auto* qb = qobject_cast<QPushButton*>(button->widget());
+    ASSERT_TRUE(qb);
+    EXPECT_EQ(qb->text(), QStringLiteral("ОК"));
+    EXPECT_EQ(qb->geometry(), QRect(16, 300 - 16 - 24, 80, 24));
+    EXPECT_EQ(button->className(), QStringLiteral("XbpPushButton"));
+
+    QStringList log;
+    button->onActivate = [&](xb::Part*) { log << QStringLiteral("activate"); };
+    button->onKeyboard = [&](int key, xb::Part*) { log << QStringLiteral("button %1").arg(key); };
+    d.area()->onKeyboard = [&](int key, xb::Part*) { log << QStringLiteral("area %1").arg(key); };
+    QTest::mouseClick(qb, Qt::LeftButton);
+    EXPECT_EQ(log, QStringList{QStringLiteral("activate")});
+
+    log.clear();
+    button->setFocus();
+    settle();
+    pressKey(focused(d), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("button 32"), QStringLiteral("activate")}));
+
+    // Enter and Esc are not the button's: they go on to the drawing area.
+    log.clear();
+    pressKey(focused(d), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    pressKey(focused(d), Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("button 13"), QStringLiteral("area 13"),
+                                QStringLiteral("button 27"), QStringLiteral("area 27")}));
+
+    log.clear();
+    xb::postAppEvent(xb::event::Activate, {}, {}, button);
+    settle();
+    EXPECT_EQ(log, QStringList{QStringLiteral("activate")});
+    expectKeepsBottomDistance(d, button);
+}
+
+TEST(StaticTest, AutomaticSizeAndMouseCallbacksInLowerLeftCoordinates) {
+    guitest::ShownDialog d;
+    auto* label = new xb::Static(d.area(), nullptr, QPointF(16, 56), QSizeF(10, 10));
+    label->setCaption(QStringLiteral("Първи ред\r\nВтори, по-дълъг ред"));
+    label->setOptions(xb::Static::WordBreak);
+    label->setAutoSize(true);
+    label->create();
+    const QFontMetricsF fm(label->widget()->font());
+    const QSize expected(int(std::ceil(fm.horizontalAdvance(QStringLiteral("Втори, по-дълъг ред")))),
+                         2 * int(std::ceil(fm.height())));
+    EXPECT_EQ(label->currentSize(), expected);
+    // Sizing keeps the lower-left corner.
+    EXPECT_EQ(label->widget()->geometry(), QRect(QPoint(16, 300 - 56 - expected.height()), expected));
+
+    QStringList log;
+    label->onLbDown = [&](QPoint p, xb::Part*) { log << QStringLiteral("down %1,%2").arg(p.x()).arg(p.y()); };
+    label->onLbUp = [&](QPoint p, xb::Part*) { log << QStringLiteral("up %1,%2").arg(p.x()).arg(p.y()); };
+    label->onLbClick = [&](QPoint p, xb::Part*) {
+        log << QStringLiteral("click %1,%2").arg(p.x()).arg(p.y());
+    };
+    label->onMotion = [&](QPoint p, xb::Part*) {
+        log << QStringLiteral("motion %1,%2").arg(p.x()).arg(p.y());
+    };
+    int areaDowns = 0;
+    d.area()->onLbDown = [&](QPoint, xb::Part*) { ++areaDowns; };
+    const int h = label->widget()->height();
+    QTest::mouseClick(label->widget(), Qt::LeftButton, {}, QPoint(5, h - 1 - 3));
+    QTest::mouseMove(label->widget(), QPoint(7, 0));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("down 5,3"), QStringLiteral("up 5,3"),
+                                QStringLiteral("click 5,3"), QStringLiteral("motion 7,%1").arg(h - 1)}));
+    EXPECT_EQ(areaDowns, 0);  // the static's click is not the area's
+    QTest::mouseClick(d.area()->widget(), Qt::LeftButton, {}, QPoint(300, 10));
+    EXPECT_EQ(areaDowns, 1);
+    expectKeepsBottomDistance(d, label);
+}
+
+TEST(StaticTest, PictureLinesAndBoxes) {
+    guitest::ShownDialog d;
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    picture.setPixel(0, 2, qRgb(255, 0, 0));  // bottom-left pixel
+    auto* bitmap = new xb::Static(d.area(), nullptr, QPointF(10, 10), QSizeF(20, 20));
+    bitmap->setType(xb::Static::Bitmap);
+    bitmap->setPicture(picture);
+    bitmap->create();
+    auto* line = new xb::Static(d.area(), nullptr, QPointF(10, 40), QSizeF(50, 2));
+    line->setType(xb::Static::RecessedLine);
+    line->create();
+    auto* box = new xb::Static(d.area(), nullptr, QPointF(10, 50), QSizeF(50, 20),
+                               xb::PresParams{{xb::pp::Background, xb::Value(16777216 + 255)}});
+    box->setType(xb::Static::RaisedBox);
+    box->create();
+    settle();
+    const QImage shot = bitmap->widget()->grab().toImage();
+    EXPECT_EQ(shot.pixel(0, 19), qRgb(255, 0, 0));  // drawn from the lower-left corner
+    EXPECT_EQ(shot.pixel(1, 17), qRgb(0, 0, 255));
+    const QImage lineShot = line->widget()->grab().toImage();
+    const QPalette pal = line->widget()->palette();
+    EXPECT_EQ(lineShot.pixel(20, 0), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(lineShot.pixel(20, 1), pal.color(QPalette::Light).rgb());
+    const QImage boxShot = box->widget()->grab().toImage();
+    EXPECT_EQ(boxShot.pixel(25, 10), qRgb(255, 0, 0));  // filled with its background colour
+}
+
+TEST(EntryFieldTest, ProtocolDataLinkAndEditing) {
+    guitest::ShownDialog d;
+    QString bound = QStringLiteral("Фирма");
+    auto* field = new xb::EntryField(d.area(), nullptr, QPointF(16, 100), QSizeF(150, 20));
+    field->setBufferLength(8);
+    field->setAlign(xb::EntryField::AlignRight);
+    field->setTabStop(true);
+    field->dataLink = xb::bindTo(bound);
+    field->create();
+    field->setData();
+    QLineEdit* e = field->lineEdit();
+    EXPECT_EQ(e->maxLength(), 8);
+    EXPECT_TRUE(e->alignment() & Qt::AlignRight);
+    EXPECT_EQ(e->text(), QStringLiteral("Фирма"));
+    EXPECT_FALSE(field->isChanged());
+
+    QStringList log;
+    field->onKeyboard = [&](int key, xb::Part*) { log << QStringLiteral("field %1").arg(key); };
+    field->onChanged = [&](xb::Part*) { log << QStringLiteral("changed"); };
+    d.area()->onKeyboard = [&](int key, xb::Part*) { log << QStringLiteral("area %1").arg(key); };
+    field->setFocus();
+    settle();
+    e->setCursorPosition(5);
+    pressKey(focused(d), 0x41E, Qt::ShiftModifier, QStringLiteral("О"));
+    pressKey(focused(d), Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+    pressKey(focused(d), Qt::Key_F1);
+    pressKey(focused(d), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(e->text(), QStringLiteral("ФирмаОd"));
+    EXPECT_TRUE(field->isChanged());
+    // Typed characters are the field's; F1 and Enter go on to the drawing area.
+    EXPECT_EQ(log, (QStringList{QStringLiteral("field 206"), QStringLiteral("changed"),
+                                QStringLiteral("field 100"), QStringLiteral("changed"),
+                                QStringLiteral("field 65648"), QStringLiteral("area 65648"),
+                                QStringLiteral("field 13"), QStringLiteral("area 13")}));
+    EXPECT_EQ(field->getData().toText(), QStringLiteral("ФирмаОd"));
+    EXPECT_EQ(bound, QStringLiteral("ФирмаОd"));
+    EXPECT_FALSE(field->isChanged());
+    expectKeepsBottomDistance(d, field);
+}
+
+TEST(EntryFieldTest, FocusCallbacksMarkedRangeAndFirstVisibleCharacter) {
+    guitest::ShownDialog d;
+    auto* field = new xb::EntryField(d.area(), nullptr, QPointF(16, 100), QSizeF(60, 20));
+    field->setTabStop(true);
+    field->setEditBuffer(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"));
+    field->create();
+    auto* other = new xb::EntryField(d.area(), nullptr, QPointF(16, 70), QSizeF(60, 20));
+    other->setTabStop(true);
+    other->create();
+    QStringList log;
+    field->onSetInputFocus = [&](xb::Part*) { log << QStringLiteral("gained"); };
+    field->onKillInputFocus = [&](xb::Part*) { log << QStringLiteral("lost"); };
+    field->setFocus();
+    settle();
+    other->setFocus();
+    settle();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("gained"), QStringLiteral("lost")}));
+
+    field->setMarked(2, 5);
+    EXPECT_EQ(field->queryMarked(), QPoint(2, 5));
+    EXPECT_EQ(field->lineEdit()->selectedText(), QStringLiteral("bcd"));
+    field->setMarked(5, 2);  // marked leftwards: the caret stands at 2
+    EXPECT_EQ(field->queryMarked(), QPoint(5, 2));
+    EXPECT_EQ(field->lineEdit()->cursorPosition(), 1);
+    field->setMarked(7, 7);
+    EXPECT_EQ(field->queryMarked(), QPoint(7, 7));
+    EXPECT_FALSE(field->lineEdit()->hasSelectedText());
+
+    EXPECT_GT(field->firstChar(), 1);  // setting the text left the caret at its end
+    field->setFirstChar(1);
+    EXPECT_EQ(field->firstChar(), 1);
+    field->setFirstChar(20);
+    EXPECT_EQ(field->firstChar(), 20);
+}
+
+TEST(ComboBoxTest, ProtocolPositionItemsAndKeys) {
+    guitest::ShownDialog d;
+    auto* combo = new xb::ComboBox(d.area(), nullptr, QPointF(16, 16), QSizeF(150, 120));
+    combo->setType(xb::ComboBox::DropDownList);
+    combo->setTabStop(true);
+    EXPECT_EQ(combo->addItem(QStringLiteral("2023")), 1);
+    EXPECT_EQ(combo->addItem(QStringLiteral("2024")), 2);
+    combo->setData({1});
+    combo->create();
+    combo->addItem(QStringLiteral("2025"));
+    QComboBox* c = combo->comboBox();
+    EXPECT_FALSE(c->isEditable());
+    EXPECT_EQ(c->count(), 3);
+    EXPECT_EQ(combo->className(), QStringLiteral("XbpComboBox"));
+    // The closed box stands at the top of the rectangle that includes the list.
+    EXPECT_EQ(c->geometry(), QRect(16, 300 - 16 - 120, 150, combo->editHeight()));
+    EXPECT_EQ(combo->getData(), QList<int>{1});
+    EXPECT_EQ(combo->getItem(3), QStringLiteral("2025"));
+
+    QStringList log;
+    combo->onItemSelected = [&](xb::Part*) {
+        log << QStringLiteral("selected %1").arg(combo->getData().value(0));
+    };
+    combo->onKeyboard = [&](int key, xb::Part*) { log << QStringLiteral("combo %1").arg(key); };
+    d.area()->onKeyboard = [&](int key, xb::Part*) { log << QStringLiteral("area %1").arg(key); };
+    combo->setData({3});  // by the program: no callback
+    EXPECT_TRUE(log.isEmpty());
+    combo->setFocus();
+    settle();
+    pressKey(focused(d), Qt::Key_Up);
+    pressKey(focused(d), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    pressKey(focused(d), Qt::Key_Left);
+    // The combo box keeps every key to itself.
+    EXPECT_EQ(log, (QStringList{QStringLiteral("combo 65574"), QStringLiteral("selected 2"),
+                                QStringLiteral("combo 13"), QStringLiteral("combo 65573")}));
+    EXPECT_EQ(combo->getData(), QList<int>{2});
+    combo->delItem(1);
+    EXPECT_EQ(combo->getData(), QList<int>{1});
+    combo->clear();
+    EXPECT_TRUE(combo->getData().isEmpty());
+    expectKeepsBottomDistance(d, combo);
+}
+
+TEST(SpinButtonTest, LimitsKeysAndMarking) {
+    guitest::ShownDialog d;
+    int bound = 2024;
+    auto* spin = new xb::SpinButton(d.area(), nullptr, QPointF(16, 52), QSizeF(60, 20));
+    spin->setNumLimits(2000, 2100);
+    spin->setFastSpin(true);
+    spin->setTabStop(true);
+    spin->dataLink = xb::bindTo(bound);
+    spin->create();
+    spin->setData();
+    EXPECT_EQ(spin->spinBox()->minimum(), 2000);
+    EXPECT_EQ(spin->spinBox()->maximum(), 2100);
+    EXPECT_EQ(spin->value(), 2024);
+
+    QStringList log;
+    spin->onChanged = [&](xb::Part*) { log << QStringLiteral("changed %1").arg(spin->value()); };
+    d.area()->onKeyboard = [&](int key, xb::Part*) { log << QStringLiteral("area %1").arg(key); };
+    spin->setFocus();
+    settle();
+    pressKey(focused(d), Qt::Key_Up);
+    pressKey(focused(d), Qt::Key_Left);  // the spin button's own
+    EXPECT_EQ(log, QStringList{QStringLiteral("changed 2025")});
+    spin->setMarked(1, 5);
+    EXPECT_EQ(spin->queryMarked(), QPoint(1, 5));
+    EXPECT_EQ(spin->getData(), 2025);
+    EXPECT_EQ(bound, 2025);
+    spin->setData(3000);
+    EXPECT_EQ(spin->value(), 2100);
+    expectKeepsBottomDistance(d, spin);
+}
+
+TEST(ListBoxTest, MarkingChoosingAndKeysGoingOn) {
+    guitest::ShownDialog d;
+    auto* list = new xb::ListBox(d.area(), nullptr, QPointF(16, 50), QSizeF(150, 120));
+    list->setTabStop(true);
+    list->addItem(QStringLiteral("Банки"));
+    list->addItem(QStringLiteral("Валути"));
+    list->create();
+    list->addItem(QStringLiteral("Основания"));
+    EXPECT_EQ(list->listWidget()->count(), 3);
+    QStringList log;
+    list->onItemMarked = [&](xb::Part*) { log << QStringLiteral("marked %1").arg(list->getData().value(0)); };
+    list->onItemSelected = [&](xb::Part*) {
+        log << QStringLiteral("selected %1").arg(list->getData().value(0));
+    };
+    d.area()->onKeyboard = [&](int key, xb::Part*) { log << QStringLiteral("area %1").arg(key); };
+    list->setData({1});
+    EXPECT_TRUE(log.isEmpty());
+    list->setFocus();
+    settle();
+    pressKey(focused(d), Qt::Key_Down);
+    pressKey(focused(d), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    pressKey(focused(d), Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("marked 2"), QStringLiteral("selected 2"),
+                                QStringLiteral("area 27")}));
+    log.clear();
+    const QRect third = list->listWidget()->visualItemRect(list->listWidget()->item(2));
+    QTest::mouseClick(list->listWidget()->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(log, QStringList{QStringLiteral("marked 3")});
+    list->delItem(1);
+    EXPECT_EQ(list->getData(), QList<int>{2});
+    expectKeepsBottomDistance(d, list);
+}
+
+TEST(CheckBoxTest, TheUserTogglingRunsSelectedWithTheNewState) {
+    guitest::ShownDialog d;
+    bool bound = false;
+    auto* box = new xb::CheckBox(d.area(), nullptr, QPointF(16, 100), QSizeF(200, 20));
+    box->setCaption(QStringLiteral("Бърза работа"));
+    box->setTabStop(true);
+    box->dataLink = xb::bindTo(bound);
+    box->create();
+    box->setData();
+    EXPECT_EQ(static_cast<QCheckBox*>(box->widget())->text(), QStringLiteral("Бърза работа"));
+    QList<bool> states;
+    box->onSelected = [&](bool on, xb::Part*) { states << on; };
+    box->setFocus();
+    settle();
+    pressKey(focused(d), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QTest::mouseClick(box->widget(), Qt::LeftButton, {}, QPoint(8, 10));
+    pressKey(focused(d), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(states, (QList<bool>{true, false, true}));
+    box->setData(false);  // by the program: no callback
+    EXPECT_EQ(states.size(), 3);
+    box->setData(true);
+    EXPECT_TRUE(box->getData());
+    EXPECT_TRUE(bound);
+    expectKeepsBottomDistance(d, box);
+}
+
+TEST(RadioButtonTest, ButtonsOfOneParentExcludeEachOther) {
+    guitest::ShownDialog d;
+    auto* portrait = new xb::RadioButton(d.area(), nullptr, QPointF(16, 100), QSizeF(150, 20));
+    portrait->setCaption(QStringLiteral("Портрет"));
+    portrait->setData(true);
+    portrait->create();
+    auto* landscape = new xb::RadioButton(d.area(), nullptr, QPointF(16, 76), QSizeF(150, 20));
+    landscape->setCaption(QStringLiteral("Пейзаж"));
+    landscape->create();
+    QStringList log;
+    portrait->onSelected = [&](bool on, xb::Part*) { log << QStringLiteral("portrait %1").arg(on); };
+    landscape->onSelected = [&](bool on, xb::Part*) { log << QStringLiteral("landscape %1").arg(on); };
+    QTest::mouseClick(landscape->widget(), Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_EQ(log, QStringList{QStringLiteral("landscape 1")});
+    EXPECT_TRUE(landscape->selection());
+    EXPECT_FALSE(portrait->selection());
+    expectKeepsBottomDistance(d, landscape);
+}
+
+TEST(ScrollBarTest, UserMovesReportTheNewPosition) {
+    guitest::ShownDialog d;
+    auto* bar = new xb::ScrollBar(d.area(), nullptr, QPointF(380, 0), QSizeF(16, 300));
+    bar->setOrientation(xb::ScrollBar::Vertical);
+    bar->setRange(0, 10);
+    bar->setScrollBoxSize(3);
+    bar->setTabStop(true);
+    bar->create();
+    QStringList log;
+    bar->onScroll = [&](int pos, int cmd, xb::Part* self) {
+        log << QStringLiteral("%1/%2/%3").arg(pos).arg(cmd).arg(static_cast<xb::ScrollBar*>(self)->getData());
+    };
+    bar->setData(4);  // by the program: no callback
+    EXPECT_TRUE(log.isEmpty());
+    bar->setFocus();
+    settle();
+    pressKey(focused(d), Qt::Key_PageDown);
+    static_cast<QScrollBar*>(bar->widget())->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    xb::sendAppEvent(xb::event::Scroll, {}, {}, bar);  // no parameters: the current position
+    EXPECT_EQ(log, (QStringList{QStringLiteral("7/3/7"), QStringLiteral("6/2/6"), QStringLiteral("6/0/6")}));
+    expectKeepsBottomDistance(d, bar);
+}
+
+TEST(TabPageTest, TabsSwitchPagesAndHideTheControlsOfMinimizedPages) {
+    guitest::ShownDialog d;
+    auto makePage = [&](const QString& caption, double pre, double post, bool minimized) {
+        auto* page = new xb::TabPage(d.area(), d.dialog, QPointF(8, 8), QSizeF(384, 280));
+        page->setCaption(caption);
+        page->setPreOffset(pre);
+        page->setPostOffset(post);
+        page->setTabHeight(40);
+        page->setMinimized(minimized);
+        page->create();
+        return page;
+    };
+    xb::TabPage* first = makePage(QStringLiteral("Принтер"), 0, 50, false);
+    xb::TabPage* second = makePage(QStringLiteral("Други"), 50, 0, true);
+    auto* field = new xb::EntryField(second, nullptr, QPointF(8, 200), QSizeF(100, 20));
+    field->create();
+    EXPECT_EQ(field->widget()->geometry(), QRect(8, 280 - 200 - 20, 100, 20));
+    EXPECT_FALSE(field->widget()->isVisibleTo(d.window()));
+    EXPECT_EQ(second->tabRect(), QRect(192, 0, 192, 40));
+
+    QTest::mouseClick(second->widget(), Qt::LeftButton, {}, QPoint(250, 20));
+    EXPECT_FALSE(second->isMinimized());
+    EXPECT_TRUE(first->isMinimized());
+    EXPECT_TRUE(field->widget()->isVisibleTo(d.window()));
+
+    int activations = 0;
+    first->onTabActivate = [&](xb::Part*) { ++activations; };
+    QTest::mouseClick(first->widget(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(activations, 1);
+    EXPECT_TRUE(first->isMinimized());  // the callback decides
+    expectKeepsBottomDistance(d, first);
+}
+
+}  // namespace
