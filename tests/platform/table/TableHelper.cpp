@@ -1,3 +1,105 @@
-int main() {
+// A second process for the table engine tests. It opens the tables itself (a
+// forked child would share the parent's open files and so its locks) and
+// follows commands read line by line from stdin, answering each with a line
+// on stdout: "ok ..." or "fail <message>".
+//
+//   open <path> shared|exclusive|readonly    attach <index path>
+//   lock <record>      unlock <record>       close
+//   append <count> <prefix>    appends records K = prefix + number, N = number
+//   appendloop <prefix>        appends until killed, "committed <n>" after each
+//   holdappend <path>  releaseappend          the append lock, held by hand
+//   quit
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "platform/table/Engine.h"
+#include "platform/table/LockLayout.h"
+#include "platform/table/RawFile.h"
+
+using namespace dbf;
+
+namespace {
+
+void reply(const QString& line) {
+    std::cout << line.toStdString() << std::endl;
+}
+
+// Appends one record, retrying while another process holds the append lock.
+bool appendOne(WorkArea* a, const QString& key, int n) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (a->appendBlank()) {
+            a->putValue("K", key);
+            a->putValue("N", n);
+            return a->unlock();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Engine engine;
+    WorkArea* area = nullptr;
+    RawFile handLock;
+    std::string raw;
+    while (std::getline(std::cin, raw)) {
+        const QStringList cmd = QString::fromStdString(raw).split(u' ', Qt::SkipEmptyParts);
+        if (cmd.isEmpty()) continue;
+        const QString& c = cmd[0];
+        if (c == "quit") {
+            reply("ok");
+            break;
+        } else if (c == "open" && cmd.size() == 3) {
+            OpenOptions o;
+            o.exclusive = cmd[2] == "exclusive";
+            o.readOnly = cmd[2] == "readonly";
+            area = engine.use(cmd[1], o);
+            reply(area ? QStringLiteral("ok") : "fail " + engine.lastError());
+        } else if (c == "close") {
+            engine.closeAll();
+            area = nullptr;
+            reply("ok");
+        } else if (!area && c != "holdappend" && c != "releaseappend") {
+            reply("fail no table");
+        } else if (c == "attach" && cmd.size() == 2) {
+            reply(area->attachIndex(cmd[1]) ? QStringLiteral("ok") : "fail " + area->lastError());
+        } else if (c == "lock" && cmd.size() == 2) {
+            reply(area->rlock(cmd[1].toLongLong()) ? QStringLiteral("ok") : "fail " + area->lastError());
+        } else if (c == "unlock" && cmd.size() == 2) {
+            reply(area->unlock(cmd[1].toLongLong()) ? QStringLiteral("ok") : "fail " + area->lastError());
+        } else if (c == "append" && cmd.size() == 3) {
+            const int count = cmd[1].toInt();
+            bool ok = true;
+            for (int i = 0; i < count && ok; ++i) ok = appendOne(area, cmd[2] + QString::number(i), i);
+            reply(ok ? QStringLiteral("ok") : "fail " + area->lastError());
+        } else if (c == "appendloop" && cmd.size() == 2) {
+            for (int i = 0;; ++i) {
+                if (!appendOne(area, cmd[1] + QString::number(i), i)) {
+                    reply("fail " + area->lastError());
+                    break;
+                }
+                reply(QStringLiteral("committed %1").arg(area->recNo()));
+            }
+        } else if (c == "holdappend" && cmd.size() == 2) {
+            const bool ok = handLock.open(cmd[1], RawFile::Mode::ReadWrite) &&
+                            handLock.tryLock(LockLayout::kAppendLock, 1, RawFile::LockKind::Exclusive);
+            reply(ok ? QStringLiteral("ok") : QStringLiteral("fail cannot lock"));
+        } else if (c == "releaseappend") {
+            handLock.close();
+            reply("ok");
+        } else {
+            reply("fail unknown command");
+        }
+    }
     return 0;
 }

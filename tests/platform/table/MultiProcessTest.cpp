@@ -1,0 +1,181 @@
+// Another process (the table_helper program, which opens the files itself)
+// and this one share tables: record locks, exclusive use, the append lock,
+// appends from both at once, and an appender killed in the middle.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSet>
+
+#include "TableTestSupport.h"
+#include "common/QtPrinters.h"
+
+using namespace dbf;
+using namespace tabletest;
+
+namespace {
+
+class Helper {
+  public:
+    Helper() {
+        process_.setProgram(QStringLiteral(TABLE_HELPER));
+        process_.start();
+        process_.waitForStarted();
+    }
+    ~Helper() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.write("quit\n");
+            if (!process_.waitForFinished(5000)) process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    void send(const QString& command) {
+        process_.write((command + "\n").toUtf8());
+        process_.waitForBytesWritten();
+    }
+    QString line(int timeoutMs = 60000) {
+        QElapsedTimer t;
+        t.start();
+        while (!process_.canReadLine()) {
+            if (t.elapsed() > timeoutMs || !process_.waitForReadyRead(int(timeoutMs - t.elapsed())))
+                return "timeout";
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    QString ask(const QString& command) {
+        send(command);
+        return line();
+    }
+    void kill() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+  private:
+    QProcess process_;
+};
+
+}  // namespace
+
+class MultiProcess : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    Engine engine;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void makeTable(int records) {
+        ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"K", 'C', 10}, {"N", 'N', 8}}));
+        WorkArea* a = engine.use(path("t.dbf"));
+        for (int i = 0; i < records; ++i) {
+            a->appendBlank();
+            a->putValue("K", QStringLiteral("R%1").arg(i));
+        }
+        ASSERT_TRUE(a->createIndex(path("k.cdx"), "K", "K", false));
+        ASSERT_TRUE(a->createIndex(path("n.cdx"), "N", "N", true));
+        engine.closeAll();
+    }
+};
+
+TEST_F(MultiProcess, RecordLocksOfAnotherProcessAreHonoured) {
+    makeTable(3);
+    Helper other;
+    ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
+    ASSERT_EQ(other.ask("lock 2"), "ok");
+    WorkArea* a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->rlock(2));
+    EXPECT_TRUE(engine.netErr());
+    EXPECT_TRUE(a->rlock(1));
+    EXPECT_FALSE(engine.netErr());
+    ASSERT_EQ(other.ask("unlock 2"), "ok");
+    EXPECT_TRUE(a->rlock(2));
+    // And the other way round.
+    EXPECT_TRUE(other.ask("lock 1").startsWith("fail"));
+    a->unlock(1);
+    EXPECT_EQ(other.ask("lock 1"), "ok");
+}
+
+TEST_F(MultiProcess, ExclusiveUseAndTheAppendLockOfAnotherProcess) {
+    makeTable(3);
+    Helper other;
+    ASSERT_EQ(other.ask("open " + path("t.dbf") + " exclusive"), "ok");
+    EXPECT_EQ(engine.use(path("t.dbf")), nullptr);
+    EXPECT_TRUE(engine.netErr());
+    EXPECT_TRUE(engine.lastError().contains("exclusive use")) << engine.lastError();
+    ASSERT_EQ(other.ask("close"), "ok");
+    WorkArea* a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(engine.netErr());
+    EXPECT_TRUE(other.ask("open " + path("t.dbf") + " exclusive").startsWith("fail"));
+
+    // While the other process holds the append lock, an append fails with the
+    // network error; afterwards it succeeds.
+    ASSERT_EQ(other.ask("holdappend " + path("t.dbf")), "ok");
+    EXPECT_FALSE(a->appendBlank());
+    EXPECT_TRUE(engine.netErr());
+    ASSERT_EQ(other.ask("releaseappend"), "ok");
+    EXPECT_TRUE(a->appendBlank());
+    EXPECT_FALSE(engine.netErr());
+    EXPECT_EQ(a->recCount(), 4);
+}
+
+TEST_F(MultiProcess, TwoProcessesAppendingAtOnceKeepTheTableAndIndexesWhole) {
+    makeTable(0);
+    Helper other;
+    ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
+    ASSERT_EQ(other.ask("attach " + path("k.cdx")), "ok");
+    ASSERT_EQ(other.ask("attach " + path("n.cdx")), "ok");
+    WorkArea* a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+    ASSERT_TRUE(a->attachIndex(path("n.cdx")));
+
+    other.send("append 1000 C");
+    int failures = 0;
+    for (int i = 0; i < 1000; ++i) {
+        while (!a->appendBlank()) ASSERT_LT(++failures, 1000) << a->lastError();
+        a->putValue("K", QStringLiteral("P%1").arg(i));
+        a->putValue("N", i);
+        a->unlock();
+    }
+    EXPECT_EQ(other.line(), "ok");
+    EXPECT_EQ(a->recCount(), 2000);
+    QString problem;
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    QSet<QString> keys;
+    for (a->goTop(); !a->eof(); a->skip(1)) keys.insert(a->value("K").toText().trimmed());
+    EXPECT_EQ(keys.size(), 2000);
+    EXPECT_TRUE(keys.contains("C999") && keys.contains("P999"));
+    engine.closeAll();
+    EXPECT_EQ(perlCdx(path("k.cdx"), "K", "char").records.size(), 2000);
+    EXPECT_EQ(perlCdx(path("n.cdx"), "N", "numeric").records.size(), 2000);
+    EXPECT_EQ(dbfread(path("t.dbf"))["count"].toInt(), 2000);
+}
+
+TEST_F(MultiProcess, AnAppenderKilledMidwayLeavesEveryCommittedRecord) {
+    makeTable(10);
+    Helper other;
+    ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
+    ASSERT_EQ(other.ask("attach " + path("k.cdx")), "ok");
+    other.send("appendloop X");
+    qint64 committed = 0;
+    for (int i = 0; i < 300; ++i) {
+        const QString l = other.line();
+        ASSERT_TRUE(l.startsWith("committed")) << l;
+        committed = l.mid(10).toLongLong();
+    }
+    other.kill();
+
+    WorkArea* a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a) << engine.lastError();
+    EXPECT_GE(a->recCount(), committed);
+    for (qint64 r = 11; r <= committed; ++r) {
+        ASSERT_TRUE(a->goTo(r));
+        ASSERT_EQ(a->value("K").toText().trimmed(), QStringLiteral("X%1").arg(r - 11)) << r;
+    }
+    // The index can be rebuilt and then holds every record.
+    ASSERT_TRUE(a->createIndex(path("k.cdx"), "K", "K", false));
+    QString problem;
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    engine.closeAll();
+    EXPECT_GE(dbfread(path("t.dbf"))["count"].toInt(), committed);
+}
