@@ -14,6 +14,7 @@ void GENERATERED() {
     GENPNVBM();
     GENPNVB();
     GENNR();
+    GENPNDD();
 }
 
 QString TemplatePath(const QString& code) {
@@ -36,4 +37,5 @@ void registerTemplateFunctions(expr::Registry& registry) {
     entry("GENPNVBM", &GENPNVBM);
     entry("GENPNVB", &GENPNVB);
     entry("GENNR", &GENNR);
+    entry("GENPNDD", &GENPNDD);
 }

@@ -7,6 +7,7 @@
 
 #include "ExpectedElement.h"
 #include "NrExpected.h"
+#include "PnddExpected.h"
 #include "PnvbExpected.h"
 #include "PnvbmExpected.h"
 #include "SddExpected.h"
@@ -35,6 +36,7 @@ const FormCase kForms[] = {
     {"pnvb", &GENPNVB, &pnvbExpected, u"Пр. нареждане/вн.бележка за плащане към бюджета", "13.90", "11.48210",
      29},
     {"nr", &GENNR, &nrExpected, u"Нареждане разписка", "15.0", "10.35", 14},
+    {"pndd", &GENPNDD, &pnddExpected, u"Преводно нареждане за директен дебит", "13.90", "12.61530", 31},
 };
 
 void PrintTo(const FormCase& form, std::ostream* os) {
