@@ -15,6 +15,7 @@ void GENERATERED() {
     GENPNVB();
     GENNR();
     GENPNDD();
+    GENPNKP();
 }
 
 QString TemplatePath(const QString& code) {
@@ -38,4 +39,5 @@ void registerTemplateFunctions(expr::Registry& registry) {
     entry("GENPNVB", &GENPNVB);
     entry("GENNR", &GENNR);
     entry("GENPNDD", &GENPNDD);
+    entry("GENPNKP", &GENPNKP);
 }

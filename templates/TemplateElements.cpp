@@ -50,6 +50,17 @@ FormBuilder::ElementPtr FormBuilder::frame(const QString& name, double x, double
     return e;
 }
 
+FormBuilder::ElementPtr FormBuilder::shade(const QString& name, double x, double y, double w, double h,
+                                           int colorBG) {
+    auto e = add(name, ELEMENT_RECTANGLE);
+    e->OffsetX = x;
+    e->OffsetY = y;
+    e->Width = w;
+    e->Height = h;
+    e->ColorBG = colorBG;
+    return e;
+}
+
 FormBuilder::ElementPtr FormBuilder::grid(const QString& name, double x, double y, double w, double h,
                                           double radius, const ReportEngineElementBorder& border) {
     auto e = add(name, ELEMENT_GRID);

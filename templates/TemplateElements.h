@@ -59,6 +59,8 @@ class FormBuilder {
                      const ReportEngineElementBorder& border = thick());
     ElementPtr grid(const QString& name, double x, double y, double w, double h, double radius,
                     const ReportEngineElementBorder& border = thin());
+    // A filled rectangle without border.
+    ElementPtr shade(const QString& name, double x, double y, double w, double h, int colorBG);
     // A text element: black, in the form's font. A margin of 0 is left unset.
     ElementPtr text(const QString& name, const QString& text, double x, double y, double w, double h,
                     double fontSize, int hAlign, int vAlign, double margin = 0, bool bold = false);

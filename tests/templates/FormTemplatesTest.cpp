@@ -8,6 +8,7 @@
 #include "ExpectedElement.h"
 #include "NrExpected.h"
 #include "PnddExpected.h"
+#include "PnkpExpected.h"
 #include "PnvbExpected.h"
 #include "PnvbmExpected.h"
 #include "SddExpected.h"
@@ -37,6 +38,7 @@ const FormCase kForms[] = {
      29},
     {"nr", &GENNR, &nrExpected, u"Нареждане разписка", "15.0", "10.35", 14},
     {"pndd", &GENPNDD, &pnddExpected, u"Преводно нареждане за директен дебит", "13.90", "12.61530", 31},
+    {"pnkp", &GENPNKP, &pnkpExpected, u"Преводно нареждане за кредитен превод", "13.90", "12.61530", 27},
 };
 
 void PrintTo(const FormCase& form, std::ostream* os) {

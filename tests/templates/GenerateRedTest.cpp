@@ -15,9 +15,9 @@
 namespace {
 
 // The files GENERATERED writes, as the generators spell them.
-const QStringList kFiles = {u"VB.red"_qs,   u"SDD.red"_qs, u"PNVBM.red"_qs,
-                            u"PNVB.red"_qs, u"NR.red"_qs,  u"PNDD.red"_qs};
-const QStringList kCodes = {u"vb"_qs, u"sdd"_qs, u"pnvbm"_qs, u"pnvb"_qs, u"nr"_qs, u"pndd"_qs};
+const QStringList kFiles = {u"VB.red"_qs, u"SDD.red"_qs,  u"PNVBM.red"_qs, u"PNVB.red"_qs,
+                            u"NR.red"_qs, u"PNDD.red"_qs, u"PNKP.red"_qs};
+const QStringList kCodes = {u"vb"_qs, u"sdd"_qs, u"pnvbm"_qs, u"pnvb"_qs, u"nr"_qs, u"pndd"_qs, u"pnkp"_qs};
 
 using GenerateRedTest = TemplateFolderTest;
 
