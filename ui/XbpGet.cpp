@@ -1,0 +1,508 @@
+#include "ui/XbpGet.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <cstdlib>
+
+#include "platform/expr/Expression.h"
+#include "platform/gui/AppServices.h"
+#include "platform/gui/Events.h"
+#include "platform/gui/KeyCodes.h"
+#include "platform/text/Cp1251.h"
+#include "platform/text/XbaseString.h"
+#include "platform/vars/Store.h"
+
+using vars::Value;
+namespace key = xb::key;
+
+namespace {
+
+// The process-wide variable pSelf names the field while its Keyboard runs, so
+// that an F1 expression can reach it. A nested call restores the outer value.
+class SelfVariable {
+  public:
+    explicit SelfVariable(XbpGet* field) {
+        vars::Store& store = vars::Store::global();
+        had_ = store.exists(name());
+        if (had_) previous_ = store.get(name());
+        store.declare(name(), Value::object(field, QStringLiteral("XbpGet")));
+    }
+    ~SelfVariable() {
+        vars::Store& store = vars::Store::global();
+        if (had_)
+            store.declare(name(), previous_);
+        else
+            store.release(name());
+    }
+    SelfVariable(const SelfVariable&) = delete;
+    SelfVariable& operator=(const SelfVariable&) = delete;
+
+  private:
+    static QString name() { return QStringLiteral("pSelf"); }
+    bool had_ = false;
+    Value previous_;
+};
+
+constexpr int kCtrlC = 3;
+constexpr int kCtrlT = 20;
+constexpr int kCtrlU = 21;
+constexpr int kCtrlV = 22;
+constexpr int kCtrlX = 24;
+constexpr int kCtrlY = 25;
+constexpr int kCtrlZ = 26;
+
+}  // namespace
+
+XbpGet::XbpGet(xb::Part* parent, xb::Part* owner, const QPointF& pos, const QSizeF& size,
+               const xb::PresParams& presParams, bool visible)
+    : xb::EntryField(parent, owner, pos, size, presParams, visible) {
+    setTabStop(true);
+    ValidGet = false;
+}
+
+XbpGet::~XbpGet() = default;
+
+const std::optional<QString>& XbpGet::setPicture(const Value& picture) {
+    if (!picture.isText()) return Picture;
+    Picture = picture.toText();
+    if (Get) {
+        Get->setPicture(Picture);
+        Get->reset();
+    }
+    return Picture;
+}
+
+// --- creation and data ------------------------------------------------------------------------
+
+XbpGet* XbpGet::Create() {
+    auto access = [this](const std::optional<Value>& store) -> Value {
+        if (store) value = *store;
+        return value;
+    };
+    value = dataLink ? dataLink(std::nullopt) : Value();
+    original = value;
+    Get = std::make_unique<InvisibleGet>(access, QString(), Picture);
+    Get->setFocus();
+    setBufferLength(int(Get->buffer()->size()));
+    Get->killFocus();
+    Get->reset();
+    xb::EntryField::create();
+    if (QWidget* w = widget()) w->setAcceptDrops(false);
+    return this;
+}
+
+void XbpGet::create() {
+    Create();
+}
+
+bool XbpGet::Clear() {
+    setEditBuffer(QString());
+    if (Get) Get->setClearFlag(true);
+    return true;
+}
+
+XbpGet* XbpGet::SetData() {
+    return SetData(dataLink ? dataLink(std::nullopt) : value);
+}
+
+XbpGet* XbpGet::SetData(const Value& x) {
+    const QPoint marked = queryMarked();
+    value = x;
+    if (ValidGet) original = value;
+    setChangedFlag(false);
+    setEditBuffer(InvisibleGet::transform(value, Get ? Get->picture() : std::nullopt));
+    markAgain(marked);
+    if (Get && Get->hasFocus()) {
+        Get->updateBuffer();
+        markAgain(marked);
+    }
+    return this;
+}
+
+Value XbpGet::GetData(bool lAssign) {
+    if (Get && Get->hasFocus()) {
+        Get->assign();
+        Get->setPos(queryMarked().x());
+    }
+    if (dataLink) value = dataLink(value);
+    if (lAssign) {
+        original = value;
+        setChangedFlag(false);
+    }
+    return value;
+}
+
+XbpGet* XbpGet::Undo() {
+    value = original;
+    setChangedFlag(false);
+    if (Get && Get->hasFocus()) {
+        Get->reset();
+        setEditBuffer(*Get->buffer());
+    } else {
+        setEditBuffer(InvisibleGet::transform(value, Get ? Get->picture() : std::nullopt));
+    }
+    return this;
+}
+
+XbpGet* XbpGet::SetEditBuffer(const QString& text) {
+    setEditBuffer(text);
+    return this;
+}
+
+XbpGet* XbpGet::home() {
+    if (!Get) return this;
+    const bool clear = Get->clearFlag();
+    if (Get->hasFocus())
+        Get->home();
+    else
+        Get->setPos(1);
+    Get->setClearFlag(clear);
+    setFirstChar(Get->pos());
+    markCursor(Get->pos());
+    return this;
+}
+
+void XbpGet::markCursor(int p) {
+    if (InvisibleGet::insertMode())
+        setMarked(p, p);
+    else
+        setMarked(p, p + 1);
+}
+
+void XbpGet::markAgain(QPoint marked) {
+    if (marked.x() == marked.y())
+        markCursor(Get ? Get->pos() : 1);
+    else
+        setMarked(marked.x(), marked.y());
+}
+
+QString XbpGet::shownBuffer() const {
+    const QString& b = *Get->buffer();
+    return isNumeric() ? text::rTrim(b) : b;
+}
+
+// --- focus and validation ---------------------------------------------------------------------
+
+void XbpGet::setInputFocus() {
+    QPointer<XbpGet> self(this);
+    if (Get) Get->setFocus();
+    xb::EntryField::setInputFocus();
+    if (!self || !Get || !Get->hasFocus()) return;
+    Get->setBuffer(editBuffer());
+    if (controller && controller->setHome) {
+        home();
+        controller->setHome = false;
+    } else {
+        Get->setPos(queryMarked().x());
+    }
+    setChangedFlag(original != value);
+}
+
+void XbpGet::killInputFocus() {
+    if (controller && controller->doPostValidate.value_or(false)) {
+        if (controller->postValidate()) {
+            ValidGet = true;
+        } else {
+            ValidGet = false;
+            setInputFocus();
+            home();
+            setMarked(1, int(editBuffer().size()) + 1);
+            // The focus has already gone elsewhere; bring it back once that is over.
+            QTimer::singleShot(0, this, [this] {
+                if (!isDestroyed()) setFocus();
+            });
+            return;
+        }
+    }
+    if (!Get || !Get->hasFocus()) return;
+    if (isNumeric()) {
+        Get->toDecPos();
+    } else if (Get->type() == u'D') {
+        Get->completeDate();
+    }
+    setEditBuffer(shownBuffer());
+    Get->killFocus();
+    xb::EntryField::killInputFocus();
+}
+
+bool XbpGet::preValidate() {
+    return preBlock ? preBlock(this) : true;
+}
+
+bool XbpGet::postValidate() {
+    if (badDate()) {
+        Undo();
+        return false;
+    }
+    GetData(false);
+    return postBlock ? postBlock(this) : true;
+}
+
+bool XbpGet::badDate() {
+    if (!Get || Get->type() != u'D') return false;
+    if (Get->hasFocus()) return Get->badDate() || !Get->buffer()->startsWith(editBuffer());
+    return value != original && value.isEmpty();
+}
+
+// --- mouse ------------------------------------------------------------------------------------
+
+void XbpGet::LbUp(QPoint pos) {
+    if (Get && Get->type() == u'L') {
+        xb::EntryField::lbUp(pos);
+        home();
+        return;
+    }
+    if (Get) Get->setPos(queryMarked().x());
+    xb::EntryField::lbUp(pos);
+}
+
+void XbpGet::RbDown(QPoint pos) {
+    if (!hasInputFocus())
+        setFocus();
+    else
+        xb::EntryField::rbDown(pos);
+}
+
+void XbpGet::lbUp(QPoint pos) {
+    LbUp(pos);
+}
+
+void XbpGet::rbDown(QPoint pos) {
+    RbDown(pos);
+}
+
+void XbpGet::lbDblClick(QPoint pos) {
+    if ((hasInputFocus() || (Get && Get->hasFocus())) && F1_Func)
+        Keyboard(key::F1);
+    else
+        xb::EntryField::lbDblClick(pos);
+}
+
+bool XbpGet::widgetEvent(QObject* watched, QEvent* event) {
+    // Text reaches the field only through Keyboard and the engine: key presses
+    // without a key code (characters outside code page 1251), composed input,
+    // middle-button pastes and drops are not handed to Qt's own editing.
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return xb::keyCode(*static_cast<QKeyEvent*>(event)) == 0;
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+        default:
+            return xb::EntryField::widgetEvent(watched, event);
+    }
+}
+
+// --- keys -------------------------------------------------------------------------------------
+
+void XbpGet::keyboard(int key) {
+    Keyboard(key);
+}
+
+XbpGet* XbpGet::Keyboard(int key) {
+    SelfVariable self(this);
+    QPointer<XbpGet> alive(this);
+    const QPoint m = queryMarked();
+    int start = m.x();
+    int end = m.y();
+
+    if (!Get || !Get->hasFocus()) {
+        if (controller) controller->keyboard(key);
+        return this;
+    }
+
+    bool remark = true;
+    bool passOn = false;
+    const bool insert = InvisibleGet::insertMode();
+    const int length = bufferLength();
+    auto setM = [this, &start, &end] { setMarked(start, end); };
+    auto ownerDecides = [this, key, &passOn] { passOn = controller ? !controller->keyboard(key) : true; };
+    auto isCharacter = [key] { return key >= 32 && key <= 255; };
+
+    if (key == key::F1) {
+        if (F1_Func) {
+            vars::Store& store = vars::Store::global();
+            if (Get_Var && !Get_Var->isEmpty()) store.declare(*Get_Var, Value(*Get->buffer()));
+            const expr::Result r = expr::evaluate(*F1_Func);
+            if (r.ok())
+                Get->setBuffer(r.value.isText() ? r.value.toText()
+                                                : InvisibleGet::transform(r.value, Get->picture()));
+            setChangedFlag(true);
+        } else {
+            passOn = true;
+        }
+    } else if (key == key::ShiftRight) {
+        end = qMin(end + 1, length + 1);
+        if (!insert && start == end) {
+            start -= 1;
+            end = qMin(end + 1, length + 1);
+        }
+        setM();
+        Get->setPos(end < start ? end : end - 1);
+        remark = false;
+    } else if (key == key::ShiftLeft) {
+        end = qMax(end - 1, 1);
+        if (!insert && start == end) {
+            start += 1;
+            end = qMax(end - 1, 1);
+        }
+        setM();
+        Get->setPos(end < start ? end : end - 1);
+        remark = false;
+    } else if (key == key::ShiftEnd) {
+        if (isNumeric()) {
+            Get->toDecPos();
+            Get->end();
+        }
+        end = length + 1;
+        Get->setPos(length);
+        remark = false;
+        setM();
+    } else if (key == key::ShiftHome) {
+        if (end - start == 1) start = end;
+        home();
+        end = Get->pos();
+        remark = false;
+        setM();
+    } else if (key == kCtrlU || key == kCtrlZ) {
+        Undo();
+    } else if (key == key::CtrlLeft) {
+        setMarked(Get->pos(), Get->pos());
+        xb::EntryField::keyboard(key);
+        if (!alive || isDestroyed() || !Get->hasFocus()) return this;
+        Get->setPos(queryMarked().y());
+    } else if (key == key::CtrlRight) {
+        xb::EntryField::keyboard(key);
+        if (!alive || isDestroyed() || !Get->hasFocus()) return this;
+        Get->setPos(queryMarked().y());
+    } else if (key == key::Left) {
+        if (end > start) Get->setPos(qMin(Get->pos(), start));
+        Get->left();
+    } else if (key == key::Right) {
+        if (start > end) Get->setPos(qMax(Get->pos(), start - 1));
+        Get->right();
+        if (Get->typeOut() && Get->type() != u'L') Get->setPos(Get->pos() + 1);
+    } else if (key == key::Home) {
+        home();
+    } else if (key == key::End) {
+        if (isNumeric()) Get->toDecPos();
+        Get->end();
+        setFirstChar(int(Get->buffer()->size()));
+        if (insert) Get->setPos(Get->pos() + 1);
+    } else if (key == key::Ins) {
+        InvisibleGet::setInsertMode(!insert);
+    } else if (key == key::CtrlIns || key == kCtrlC) {
+        copyMarked();
+        remark = false;
+    } else if (!editable()) {
+        ownerDecides();
+    } else if (key == key::ShiftIns || key == kCtrlV) {
+        PasteMarked();
+    } else if (key == key::Backspace) {
+        BSMarked();
+    } else if (key == key::Del) {
+        if (insert && start == end) {
+            end = start + 1;
+            setM();
+        }
+        DeleteMarked();
+    } else if (key == key::ShiftDel || key == kCtrlX) {
+        CutMarked();
+    } else if (key == kCtrlT) {
+        Get->delWordRight();
+    } else if (key == kCtrlY) {
+        Get->delEnd();
+    } else if (key == key::CtrlBackspace) {
+        Get->delWordLeft();
+    } else if (isCharacter()) {
+        const QChar c = text::fromCp1251(static_cast<unsigned char>(key));
+        if (isNumeric() && (c == u'.' || c == u',')) {
+            Get->clearIfPending();
+            Get->toDecPos();
+        } else {
+            if (insert) {
+                if (start != end) DeleteMarked();
+                Get->insert(c);
+            } else if (std::abs(end - start) > 1) {
+                DeleteMarked();
+                Get->insert(c);
+            } else {
+                Get->overStrike(c);
+            }
+            if (Get->typeOut() && Get->type() != u'L') Get->setPos(Get->pos() + 1);
+        }
+    } else {
+        ownerDecides();
+    }
+
+    if (!alive || isDestroyed()) return this;
+    if (Get->buffer()) {
+        if (editBuffer() != *Get->buffer()) {
+            setEditBuffer(shownBuffer());
+            Get->assign();
+            setChangedFlag(original != value);
+        }
+        if (remark) markCursor(Get->pos());
+    }
+    if (passOn) xb::EntryField::keyboard(key);
+    return this;
+}
+
+// --- marked text ------------------------------------------------------------------------------
+
+XbpGet* XbpGet::DeleteMarked() {
+    const QPoint m = queryMarked();
+    const int n = std::abs(m.y() - m.x());
+    if (n == 1) {
+        Get->deleteChar();
+    } else if (n > 1) {
+        Get->setPos(qMax(m.x(), m.y()));
+        for (int i = 0; i < n; ++i) Get->backSpace();
+    }
+    return this;
+}
+
+XbpGet* XbpGet::BSMarked() {
+    const QPoint m = queryMarked();
+    const int n = std::abs(m.y() - m.x());
+    if (n <= 1) {
+        Get->backSpace();
+    } else {
+        Get->setPos(qMax(m.x(), m.y()));
+        for (int i = 0; i < n; ++i) Get->backSpace();
+    }
+    return this;
+}
+
+XbpGet* XbpGet::PasteMarked() {
+    const QPoint m = queryMarked();
+    const int start = m.x();
+    const int end = m.y();
+    const std::optional<QString> text = xb::clipboardText();
+    if (!text) {
+        xb::tone(1000);
+        return this;
+    }
+    DeleteMarked();
+    Get->setPos(qMin(start, end));
+    const int marked = std::abs(end - start);
+    const int n = marked <= 1 ? int(text->size()) : qMin(int(text->size()), marked);
+    for (int i = 0; i < n; ++i) Get->insert(text->at(i));
+    if (InvisibleGet::insertMode() && qMax(start, end) + n > bufferLength()) Get->setPos(bufferLength() + 1);
+    return this;
+}
+
+XbpGet* XbpGet::CutMarked() {
+    copyMarked();
+    return DeleteMarked();
+}
