@@ -189,8 +189,13 @@ std::optional<gfx::Bitmap> ReportEngineRender::Render(bool printing) {
     // Full pass.
     Ready = true;
     if (onBitmap) {
-        Bitmap = gfx::Bitmap::create(wholePixels(PageSizeX * PreviewQuality),
-                                     wholePixels(PageSizeY * PreviewQuality));
+        // The pass paints every pixel (the page fill covers the bitmap), so a
+        // bitmap of the same size is painted over instead of being made anew:
+        // a fresh page at 300 dpi is 35 MB of memory to map and clear.
+        const int width = wholePixels(PageSizeX * PreviewQuality);
+        const int height = wholePixels(PageSizeY * PreviewQuality);
+        if (Bitmap.isNull() || Bitmap.width() != width || Bitmap.height() != height)
+            Bitmap = gfx::Bitmap::create(width, height);
         if (Bitmap.isNull()) {
             Ready = false;
             return std::nullopt;

@@ -112,6 +112,18 @@ TEST(ReportEngineRender, AFullPassIsRecordedOnceAndReplayedUntilSomethingMarksIt
         // Only the newest segment is kept.
         if (before) EXPECT_EQ(r->PS->segment(before), nullptr) << name;
     }
+
+    // A full pass paints over every pixel of the bitmap it reuses; a picture
+    // taken from the bitmap before keeps what it showed.
+    const QImage earlier = r->Bitmap.image();
+    doc.SetElement(u"box"_s);
+    r->SetDocument(&doc);
+    const auto blank = r->Render();
+    ASSERT_TRUE(blank);
+    EXPECT_FALSE(bounds(blank->image().copy(0, 3, 520, 737), [](QRgb c) {
+                     return c != qRgb(255, 255, 255) && c != qRgb(255, 224, 224);
+                 }).isValid());
+    EXPECT_EQ(pixel(earlier, 75, 75), rgb(0, 0, 10 * colour));
 }
 
 TEST(ReportEngineRender, RenderWithoutAFlagIsAPreview) {
@@ -321,9 +333,9 @@ TEST(ReportEngineRender, APageSizeThatIsNotPositiveFailsWithoutWritingAnything) 
     struct Case {
         double width, height, previewStep, printStep;
     };
-    const Case cases[] = {{0, 29.7, 5, 10},      {21, 0, 5, 10},     {-21, 29.7, 5, 10}, {21, -1, 5, 10},
-                          {21, 29.7, -1, 10},    {21, 29.7, 5, -10}, {21, 29.7, 5, -20}, {NAN, 29.7, 5, 10},
-                          {21, INFINITY, 5, 10}};
+    const Case cases[] = {{0, 29.7, 5, 10},   {21, 0, 5, 10},     {-21, 29.7, 5, 10},
+                          {21, -1, 5, 10},    {21, 29.7, -1, 10}, {21, 29.7, 5, -10},
+                          {21, 29.7, 5, -20}, {NAN, 29.7, 5, 10}, {21, INFINITY, 5, 10}};
     for (const Case& c : cases) {
         // A good page first, so that a stale bitmap would be there to save.
         ReportEngineRender r(&doc, 21, 29.7);
