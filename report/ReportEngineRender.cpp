@@ -1,6 +1,5 @@
 #include "report/ReportEngineRender.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
