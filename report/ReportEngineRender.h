@@ -57,7 +57,9 @@ class ReportEngineRender {
     // window and printer targets), or nothing when the page cannot be drawn: a
     // page size, quality or paper that is not positive, printing without a
     // printer, or a target that refuses drawing (a window outside its paint
-    // event, a printer without a running job).
+    // event, a printer without a running job). A full pass paints over the
+    // bitmap of the previous pass when its size is unchanged: clone() a
+    // returned bitmap to keep an earlier picture.
     std::optional<gfx::Bitmap> Render(bool printing = false);
     void SetDocument(ReportEngineDocument* document);
     // With at least one size not 0, sets both; returns the page size in force.
