@@ -571,8 +571,14 @@ bool Part::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
+            consumed_ = false;
             runMouse(e, w);
-            return !self;
+            if (!self) return true;
+            if (consumed_) {
+                consumed_ = false;
+                return true;
+            }
+            return false;
         case QEvent::Resize:
             if (w == widget_) {
                 const QSize old = lastSize_;

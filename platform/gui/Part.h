@@ -187,6 +187,11 @@ class Part : public QObject {
     // this part. True when the focus moved.
     bool focusNextTabStop(bool forward);
 
+    // Called from a mouse handler or callback: the Qt mouse event being handled
+    // gets no default handling by its widget (a button is then not pressed by
+    // the click, an entry field does not move its caret).
+    void consumeEvent() { consumed_ = true; }
+
   protected:
     // Makes the Qt widget of the part as a child of `parentWidget` (nullptr for
     // a top-level window). Called once by create().
@@ -260,6 +265,7 @@ class Part : public QObject {
     QPointer<QWidget> widget_;
     QSize lastSize_;
     bool leftPressed_ = false;
+    bool consumed_ = false;
     const QKeyEvent* realKey_ = nullptr;  // the Qt key event being handled
     int realKeyCode_ = 0;
 };

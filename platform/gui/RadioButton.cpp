@@ -15,6 +15,16 @@ void RadioButton::setCaption(const QString& caption) {
     if (isCreated()) applySettings();
 }
 
+void RadioButton::setTransparent(bool on) {
+    transparent_ = on;
+    if (isCreated()) applyPresParams();
+}
+
+void RadioButton::applyPresParams() {
+    Part::applyPresParams();
+    if (widget() && transparent_) widget()->setAutoFillBackground(false);
+}
+
 bool RadioButton::selection() const {
     return isCreated() ? static_cast<QRadioButton*>(widget())->isChecked() : checked_;
 }

@@ -19,6 +19,8 @@ class RadioButton : public Part {
 
     void setCaption(const QString& caption);
     const QString& caption() const { return caption_; }
+    // No background fill: the parent shows through.
+    void setTransparent(bool on);
 
     bool selection() const;
     void setData(bool checked);
@@ -28,11 +30,13 @@ class RadioButton : public Part {
   protected:
     QWidget* makeWidget(QWidget* parentWidget) override;
     void applySettings() override;
+    void applyPresParams() override;
     bool usesKey(int key) const override;
 
   private:
     QString caption_;
     bool checked_ = false;
+    bool transparent_ = false;
 };
 
 }  // namespace xb

@@ -106,6 +106,11 @@ void Static::applyPresParams() {
     if (isCreated() && autoSize_) sizeToText();
 }
 
+bool Static::widgetEvent(QObject* watched, QEvent* event) {
+    if (watched == widget() && event->type() == QEvent::FontChange && autoSize_) sizeToText();
+    return false;
+}
+
 void Static::paint(QPainter& painter, const QRect& rect) const {
     const QPalette& pal = widget() ? widget()->palette() : QApplication::palette();
     const QColor fg = pal.color(widget() && !widget()->isEnabled() ? QPalette::Disabled : QPalette::Active,

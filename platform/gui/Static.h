@@ -70,6 +70,7 @@ class Static : public Part {
     QWidget* makeWidget(QWidget* parentWidget) override;
     void applySettings() override;
     void applyPresParams() override;
+    bool widgetEvent(QObject* watched, QEvent* event) override;
     bool focusable() const override { return false; }
 
   private:

@@ -74,6 +74,13 @@ TEST(PushButtonTest, ProtocolPositionAndCallbacks) {
     xb::postAppEvent(xb::event::Activate, {}, {}, button);
     settle();
     EXPECT_EQ(log, QStringList{QStringLiteral("activate")});
+
+    // A mouse callback may keep the click from the button's own handling.
+    log.clear();
+    button->onLbDown = [&](QPoint, xb::Part* self) { self->consumeEvent(); };
+    QTest::mouseClick(qb, Qt::LeftButton);
+    EXPECT_TRUE(log.isEmpty());
+    button->onLbDown = nullptr;
     expectKeepsBottomDistance(d, button);
 }
 
@@ -90,6 +97,13 @@ TEST(StaticTest, AutomaticSizeAndMouseCallbacksInLowerLeftCoordinates) {
     EXPECT_EQ(label->currentSize(), expected);
     // Sizing keeps the lower-left corner.
     EXPECT_EQ(label->widget()->geometry(), QRect(QPoint(16, 300 - 56 - expected.height()), expected));
+    QFont bigger = label->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    label->setFont(bigger);
+    EXPECT_GT(label->currentSize().height(), expected.height());  // sized again for the new font
+    EXPECT_EQ(label->currentPos(), QPoint(16, 56));
+    label->setFont(QApplication::font());
+    EXPECT_EQ(label->currentSize(), expected);
 
     QStringList log;
     label->onLbDown = [&](QPoint p, xb::Part*) { log << QStringLiteral("down %1,%2").arg(p.x()).arg(p.y()); };

@@ -1,0 +1,565 @@
+// The entry field: typing through each kind of picture, insert and overwrite,
+// deleting at the edges, marked text, the clipboard keys, the keys handed to
+// the owner, and the data flow between the bound variable, value and screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+
+#include "InputControlsSupport.h"
+#include "platform/expr/Expression.h"
+#include "platform/vars/Store.h"
+
+namespace {
+
+using guitest::settle;
+using inputtest::Field;
+using inputtest::InsertMode;
+using vars::Value;
+namespace key = xb::key;
+
+constexpr int kCtrlC = 3;
+constexpr int kCtrlU = 21;
+constexpr int kCtrlV = 22;
+constexpr int kCtrlX = 24;
+constexpr int kCtrlZ = 26;
+
+QString picture(const char* expression) {
+    return expr::evaluate(QString::fromUtf8(expression)).value.toText();
+}
+
+void setClipboard(const QString& text) {
+    QApplication::clipboard()->setText(text);
+}
+
+TEST(XbpGetTest, TypingGoesThroughEachKindOfPicture) {
+    struct Case {
+        const char* what;
+        Value initial;
+        std::optional<QString> picture;
+        QString typed;
+        QString shown;
+        Value value;
+    };
+    const Value noDate{QDate()};
+    const Case cases[] = {
+        {"any characters", Value("     "), picture("Replicate(\"X\",5)"), "Ab 1!x", "Ab 1!", Value("Ab 1!")},
+        {"digits only", Value("   "), picture("Replicate(\"9\",3)"), "1a2b3", "123", Value("123")},
+        {"letters only", Value("   "), picture("Replicate(\"A\",3)"), "b1гN", "bгN", Value("bгN")},
+        {"date typed without points", noDate, "@D", "010124", "01.01.24  ", Value(QDate(2024, 1, 1))},
+        {"date typed with points", noDate, "@D", "01.01.2024", "01.01.2024", Value(QDate(2024, 1, 1))},
+        {"date refuses letters", noDate, "@D", "1x5.o3.2024", "15.03.2024", Value(QDate(2024, 3, 15))},
+        {"impossible date", noDate, "@D", "31022024", "31.02.2024", noDate},
+        {"amount", Value(0), "99999999.99", "1234.5", "    1234.5", Value(1234.5)},
+        {"amount with a comma", Value(0), "99999999.99", "12,05", "      12.05", Value(12.05)},
+        {"first key replaces a number", Value(25), "999", "7", "7", Value(7)},
+        {"two digits, no more", Value(5), "99", "123", "12", Value(12)},
+        {"leading minus", Value(0), "9999999999", "-45", "-45", Value(-45)},
+        {"minus only in front", Value(0), "9999999999", "4-5", "45", Value(45)},
+        {"letters refused by a number", Value(25), "999", "ab", " 25", Value(25)},
+        {"no picture", Value("abc  "), std::nullopt, "xy", "xyabc", Value("xyabc")},
+    };
+    for (bool insert : {true, false}) {
+        for (const Case& c : cases) {
+            InsertMode mode(insert);
+            Field f(c.initial, c.picture);
+            f.type(c.typed);
+            const QString what = QString::fromUtf8(c.what) + (insert ? " (insert)" : " (overwrite)");
+            if (!insert && QString::fromUtf8(c.what) == u"no picture") {
+                EXPECT_EQ(f.shown(), QStringLiteral("xyc  ")) << what.toStdString();
+                continue;
+            }
+            EXPECT_EQ(f.shown(), c.shown) << what.toStdString();
+            EXPECT_EQ(f.get->value, c.value) << what.toStdString();
+            EXPECT_EQ(f.bound, c.initial) << "the bound variable waits for GetData: " << what.toStdString();
+        }
+    }
+}
+
+TEST(XbpGetTest, LeavingAFieldTidiesNumbersAndDatesBeforeTheOwnerHearsOfIt) {
+    InsertMode mode(true);
+    struct Case {
+        Value initial;
+        QString picture;
+        QString typed;
+        QString shownOnLeave;
+    };
+    const Case cases[] = {
+        {Value(0), QStringLiteral("99999999.99"), QStringLiteral("123"), QStringLiteral("     123.")},
+        {Value(QDate()), QStringLiteral("@D"), QStringLiteral("010124"), QStringLiteral("01.01.2024")},
+        {Value("          "), QString(10, u'X'), QStringLiteral("ab"), QStringLiteral("ab        ")},
+    };
+    for (const Case& c : cases) {
+        Field f(c.initial, c.picture);
+        auto* other = new XbpGet(f.dialog.area(), nullptr, QPointF(10, 50), QSizeF(100, 24));
+        Value otherValue("x");
+        other->dataLink = xb::bindTo(otherValue);
+        other->create();
+        QString seenByOwner;
+        f.get->onKillInputFocus = [&](xb::Part*) { seenByOwner = f.shown(); };
+        f.type(c.typed);
+        other->widget()->setFocus(Qt::OtherFocusReason);
+        settle();
+        EXPECT_FALSE(f.get->Get->hasFocus());
+        EXPECT_EQ(seenByOwner, c.shownOnLeave) << c.typed.toStdString();
+        EXPECT_EQ(f.shown(), c.shownOnLeave);
+    }
+}
+
+TEST(XbpGetTest, InsertAndOverwriteModes) {
+    struct Case {
+        bool insert;
+        Value initial;
+        QString picture;
+        int at;
+        QString typed;
+        QString shown;
+    };
+    const QString five(5, u'X');
+    const Case cases[] = {
+        {false, Value("abcde"), five, 2, "Z", "aZcde"},
+        {true, Value("abcde"), five, 2, "Z", "abcde"},  // nothing may be pushed out
+        {true, Value("abc  "), five, 2, "Z", "aZbc "},
+        {false, Value("abc  "), five, 2, "Z", "aZc  "},
+        {true, Value(QDate(2024, 1, 1)), "@D", 1, "1", "11.01.2024"},  // dates always overwrite
+        {false, Value(QDate(2024, 1, 1)), "@D", 2, "23", "02.31.2024"},
+        {true, Value(1234.5, 2), "99999999.99", 1, "9", "9       ."},  // first key replaces the number
+    };
+    for (const Case& c : cases) {
+        InsertMode mode(c.insert);
+        Field f(c.initial, c.picture);
+        if (c.at > 1) f.cursorTo(c.at);
+        f.type(c.typed);
+        EXPECT_EQ(f.shown(), c.shown) << c.initial.display().toStdString() << (c.insert ? " insert" : " overwrite");
+    }
+}
+
+TEST(XbpGetTest, TheCursorShowsTheModeAndInsTogglesItForEveryField) {
+    InsertMode mode(false);
+    Field f(Value("abcde"), QString(5, u'X'));
+    auto* second = new XbpGet(f.dialog.area(), nullptr, QPointF(10, 50), QSizeF(100, 24));
+    Value secondValue("12345");
+    second->dataLink = xb::bindTo(secondValue);
+    second->create();
+    second->SetData();
+
+    f.cursorTo(3);
+    EXPECT_EQ(f.marked(), QPoint(3, 4));  // overwrite: the character under the cursor is marked
+    f.keys({key::Ins});
+    EXPECT_TRUE(InvisibleGet::insertMode());
+    EXPECT_EQ(f.marked(), QPoint(3, 3));  // insert: a plain caret
+
+    second->widget()->setFocus(Qt::OtherFocusReason);
+    settle();
+    second->Keyboard(key::Right);
+    EXPECT_EQ(second->queryMarked(), QPoint(2, 2));  // the other field is in insert mode too
+    second->Keyboard(key::Ins);
+    EXPECT_FALSE(InvisibleGet::insertMode());
+    EXPECT_EQ(second->queryMarked(), QPoint(2, 3));
+}
+
+TEST(XbpGetTest, BackspaceAndDelAtTheEdges) {
+    struct Case {
+        const char* what;
+        bool insert;
+        Value initial;
+        QString picture;
+        QList<int> keys;
+        QString shown;
+        int pos;
+    };
+    const QString five(5, u'X');
+    const Case cases[] = {
+        {"Backspace at the start", true, Value("abc  "), five, {key::Home, key::Backspace}, "abc  ", 1},
+        {"Del at the start", true, Value("abc  "), five, {key::Home, key::Del}, "bc   ", 1},
+        {"Del past the text", true, Value("abc  "), five, {key::End, key::Del}, "abc  ", 4},
+        {"Del past the last place", true, Value("abcde"), five, {key::End, key::Del}, "abcde", 6},
+        {"Backspace past the last place", true, Value("abcde"), five, {key::End, key::Backspace}, "abcd ", 5},
+        {"Backspace after type-out", false, Value("abcde"), five,
+         {key::Home, key::Right, key::Right, key::Right, key::Right, key::Right, key::Backspace}, "abcd ", 5},
+        {"Backspace deletes before the marked cursor", false, Value("abcde"), five,
+         {key::Home, key::Right, key::Right, key::Backspace}, "acde ", 2},
+        {"Del deletes the marked cursor", false, Value("abcde"), five, {key::Home, key::Right, key::Del}, "acde ", 2},
+        {"Backspace over a literal", true, Value(QDate(2024, 1, 1)), "@D", {key::Home, key::Right, key::Right, key::Backspace},
+         "0 .01.2024", 2},
+        {"Del at the last place of the day", true, Value(QDate(2024, 1, 1)), "@D", {key::Home, key::Right, key::Del},
+         "0 .01.2024", 2},
+    };
+    for (const Case& c : cases) {
+        InsertMode mode(c.insert);
+        Field f(c.initial, c.picture);
+        for (int k : c.keys) f.get->Keyboard(k);
+        EXPECT_EQ(f.shown(), c.shown) << c.what;
+        EXPECT_EQ(f.pos(), c.pos) << c.what;
+    }
+}
+
+TEST(XbpGetTest, RightAtTheEndLeavesTheCursorPastTheLastCharacterExceptInALogicalField) {
+    InsertMode mode(true);
+    Field text(Value("abc"), QStringLiteral("XXX"));
+    text.keys({key::Right, key::Right, key::Right, key::Right});
+    EXPECT_EQ(text.pos(), 4);
+    EXPECT_EQ(text.marked(), QPoint(4, 4));
+
+    Field logical(Value(true), std::nullopt);
+    logical.keys({key::Right});
+    EXPECT_EQ(logical.pos(), 1);
+    logical.type(QStringLiteral("n"));
+    EXPECT_EQ(logical.shown(), QStringLiteral("F"));
+    EXPECT_EQ(logical.get->value, Value(false));
+}
+
+TEST(XbpGetTest, MarkingWithShiftAndTypingOverMarkedText) {
+    struct Case {
+        const char* what;
+        bool insert;
+        QList<int> keys;
+        QPoint marked;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"insert: Shift+Right twice", true, {key::ShiftRight, key::ShiftRight}, {2, 4}, "Z", "aZde "},
+        {"overwrite: Shift+Right widens the cursor mark", false, {key::ShiftRight}, {2, 4}, "Z", "aZde "},
+        {"overwrite: one marked character is overwritten", false, {}, {2, 3}, "Z", "aZcde"},
+        {"insert: Shift+Left marks leftwards", true, {key::ShiftLeft}, {2, 1}, "Z", "Zbcde"},
+        {"overwrite: Shift+Left turns the mark round", false, {key::ShiftLeft}, {3, 1}, "Z", "Zcde "},
+        {"insert: Shift+End", true, {key::ShiftEnd}, {2, 6}, "Z", "aZ   "},
+        {"insert: Shift+Home", true, {key::ShiftHome}, {2, 1}, "", "abcde"},
+    };
+    for (const Case& c : cases) {
+        InsertMode mode(c.insert);
+        Field f(Value("abcde"), QString(5, u'X'));
+        f.cursorTo(2);
+        for (int k : c.keys) f.get->Keyboard(k);
+        EXPECT_EQ(f.marked(), c.marked) << c.what;
+        f.type(c.typed);
+        EXPECT_EQ(f.shown(), c.shown) << c.what;
+    }
+}
+
+TEST(XbpGetTest, ClipboardKeysCopyCutPasteAndUndo) {
+    InsertMode mode(true);
+    Field f(Value("abcde"), QString(5, u'X'));
+    f.cursorTo(2);
+    f.keys({key::ShiftRight, key::ShiftRight});
+    f.keys({kCtrlC});
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bc"));
+    EXPECT_EQ(f.marked(), QPoint(2, 4));  // copying leaves the mark
+    f.keys({kCtrlX});
+    EXPECT_EQ(f.shown(), QStringLiteral("ade  "));
+    EXPECT_EQ(f.get->value, Value("ade  "));
+    EXPECT_TRUE(f.get->isChanged());
+    f.keys({key::End, kCtrlV});
+    EXPECT_EQ(f.shown(), QStringLiteral("adebc"));
+    f.keys({kCtrlZ});
+    EXPECT_EQ(f.shown(), QStringLiteral("abcde"));
+    EXPECT_EQ(f.get->value, Value("abcde"));
+    EXPECT_FALSE(f.get->isChanged());
+
+    // The other names of the same keys.
+    f.cursorTo(1);
+    f.keys({key::ShiftRight, key::CtrlIns});
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a"));
+    f.keys({key::ShiftDel});
+    EXPECT_EQ(f.shown(), QStringLiteral("bcde "));
+    f.keys({key::End, key::ShiftIns});
+    EXPECT_EQ(f.shown(), QStringLiteral("bcdea"));
+    f.keys({kCtrlU});
+    EXPECT_EQ(f.shown(), QStringLiteral("abcde"));
+}
+
+TEST(XbpGetTest, PastingTakesAsManyCharactersAsTheMarkAndThePictureAllow) {
+    struct Case {
+        const char* what;
+        bool insert;
+        Value initial;
+        QString picture;
+        int at;
+        int marked;  // characters marked rightwards from `at`
+        QString clipboard;
+        QString shown;
+        int pos;
+    };
+    const QString ten(10, u'X');
+    const Case cases[] = {
+        {"six over three marked", false, Value("0123456789"), ten, 2, 3, "abcdef", "0abc456789", 5},
+        {"six over the cursor mark", false, Value("ab        "), ten, 3, 1, "abcdef", "ababcdef  ", 9},
+        {"six at a caret", true, Value("ab        "), ten, 3, 0, "abcdef", "ababcdef  ", 9},
+        {"more than fits: cursor past the end", true, Value("abcdefgh  "), ten, 9, 0, "123456", "abcdefgh12", 11},
+        {"characters the picture refuses", true, Value("      "), "999999", 1, 0, "1a2.3", "123   ", 4},
+        {"control and foreign characters", true, Value("     "), "XXXXX", 1, 0, QStringLiteral("a\nb中c"), "abc  ",
+         4},
+        {"an empty text deletes the mark", true, Value("abcde"), "XXXXX", 2, 2, "", "ade  ", 2},
+    };
+    for (const Case& c : cases) {
+        InsertMode mode(c.insert);
+        Field f(c.initial, c.picture);
+        f.cursorTo(c.at);
+        if (c.marked > 1 || (c.insert && c.marked == 1)) {
+            f.get->setMarked(c.at, c.at + c.marked);
+        }
+        setClipboard(c.clipboard);
+        f.keys({kCtrlV});
+        EXPECT_EQ(f.shown(), c.shown) << c.what;
+        EXPECT_EQ(f.pos(), c.pos) << c.what;
+    }
+}
+
+TEST(XbpGetTest, PastingWithNoTextOnTheClipboardChangesNothing) {
+    InsertMode mode(true);
+    Field f(Value("abcde"), QString(5, u'X'));
+    f.cursorTo(2);
+    f.get->setMarked(2, 4);
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    f.keys({kCtrlV});
+    EXPECT_EQ(f.shown(), QStringLiteral("abcde"));
+    EXPECT_EQ(f.marked(), QPoint(2, 4));
+}
+
+TEST(XbpGetTest, KeysTheFieldDoesNotUseReachTheOwnerAfterValueIsUpdated) {
+    InsertMode mode(true);
+    const QList<int> passed = {key::Enter, key::Esc, key::Up, key::Down, key::PgDn, key::F1, key::CtrlF1, key::F2,
+                               key::AltF9, key::CtrlLeft, key::CtrlRight};
+    for (int k : passed) {
+        Field f(Value("   "), QStringLiteral("999"));
+        f.type(QStringLiteral("42"));
+        f.keys({k});
+        ASSERT_EQ(f.ownerKeys, QList<int>{k}) << xb::keyName(k).toStdString();
+        EXPECT_EQ(f.ownerValues.first(), Value("42 ")) << xb::keyName(k).toStdString();
+    }
+    const QList<int> used = {'7', key::Left, key::Right, key::Home, key::End, key::Del, key::Backspace, key::Ins,
+                             key::ShiftLeft, kCtrlC, kCtrlV, kCtrlX, kCtrlZ, 20, 25, key::CtrlBackspace};
+    for (int k : used) {
+        Field f(Value("123"), QStringLiteral("999"));
+        setClipboard(QStringLiteral("9"));
+        f.keys({k});
+        EXPECT_TRUE(f.ownerKeys.isEmpty()) << xb::keyName(k).toStdString();
+    }
+}
+
+TEST(XbpGetTest, TabMovesOnAfterTheOwnerSawTheValue) {
+    InsertMode mode(true);
+    Field f(Value("   "), QStringLiteral("999"));
+    auto* next = new XbpGet(f.dialog.area(), nullptr, QPointF(10, 50), QSizeF(100, 24));
+    Value nextValue("x");
+    next->dataLink = xb::bindTo(nextValue);
+    next->create();
+    f.type(QStringLiteral("5"));
+    f.keys({key::Tab});
+    EXPECT_EQ(f.ownerKeys, QList<int>{key::Tab});
+    EXPECT_EQ(f.ownerValues.first(), Value("5  "));
+    EXPECT_TRUE(next->hasInputFocus());
+    EXPECT_FALSE(f.get->Get->hasFocus());
+}
+
+TEST(XbpGetTest, F1RunsItsExpressionOnTheBufferWhenOneIsSet) {
+    InsertMode mode(true);
+    Field f(Value("abc  "), QString(5, u'X'));
+    f.get->F1_Func = QStringLiteral("Upper(cTyped)");
+    f.get->Get_Var = QStringLiteral("cTyped");
+    f.keys({key::F1});
+    EXPECT_EQ(vars::Store::global().get(QStringLiteral("cTyped")), Value("abc  "));
+    EXPECT_EQ(f.shown(), QStringLiteral("ABC  "));
+    EXPECT_EQ(f.get->value, Value("ABC  "));
+    EXPECT_TRUE(f.ownerKeys.isEmpty());
+    EXPECT_FALSE(vars::Store::global().exists(QStringLiteral("pSelf")));  // only while Keyboard runs
+    vars::Store::global().release(QStringLiteral("cTyped"));
+
+    // The expression can name the field through pSelf.
+    bool sawSelf = false;
+    expr::Registry::global().add(QStringLiteral("TestSeesSelf"), [&](QList<Value>&) {
+        sawSelf = vars::Store::global().get(QStringLiteral("pSelf")).objectAs<XbpGet>() == f.get;
+        return expr::Result::success(Value("x    "));
+    });
+    f.get->F1_Func = QStringLiteral("TestSeesSelf()");
+    f.keys({key::F1});
+    EXPECT_TRUE(sawSelf);
+    EXPECT_EQ(f.shown(), QStringLiteral("x    "));
+    expr::Registry::global().remove(QStringLiteral("TestSeesSelf"));
+}
+
+TEST(XbpGetTest, AFieldThatIsNotEditablePassesEditingKeysOnButStillCopies) {
+    InsertMode mode(true);
+    Field f(Value("abc"), QStringLiteral("XXX"));
+    f.get->setEditable(false);
+    f.type(QStringLiteral("z"));
+    f.keys({key::Del, kCtrlV});
+    EXPECT_EQ(f.shown(), QStringLiteral("abc"));
+    EXPECT_EQ(f.ownerKeys, (QList<int>{'z', key::Del, kCtrlV}));
+    f.keys({key::ShiftRight, kCtrlC});
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a"));
+}
+
+TEST(XbpGetTest, DataFlowsBetweenTheBoundVariableValueAndOriginal) {
+    InsertMode mode(true);
+    Value bound("abc");
+    guitest::ShownDialog d;
+    auto* f = new XbpGet(d.area(), nullptr, QPointF(10, 10), QSizeF(200, 24));
+    f->dataLink = xb::bindTo(bound);
+    f->setBufferLength(3);
+    f->setPicture(Value(QString(10, u'X')));
+    f->setPicture(Value(42));  // not a text: ignored
+    EXPECT_EQ(f->picture(), QString(10, u'X'));
+    f->create();
+    EXPECT_EQ(f->bufferLength(), 10);  // the engine's buffer length replaces the owner's
+    EXPECT_EQ(f->value, Value("abc"));
+    EXPECT_EQ(f->original, Value("abc"));
+    EXPECT_TRUE(f->editBuffer().isEmpty());  // nothing is shown before SetData
+    f->SetData();
+    EXPECT_EQ(f->editBuffer(), QStringLiteral("abc       "));
+
+    f->widget()->setFocus(Qt::OtherFocusReason);
+    settle();
+    f->Keyboard(key::End);
+    f->Keyboard(text::toCp1251(u'd'));
+    EXPECT_EQ(f->value, Value("abcd      "));
+    EXPECT_EQ(bound, Value("abc"));
+    EXPECT_EQ(f->GetData(false), Value("abcd      "));
+    EXPECT_EQ(bound, Value("abcd      "));
+    EXPECT_EQ(f->original, Value("abc"));  // GetData(false) leaves original
+    f->Undo();
+    EXPECT_EQ(f->editBuffer(), QStringLiteral("abc       "));
+    EXPECT_EQ(f->value, Value("abc"));
+
+    f->Keyboard(text::toCp1251(u'x'));
+    EXPECT_EQ(f->GetData(), Value("xabc      "));
+    EXPECT_EQ(f->original, Value("xabc      "));
+    EXPECT_FALSE(f->isChanged());
+
+    // SetData(x) shows x; with ValidGet false original stays, so Undo goes back past it.
+    f->SetData(Value("new"));
+    EXPECT_EQ(f->editBuffer(), QStringLiteral("new       "));
+    EXPECT_EQ(f->original, Value("xabc      "));
+    f->Undo();
+    EXPECT_EQ(f->value, Value("xabc      "));
+    f->ValidGet = true;
+    f->SetData(Value("other"));
+    EXPECT_EQ(f->original, Value("other"));
+
+    // SetData() reads the link; SetData(nothing) sets nothing.
+    bound = Value("link");
+    f->SetData();
+    EXPECT_EQ(f->value, Value("link"));
+    f->SetData(Value());
+    EXPECT_TRUE(f->value.isNil());
+    EXPECT_EQ(bound, Value("link"));
+
+    // A picture given after creation takes effect at once.
+    f->SetData(Value("abcdef"));
+    f->setPicture(Value(QStringLiteral("999")));
+    EXPECT_EQ(*f->Get->buffer(), QStringLiteral("abc"));
+    d.dialog->destroy();
+}
+
+TEST(XbpGetTest, BadDatesAndPostValidation) {
+    InsertMode mode(true);
+    {
+        Field f(Value(QDate()), QStringLiteral("@D"));
+        EXPECT_FALSE(f.get->badDate());
+        f.type(QStringLiteral("3102"));
+        EXPECT_TRUE(f.get->badDate());  // "31.02.    "
+        EXPECT_FALSE(f.get->postValidate());
+        EXPECT_EQ(f.get->value, Value(QDate()));  // undone
+        EXPECT_TRUE(f.bound.toDate().isNull());
+    }
+    {
+        Field f(Value(QDate(2024, 5, 1)), QStringLiteral("@D"), false);
+        EXPECT_FALSE(f.get->badDate());
+        f.get->SetData(Value(QDate()));  // emptied while it held a date
+        EXPECT_TRUE(f.get->badDate());
+        EXPECT_FALSE(f.get->postValidate());
+        EXPECT_EQ(f.get->value, Value(QDate(2024, 5, 1)));
+    }
+    {
+        Field f(Value(QDate(2024, 5, 1)), QStringLiteral("@D"));
+        f.type(QStringLiteral("02"));
+        bool blockRan = false;
+        f.get->postBlock = [&](XbpGet* field) {
+            blockRan = field == f.get;
+            return true;
+        };
+        EXPECT_TRUE(f.get->postValidate());
+        EXPECT_TRUE(blockRan);
+        EXPECT_EQ(f.bound, Value(QDate(2024, 5, 2)));  // GetData(false): the variable, not original
+        EXPECT_EQ(f.get->original, Value(QDate(2024, 5, 1)));
+    }
+}
+
+class RefusingController : public XbpGetController {
+  public:
+    bool keyboard(int key) override {
+        keys << key;
+        return true;
+    }
+    bool postValidate() override { return valid; }
+    QList<int> keys;
+    bool valid = false;
+};
+
+TEST(XbpGetTest, AControllerThatRefusesKeepsTheFieldWithAllItsTextMarked) {
+    InsertMode mode(true);
+    Field f(Value("abc"), QStringLiteral("XXX"));
+    RefusingController controller;
+    controller.doPostValidate = true;
+    f.get->controller = &controller;
+    auto* other = new XbpGet(f.dialog.area(), nullptr, QPointF(10, 50), QSizeF(100, 24));
+    Value otherValue("x");
+    other->dataLink = xb::bindTo(otherValue);
+    other->create();
+    other->widget()->setFocus(Qt::OtherFocusReason);
+    settle();
+    EXPECT_FALSE(f.get->ValidGet);
+    EXPECT_TRUE(f.get->hasInputFocus());
+    EXPECT_EQ(f.marked(), QPoint(1, 4));
+
+    controller.valid = true;
+    other->widget()->setFocus(Qt::OtherFocusReason);
+    settle();
+    EXPECT_TRUE(f.get->ValidGet);
+    EXPECT_FALSE(f.get->Get->hasFocus());
+    // Without engine focus the keys go to the controller only.
+    f.get->Keyboard('q');
+    EXPECT_EQ(controller.keys, QList<int>{'q'});
+    EXPECT_TRUE(f.ownerKeys.isEmpty());
+    f.get->controller = nullptr;
+}
+
+TEST(XbpGetTest, RealKeyPressesReachTheEngineAndNothingElseEditsTheField) {
+    InsertMode mode(true);
+    Field f(Value("   "), QStringLiteral("AAA"));
+    QWidget* w = f.get->widget();
+    guitest::pressKey(w, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    guitest::pressKey(w, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("中"));  // no key code
+    guitest::pressKey(w, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));         // refused by the picture
+    guitest::pressKey(w, 0x0413, Qt::NoModifier, QStringLiteral("Г"));
+    EXPECT_EQ(f.shown(), QStringLiteral("bГ "));
+    guitest::pressKey(w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.shown(), QStringLiteral("   "));
+}
+
+TEST(XbpGetTest, MouseClicksPlaceTheCursorAndARightClickOnlyTakesTheFocus) {
+    InsertMode mode(true);
+    Field f(Value("abcdef"), QString(6, u'X'), false);
+    auto* line = static_cast<QLineEdit*>(f.get->widget());
+    QTest::mouseClick(line, Qt::RightButton, Qt::NoModifier, QPoint(5, 12));
+    settle();
+    EXPECT_TRUE(f.get->hasInputFocus());
+    EXPECT_EQ(f.shown(), QStringLiteral("abcdef"));
+
+    line->setCursorPosition(0);
+    const QRect r = line->cursorRect();
+    line->setCursorPosition(3);
+    const int x = line->cursorRect().center().x();
+    line->setCursorPosition(0);
+    (void)r;
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(x, line->height() / 2));
+    settle();
+    EXPECT_EQ(f.pos(), 4);
+    f.keys({key::Del});
+    EXPECT_EQ(f.shown(), QStringLiteral("abcef "));
+}
+
+}  // namespace
