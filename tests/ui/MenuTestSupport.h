@@ -37,7 +37,9 @@ struct MenuWindow {
         auto* m = new XMenu(dialog());
         m->Title = title;
         m->Create();
-        m->ItemMarkedBlock = [this, name](int index, XMenu*) { log << QStringLiteral("mark %1 %2").arg(name).arg(index); };
+        m->ItemMarkedBlock = [this, name](int index, XMenu*) {
+            log << QStringLiteral("mark %1 %2").arg(name).arg(index);
+        };
         m->ItemSelectedBlock = [this, name](int index, XMenu*) {
             log << QStringLiteral("select %1 %2").arg(name).arg(index);
         };

@@ -94,7 +94,7 @@ TEST(MenuBarKeys, ClosedBarOpensOnlyOnItsKeys) {
 
     // Each of these opens the first menu and is used up; Esc closes it and is
     // used up too.
-    for (int opener : {int(key::AltF10), 'M', 'm', 204, 236}) {
+    for (int opener : {int(key::AltF10), int('M'), int('m'), 204, 236}) {
         SCOPED_TRACE(opener);
         w.key(opener);
         EXPECT_TRUE(w.bar->lActive);

@@ -16,8 +16,8 @@ void click(xb::Part* part) {
 }
 
 void moveOver(xb::Part* part) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), part->widget()->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), part->widget()->mapToGlobal(QPointF(3, 3)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(part->widget(), &move);
 }
 
@@ -113,8 +113,8 @@ TEST(MenuBar, MouseOpensSwitchesAndCloses) {
 }
 
 TEST(MenuBar, ClicksOutsideAndFocusLossCloseAndGiveCallbacksBack) {
+    QStringList seen;  // outlives the window, whose callbacks write to it
     TwoLevelBar w;
-    QStringList seen;
     w.dialog()->onLbDown = [&seen](QPoint, xb::Part*) { seen << "dialog"; };
     w.area()->onLbDown = [&seen](QPoint, xb::Part*) { seen << "area"; };
     w.dialog()->onKillDisplayFocus = [&seen](xb::Part*) { seen << "focus"; };
@@ -148,6 +148,7 @@ TEST(MenuBar, SharedStaticColours) {
     deep->AddItem({QStringLiteral("x")});
     w.more->AddItem({deep});
     w.bar->SetMenuPresParam();
+    for (XMenu* m : {w.alpha, w.more, deep}) EXPECT_FALSE(m->Prepared);
     const int f = GetColor(QStringLiteral("Static"), false);
     const int b = GetColor(QStringLiteral("Static"), true);
     ASSERT_NE(f, b);
@@ -166,7 +167,6 @@ TEST(MenuBar, SharedStaticColours) {
         EXPECT_EQ(m->ColorHiBG, f);
         EXPECT_EQ(m->ColorSepDark, DISABLEDCOLOR(b));
         EXPECT_EQ(m->ColorBaseDark, gfx::rgb(255, 0, 0));
-        EXPECT_FALSE(m->Prepared);
         // The frames keep the colours they were created with.
         EXPECT_EQ(bg(m->LowerBaseDark), gfx::SysShadow);
         EXPECT_EQ(bg(m->LowerBaseLight), gfx::SysLightEdge);

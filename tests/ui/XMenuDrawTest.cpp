@@ -2,6 +2,7 @@
 // disabled and separator picture, icons, and the drawing callbacks.
 
 #include <QSet>
+#include <cstdlib>
 
 #include "MenuTestSupport.h"
 #include "ui/Bitmaps.h"
@@ -35,6 +36,17 @@ QSet<QRgb> colorsIn(const gfx::Bitmap& picture, int x0, int y0, int x1, int y1) 
     return out;
 }
 
+// Whether a rectangle holds a pixel close to a colour (texts are smoothed, so
+// few of their pixels have the text colour exactly).
+bool holdsNear(const gfx::Bitmap& picture, int x0, int y0, int x1, int y1, int color) {
+    const QColor c = gfx::toQColor(color);
+    for (QRgb p : colorsIn(picture, x0, y0, x1, y1))
+        if (std::abs(qRed(p) - c.red()) + std::abs(qGreen(p) - c.green()) + std::abs(qBlue(p) - c.blue()) <
+            60)
+            return true;
+    return false;
+}
+
 int shade(int color) {
     return LIGHTORDARK(color) ? HILITEDCOLOR(color) : DISABLEDCOLOR(color);
 }
@@ -53,12 +65,12 @@ struct DrawnMenu : menutest::MenuWindow {
 TEST(MenuCaption, SplitsAcceleratorAndHotLetter) {
     const CaptionCase cases[] = {
         {u"Печат\tCtrl-P", u"Печат", u"Ctrl-P", u"", u""},
-        {u"A\tB\tC", u"A\tB", u"C", u"", u""},      // only the last Tab starts the accelerator
-        {u"A\tX\tX", u"A", u"X", u"", u""},         // every Tab + accelerator text leaves
-        {u"&Open", u"Open", u"", u"", u"O"},        // hot letter first: nothing before it
+        {u"A\tB\tC", u"A\tB", u"C", u"", u""},                // only the last Tab starts the accelerator
+        {u"A\tX\tX", u"A", u"X", u"", u""},                   // every Tab + accelerator text leaves
+        {u"&Open", u"Open", u"", u"", u"O"},                  // hot letter first: nothing before it
         {u"E&xit\tAlt+&X", u"Exit", u"Alt+&X", u"E", u"Ex"},  // "&" stays in the accelerator
-        {u"Save&", u"Save", u"", u"Save", u"Save"},  // underline of zero length at the end
-        {u"a&&b", u"ab", u"", u"a", u"a"},           // no literal "&"
+        {u"Save&", u"Save", u"", u"Save", u"Save"},           // underline of zero length at the end
+        {u"a&&b", u"ab", u"", u"a", u"a"},                    // no literal "&"
         {u"&a&b", u"ab", u"", u"", u"a"},
         {u"Plain", u"Plain", u"", u"", u""},
     };
@@ -87,16 +99,21 @@ TEST(MenuPictures, NormalTextItemLayout) {
     EXPECT_EQ(at(plain, w - 1, 19), rgbOf(shade(d.m->ColorBG)));
     // The caption starts at x 23 on the baseline y 5; the accelerator text at AccelPos.
     EXPECT_EQ(colorsIn(plain, 19, 0, 22, 19), QSet<QRgb>{rgbOf(shade(d.m->ColorBG))});
-    EXPECT_TRUE(colorsIn(plain, 23, 5, 26, 15).contains(rgbOf(d.m->ColorFG)));
-    EXPECT_TRUE(colorsIn(plain, d.m->AccelPos, 5, d.m->AccelPos + 3, 15).contains(rgbOf(d.m->ColorFG)));
+    EXPECT_TRUE(holdsNear(plain, 23, 5, 24, 15, d.m->ColorFG));
+    EXPECT_TRUE(holdsNear(plain, d.m->AccelPos, 5, d.m->AccelPos + 1, 15, d.m->ColorFG));
+    EXPECT_FALSE(holdsNear(plain, d.m->AccelPos - 4, 0, d.m->AccelPos - 1, 19, d.m->ColorFG));
     EXPECT_EQ(colorsIn(plain, 23, 0, w - 1, 4), QSet<QRgb>{rgbOf(shade(d.m->ColorBG))});
 
-    // "&HIT" underlines the H on y 4, from x 23 to 23 + the width of "H".
+    // "&HIT" underlines the H on y 4, from 23 + the extent of the empty text
+    // before it (1) to 23 + the extent of "H".
     const gfx::Bitmap hot = d.m->DrawNormal(d.m->GetItem(2));
     gfx::PresentationSpace ps;
     ps.setFont(*SystemFont());
+    const int wB = TEXTSIZE(ps, QString()).width();
     const int wH = TEXTSIZE(ps, QStringLiteral("H")).width();
-    EXPECT_EQ(colorsIn(hot, 23, 4, 23 + wH, 4), QSet<QRgb>{rgbOf(d.m->ColorFG)});
+    ASSERT_EQ(wB, 1);
+    EXPECT_EQ(colorsIn(hot, 23 + wB, 4, 23 + wH, 4), QSet<QRgb>{rgbOf(d.m->ColorFG)});
+    EXPECT_EQ(at(hot, 23, 4), rgbOf(shade(d.m->ColorBG)));
     EXPECT_EQ(at(hot, 24 + wH, 4), rgbOf(shade(d.m->ColorBG)));
 }
 
@@ -153,10 +170,15 @@ TEST(MenuPictures, DisabledTextIsEmbossed) {
     DrawnMenu d;
     d.m->AddItem({QStringLiteral("HIT"), {}, 10101, true});
     const gfx::Bitmap pic = d.m->DrawNormal(d.m->GetItem(1));
-    const QSet<QRgb> text = colorsIn(pic, 23, 3, pic.width() - 1, 19);
-    EXPECT_TRUE(text.contains(rgbOf(d.m->ColorDisFGDark)));
-    EXPECT_TRUE(text.contains(rgbOf(d.m->ColorDisFGLight)));
-    EXPECT_FALSE(text.contains(rgbOf(d.m->ColorFG)));
+    // Dark on top at the enabled place; the light copy one pixel right and
+    // lower shows below the dark one (on this background it matches the text
+    // area's shade).
+    EXPECT_TRUE(holdsNear(pic, 23, 5, 24, 15, d.m->ColorDisFGDark));
+    EXPECT_FALSE(holdsNear(pic, 23, 0, pic.width() - 1, 19, d.m->ColorFG));
+    d.m->ColorDisFGLight = gfx::rgb(0, 0, 255);
+    const gfx::Bitmap blue = d.m->DrawNormal(d.m->GetItem(1));
+    EXPECT_TRUE(holdsNear(blue, 24, 4, 26, 4, d.m->ColorDisFGLight));
+    EXPECT_FALSE(holdsNear(blue, 23, 4, 23, 19, d.m->ColorDisFGLight));
     // The icon is grey: every pixel of the icon area has equal channels.
     for (QRgb c : colorsIn(pic, 2, 3, 17, 18)) {
         EXPECT_EQ(qRed(c), qGreen(c));
