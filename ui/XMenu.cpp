@@ -7,7 +7,7 @@
 #include "ui/XMenuBar.h"
 
 XMenu::XMenu(xb::Part* parent, const xb::PresParams& presParams, bool visible)
-    : QObject(parent), parent_(parent), basePresParams_(presParams), baseVisible_(visible) {
+    : QObject(parent), parent_(parent), baseVisible_(visible) {
     LowerBaseDark = new xb::Static(parent, nullptr, QPointF(0, 0), QSizeF(0, 6));
     LowerBaseDark->cargo = vars::Value::object(this, QStringLiteral("XMenu"));
     LowerBaseLight = new xb::Static(LowerBaseDark, nullptr, QPointF(0, 1), QSizeF(0, 5));
@@ -21,7 +21,10 @@ XMenu::~XMenu() = default;
 
 XMenu* XMenu::Create(xb::Part* parent, const xb::PresParams&, std::optional<bool> visible) {
     if (destroyed_) return this;
-    if (parent) parent_ = parent;
+    if (parent) {
+        parent_ = parent;
+        setParent(parent);  // goes with the window when it is never destroyed itself
+    }
     LowerBaseDark->setParentPart(parent_);
     LowerBaseDark->setPosAndSize(QPointF(0, 0), QSizeF(0, 6));
     LowerBaseDark->setVisibleOnCreate(false);

@@ -163,7 +163,6 @@ class XMenu : public QObject {
     void paintSeparator(gfx::PresentationSpace& ps, int w) const;
 
     QPointer<xb::Part> parent_;
-    xb::PresParams basePresParams_;
     bool baseVisible_ = true;
     bool destroyed_ = false;
 };
