@@ -11,21 +11,18 @@
 // the end) and a template. The only function is D: the value is a date in the
 // run's date form. Without a template the buffer takes the default below.
 //
-// | value type | template            | buffer                                     | places that edit |
-// |------------|---------------------|--------------------------------------------|-----------------------------|
-// | text "C"   | given               | the text's n-th character at place n (cut  | X: any character | | | |
-// or blank-filled to the template), literal  | 9: a digit 0-9              | |            | | characters of
-// the template shown as such   | A: a letter (Latin/Cyrillic)| |            |                     | |
-// anything else is a literal  | | text "C"   | none or empty       | the text as it is (its own length) |
-// every place: any character  | | number "N" | given, e.g. "999",  | Str(value, length, decimals):
-// right-aligned| every place but the first   | |            | "99999999.99"       | digits, "*" all over when
-// it does not fit  | "." (the decimal point):    | |            |                     | | a digit, or "-"
-// when every  | |            |                     |                                            | place
-// before it is blank    | | number "N" | none                | ten places, plus "." and the decimals the  |
-// as above                    | |            |                     | value shows | | | date "D"   | any
-// ("@D")          | "dd.mm.yyyy", "  .  .    " for no date     | the eight digit places      | | logical "L"|
-// any                 | "T" or "F"                                 | the one place: T Y (true),  | | | | | F
-// N (false), either case    | | nothing    | any                 | empty (nothing can be typed) | none |
+// | value         | buffer                                            | a place takes                  |
+// |---------------|---------------------------------------------------|--------------------------------|
+// | text, with a  | character n of the text at place n, cut or blank- | "X": any character             |
+// | template      | filled to the template; any other template        | "9": a digit 0-9               |
+// | ("XXX" ...)   | character is a literal and shows as itself        | "A": a letter, Latin, Cyrillic |
+// | text, none    | the text as it is (its own length)                | any character, at every place  |
+// | number        | Str(value, length, decimals), right-aligned, "*"  | a digit; "-" when every place  |
+// | ("999",       | all over when it does not fit; without a template | before it is blank; the first  |
+// | "99999999.99")| ten places, "." and the decimals the value shows  | "." is the fixed decimal point |
+// | date ("@D")   | "dd.mm.yyyy"; "  .  .    " for no date            | a digit (the points are fixed) |
+// | logical       | "T" or "F"                                        | T or Y (true), F or N (false)  |
+// | nothing       | empty                                             | nothing                        |
 //
 // No place takes a control character or a character outside code page 1251
 // (pasted text can carry them; the tables could not store them).

@@ -211,9 +211,12 @@ void XbpGet::killInputFocus() {
             setInputFocus();
             home();
             setMarked(1, int(editBuffer().size()) + 1);
-            // The focus has already gone elsewhere; bring it back once that is over.
+            // The focus is already on its way elsewhere (and Qt drops the mark
+            // as it goes): bring both back once that is over.
             QTimer::singleShot(0, this, [this] {
-                if (!isDestroyed()) setFocus();
+                if (isDestroyed()) return;
+                setFocus();
+                setMarked(1, int(editBuffer().size()) + 1);
             });
             return;
         }

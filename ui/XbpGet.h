@@ -24,6 +24,11 @@
 // after the field has updated `value`, to the toolkit's handling and with it
 // to the owner's keyboard callback; Ctrl+Left and Ctrl+Right reach it too.
 //
+// Leaving the field: a number moves to its decimal point and shows without
+// trailing blanks; a date that reads as a date shows in full (a year typed
+// with two digits gets its century: "01.01.24" becomes "01.01.2024"); any
+// other buffer shows as it is, trailing blanks included.
+//
 // The cursor is shown by the process-wide insert mode: in overwrite mode the
 // character under the cursor is marked, in insert mode there is a plain caret.
 // The marked range is {start, end}, 1-based, the caret at end.

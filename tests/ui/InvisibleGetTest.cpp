@@ -15,10 +15,13 @@ struct Engine {
     Value variable;
     InvisibleGet get;
     Engine(const Value& v, const std::optional<QString>& picture)
-        : variable(v), get([this](const std::optional<Value>& s) {
-              if (s) variable = *s;
-              return variable;
-          }, QString(), picture) {
+        : variable(v),
+          get(
+              [this](const std::optional<Value>& s) {
+                  if (s) variable = *s;
+                  return variable;
+              },
+              QString(), picture) {
         get.setFocus();
     }
     Engine& at(const QString& buffer, int pos) {
@@ -126,16 +129,24 @@ TEST(InvisibleGetTest, WordAndEndDeletionsStayInsideTheirRun) {
     const QString date = QStringLiteral("@D");
     const Value noDate{QDate()};
     const Case cases[] = {
-        {"word right in a word", ten, Value(""), "ab cd ef  ", 4, &InvisibleGet::delWordRight, "ab ef     ", 4},
-        {"word right at the start", ten, Value(""), "ab cd ef  ", 1, &InvisibleGet::delWordRight, "cd ef     ", 1},
-        {"word right on blanks", ten, Value(""), "ab   cd   ", 3, &InvisibleGet::delWordRight, "abcd      ", 3},
+        {"word right in a word", ten, Value(""), "ab cd ef  ", 4, &InvisibleGet::delWordRight, "ab ef     ",
+         4},
+        {"word right at the start", ten, Value(""), "ab cd ef  ", 1, &InvisibleGet::delWordRight,
+         "cd ef     ", 1},
+        {"word right on blanks", ten, Value(""), "ab   cd   ", 3, &InvisibleGet::delWordRight, "abcd      ",
+         3},
         {"to the end", ten, Value(""), "ab cd ef  ", 4, &InvisibleGet::delEnd, "ab        ", 4},
         {"to the end keeps literals", date, noDate, "01.01.2024", 4, &InvisibleGet::delEnd, "01.  .    ", 4},
-        {"word left after a word", ten, Value(""), "ab cd ef  ", 6, &InvisibleGet::delWordLeft, "ab  ef    ", 4},
-        {"word left over blanks", ten, Value(""), "ab cd ef  ", 7, &InvisibleGet::delWordLeft, "ab ef     ", 4},
-        {"word left at the start", ten, Value(""), "ab cd ef  ", 1, &InvisibleGet::delWordLeft, "ab cd ef  ", 1},
-        {"word left stops at a literal", date, noDate, "01.01.2024", 4, &InvisibleGet::delWordLeft, "01.01.2024", 4},
-        {"word left within the year", date, noDate, "01.01.2024", 11, &InvisibleGet::delWordLeft, "01.01.    ", 7},
+        {"word left after a word", ten, Value(""), "ab cd ef  ", 6, &InvisibleGet::delWordLeft, "ab  ef    ",
+         4},
+        {"word left over blanks", ten, Value(""), "ab cd ef  ", 7, &InvisibleGet::delWordLeft, "ab ef     ",
+         4},
+        {"word left at the start", ten, Value(""), "ab cd ef  ", 1, &InvisibleGet::delWordLeft, "ab cd ef  ",
+         1},
+        {"word left stops at a literal", date, noDate, "01.01.2024", 4, &InvisibleGet::delWordLeft,
+         "01.01.2024", 4},
+        {"word left within the year", date, noDate, "01.01.2024", 11, &InvisibleGet::delWordLeft,
+         "01.01.    ", 7},
     };
     for (const Case& c : cases) {
         Engine e(c.value, c.picture);
