@@ -276,6 +276,8 @@ bool CdxFile::open(const QString& path, bool writable, QString* error) {
 }
 
 void CdxFile::close() {
+    flush();
+    dirty_.clear();
     file_.close();
     tags_.clear();
     cache_.clear();
@@ -423,6 +425,7 @@ bool CdxFile::commitChange() {
 // ---------------------------------------------------------------- pages
 
 const CdxNode* CdxFile::node(quint32 page, int keyLength, char fill) {
+    ++pagesTouched_;
     auto it = cache_.find(page);
     if (it != cache_.end()) {
         if (it->second.keyLength != keyLength) {
@@ -453,11 +456,36 @@ bool CdxFile::writeNode(int t, quint32 page, const CdxNode& n) {
     char buf[kCdxPage];
     if (!CdxCodec::encode(n, tags_[t].compress, buf))
         return fail(QStringLiteral("a node does not fit its page"));
-    if (!file_.writeAt(page, buf, kCdxPage))
-        return fail(QStringLiteral("cannot write: ") + file_.lastErrorText());
+    return writePage(page, n, buf);
+}
+
+bool CdxFile::writePage(quint32 page, const CdxNode& n, const char* bytes) {
+    if (shared_) {
+        if (!file_.writeAt(page, bytes, kCdxPage))
+            return fail(QStringLiteral("cannot write: ") + file_.lastErrorText());
+    } else {
+        dirty_[page] = QByteArray(bytes, kCdxPage);
+        if (dirty_.size() >= 1024 && !flush()) return false;
+    }
     cache_[page] = n;
     fileSize_ = qMax(fileSize_, qint64(page) + kCdxPage);
     ++generation_;
+    return true;
+}
+
+bool CdxFile::flush() {
+    if (dirty_.empty() || !file_.isOpen()) return true;
+    std::vector<quint32> pages;
+    pages.reserve(dirty_.size());
+    for (const auto& [page, bytes] : dirty_) pages.push_back(page);
+    std::sort(pages.begin(), pages.end());
+    for (quint32 page : pages) {
+        if (!file_.writeAt(page, dirty_[page])) {
+            dirty_.clear();
+            return fail(QStringLiteral("cannot write: ") + file_.lastErrorText());
+        }
+    }
+    dirty_.clear();
     return true;
 }
 
@@ -468,6 +496,7 @@ quint32 CdxFile::allocPage() {
 }
 
 bool CdxFile::setRoot(int t, quint32 page) {
+    if (!flush()) return false;  // the new root's pages reach the file before it does
     char r[4];
     put32(r, page);
     if (!file_.writeAt(tags_[t].header, r, 4)) return fail(QStringLiteral("cannot write the tag header"));
@@ -781,8 +810,9 @@ QVector<CdxNode> CdxFile::split(const CdxNode& n, bool compress, bool atEnd) {
 bool CdxFile::store(int t, std::vector<Step>& path, int level, CdxNode n, bool atEnd) {
     const quint32 page = path[level].page;
     const bool compress = tags_[t].compress;
-    if (CdxCodec::fits(n, compress)) {
-        if (!writeNode(t, page, n)) return false;
+    char encoded[kCdxPage];
+    if (CdxCodec::encode(n, compress, encoded)) {
+        if (!writePage(page, n, encoded)) return false;
         if (level == 0 || n.count() == 0) return true;
         const CdxNode* parent = tagNode(t, path[level - 1].page);
         if (!parent) return false;
@@ -823,8 +853,11 @@ bool CdxFile::store(int t, std::vector<Step>& path, int level, CdxNode n, bool a
         }
         const quint32 rootPage = allocPage();
         std::vector<Step> top{{rootPage, 0}};
-        if (!setRoot(t, rootPage)) return false;
-        return store(t, top, 0, root, false);
+        const quint32 before = tags_[t].root;
+        if (!store(t, top, 0, root, false)) return false;
+        // The new root is written before the header points at it (unless it
+        // split again and set a root of its own).
+        return tags_[t].root != before || setRoot(t, rootPage);
     }
     const CdxNode* parent = tagNode(t, path[level - 1].page);
     if (!parent) return false;

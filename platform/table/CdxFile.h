@@ -77,6 +77,7 @@ class CdxFile {
     enum class Refresh { Same, Changed, Replaced, Failed };
 
     CdxFile() = default;
+    ~CdxFile() { close(); }
     CdxFile(const CdxFile&) = delete;
     CdxFile& operator=(const CdxFile&) = delete;
 
@@ -94,7 +95,10 @@ class CdxFile {
 
     // Shared use: refresh() checks the change counter before a sequence of
     // operations; commitChange() bumps it after changes.
+    // Not shared (exclusive use), changed pages are written back in batches:
+    // by flush(), on close and when many have gathered.
     void setShared(bool shared) { shared_ = shared; }
+    bool flush();
     Refresh refresh();
     bool commitChange();
     // Changes whenever cached pages are dropped or a page is written, so
@@ -125,6 +129,10 @@ class CdxFile {
     qint64 ordinal(int t, const CdxPos& pos);  // 0-based, -1 on error
     bool atOrdinal(int t, qint64 n, CdxPos& pos);
 
+    // Pages looked at (from the cache or the file) by every CdxFile of the
+    // process; for measurements.
+    static quint64 pagesTouched() { return pagesTouched_; }
+
     bool failed() const { return !error_.isEmpty(); }
     const QString& error() const { return error_; }
     void clearError() { error_.clear(); }
@@ -146,6 +154,7 @@ class CdxFile {
     bool settle(int t, std::vector<Step>& path, CdxPos& pos);
     bool edge(int t, bool leftmost, CdxPos& pos);
     bool writeNode(int t, quint32 page, const CdxNode& n);
+    bool writePage(quint32 page, const CdxNode& n, const char* bytes);
     quint32 allocPage();
     bool store(int t, std::vector<Step>& path, int level, CdxNode n, bool atEnd);
     bool shrink(int t, std::vector<Step>& path, int level, CdxNode n);
@@ -159,7 +168,9 @@ class CdxFile {
     quint64 generation_ = 1;
     QList<CdxTag> tags_;
     std::unordered_map<quint32, CdxNode> cache_;
+    std::unordered_map<quint32, QByteArray> dirty_;  // pages not yet written (exclusive use)
     QString error_;
+    static inline quint64 pagesTouched_ = 0;
 };
 
 }  // namespace dbf

@@ -1,5 +1,6 @@
 #include "platform/table/FieldCodec.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/text/Cp1251.h"
@@ -54,21 +55,54 @@ bool typeError(const FieldDef& f, const Value& v, QString* error) {
     return false;
 }
 
+const char16_t* cp1251Table() {
+    static const auto table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) t[b] = text::fromCp1251(static_cast<unsigned char>(b)).unicode();
+        return t;
+    }();
+    return table.data();
+}
+
 }  // namespace
+
+QString decodeText(const char* bytes, qsizetype length) {
+    const char16_t* table = cp1251Table();
+    QString out(length, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+    // Runs of ASCII (blank padding, digits, Latin text) widen without the table.
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, src + i, 8);
+        if (word & 0x8080808080808080ULL) {
+            for (int k = 0; k < 8; ++k) dst[i + k] = table[src[i + k]];
+        } else {
+            for (int k = 0; k < 8; ++k) dst[i + k] = char16_t(src[i + k]);
+        }
+    }
+    for (; i < length; ++i) dst[i] = table[src[i]];
+    return out;
+}
 
 Value decode(const FieldDef& f, const char* p) {
     switch (f.type) {
         case 'C':
-            return Value(text::fromCp1251(p, f.length));
+            return Value(decodeText(p, f.length));
         case 'N': {
             double v = 0;
             if (!parseNumber(p, f.length, &v)) v = 0;
             return Value(v, f.decimals);
         }
         case 'D': {
-            const QByteArray s(p, 8);
-            if (s.trimmed().isEmpty()) return Value(QDate());
-            return Value(text::stod(QString::fromLatin1(s)));
+            int v[8];
+            for (int i = 0; i < 8; ++i) {
+                v[i] = p[i] - '0';
+                if (v[i] < 0 || v[i] > 9) return Value(QDate());  // blank or unreadable: the empty date
+            }
+            return Value(
+                QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]));
         }
         case 'L':
             return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');

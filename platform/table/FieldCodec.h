@@ -19,6 +19,10 @@ namespace FieldCodec {
 // D as a date (blank: null date), L as logical.
 Value decode(const FieldDef& field, const char* bytes);
 
+// Code page 1251 bytes as text (the same mapping as text::fromCp1251, through
+// a table, since every field and memo read passes here).
+QString decodeText(const char* bytes, qsizetype length);
+
 // The block number of a memo field (0 when blank or unreadable).
 quint32 decodeMemoBlock(const FieldDef& field, const char* bytes);
 void encodeMemoBlock(const FieldDef& field, quint32 block, char* out);

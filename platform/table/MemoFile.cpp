@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/table/FieldCodec.h"
+
 namespace dbf {
 
 namespace {
@@ -37,7 +39,12 @@ bool MemoFile::createEmpty(const QString& path, QString* error) {
     return true;
 }
 
-bool MemoFile::open(const QString& path, bool writable, QString* error) {
+bool MemoFile::open(const QString& path, bool writable, QString* error, bool cache) {
+    cache_ = cache;
+    nextFree_ = 0;
+    headerDirty_ = false;
+    window_.clear();
+    windowStart_ = 0;
     if (!file_.open(path, writable ? RawFile::Mode::ReadWrite : RawFile::Mode::Read, error)) return false;
     char h[8];
     if (!file_.readAt(0, h, 8) || file_.size() < kHeaderSize) {
@@ -54,38 +61,81 @@ bool MemoFile::open(const QString& path, bool writable, QString* error) {
     return true;
 }
 
+const char* MemoFile::peek(qint64 offset, qint64 length) const {
+    constexpr qint64 kWindow = 256 * 1024;
+    if (!cache_ || length > kWindow || offset < 0) return nullptr;
+    if (offset < windowStart_ || offset + length > windowStart_ + window_.size()) {
+        // Only a reader walking forward through the file gets a window.
+        const bool sequential = offset > lastOffset_ && offset - lastOffset_ < 16384;
+        lastOffset_ = offset;
+        if (!sequential) return nullptr;
+        window_.resize(kWindow);
+        const qint64 n = file_.readSomeAt(offset, window_.data(), kWindow);
+        window_.resize(qMax<qint64>(n, 0));
+        windowStart_ = offset;
+        if (n < length) return nullptr;
+    }
+    lastOffset_ = offset;
+    return window_.constData() + (offset - windowStart_);
+}
+
+qint64 MemoFile::readSome(qint64 offset, char* out, qint64 length) const {
+    if (const char* p = peek(offset, length)) {
+        std::memcpy(out, p, size_t(length));
+        return length;
+    }
+    return file_.readSomeAt(offset, out, length);
+}
+
+std::optional<QString> MemoFile::readText(quint32 block, QString* error) const {
+    const qint64 offset = qint64(block) * blockSize_;
+    if (block != 0 && offset >= kHeaderSize) {
+        if (const char* h = peek(offset, 8)) {
+            const quint32 length = be32(h + 4);
+            if (const char* d = peek(offset + 8, length)) return FieldCodec::decodeText(d, length);
+        }
+    }
+    auto data = read(block, error);
+    if (!data) return std::nullopt;
+    return FieldCodec::decodeText(data->constData(), data->size());
+}
+
 std::optional<QByteArray> MemoFile::read(quint32 block, QString* error) const {
     if (block == 0) return QByteArray();
     const qint64 offset = qint64(block) * blockSize_;
-    const qint64 size = file_.size();
-    if (offset < kHeaderSize || offset + 8 > size) {
+    auto outside = [&]() -> std::optional<QByteArray> {
         if (error)
             *error = where(file_.path()) + QStringLiteral(": memo block %1 lies outside the file").arg(block);
         return std::nullopt;
-    }
-    char h[8];
-    if (!file_.readAt(offset, h, 8)) {
+    };
+    if (offset < kHeaderSize) return outside();
+    // The block header and a short memo in one read.
+    char first[512];
+    const qint64 got = readSome(offset, first, sizeof first);
+    if (got < 0) {
         if (error) *error = where(file_.path()) + QStringLiteral(": cannot read block %1").arg(block);
         return std::nullopt;
     }
-    const quint32 length = be32(h + 4);
-    if (offset + 8 + qint64(length) > size) {
+    if (got < 8) return outside();
+    const quint32 length = be32(first + 4);
+    auto pastEnd = [&]() -> std::optional<QByteArray> {
         if (error)
             *error = where(file_.path()) +
                      QStringLiteral(": the memo of block %1 (%2 bytes) runs past the end of the file")
                          .arg(block)
                          .arg(length);
         return std::nullopt;
-    }
+    };
+    if (qint64(length) <= got - 8) return QByteArray(first + 8, qsizetype(length));
+    // A longer memo: check it against the file before making room for it.
+    if (offset + 8 + qint64(length) > file_.size()) return pastEnd();
     QByteArray data(qsizetype(length), Qt::Uninitialized);
-    if (!file_.readAt(offset + 8, data.data(), length)) {
-        if (error) *error = where(file_.path()) + QStringLiteral(": cannot read block %1").arg(block);
-        return std::nullopt;
-    }
+    if (readSome(offset + 8, data.data(), length) != qint64(length)) return pastEnd();
     return data;
 }
 
 std::optional<quint32> MemoFile::readNextFree(QString* error) const {
+    if (cache_ && nextFree_ != 0) return nextFree_;  // exclusive use: kept here
     char h[4];
     if (!file_.readAt(0, h, 4)) {
         if (error) *error = where(file_.path()) + QStringLiteral(": cannot read the header");
@@ -141,11 +191,21 @@ std::optional<quint32> MemoFile::write(const QByteArray& data, quint32 reuseBloc
     putBe32(out.data(), 1);
     putBe32(out.data() + 4, quint32(data.size()));
     std::memcpy(out.data() + 8, data.constData(), data.size());
+    if (windowStart_ + window_.size() > qint64(block) * blockSize_) {  // what it held may change now
+        window_.clear();
+        windowStart_ = 0;
+    }
     if (!file_.writeAt(qint64(block) * blockSize_, out)) {
+        nextFree_ = 0;
         if (error) *error = where(file_.path()) + QStringLiteral(": cannot write: ") + file_.lastErrorText();
         return std::nullopt;
     }
-    if (append) {
+    if (append && cache_) {
+        // Exclusive use: the header follows at close or commit. The file's end
+        // protects these blocks meanwhile (new blocks never start before it).
+        nextFree_ = quint32(block + needBlocks);
+        headerDirty_ = true;
+    } else if (append) {
         char h[4];
         putBe32(h, quint32(block + needBlocks));
         if (!file_.writeAt(0, h, 4)) {
@@ -154,6 +214,15 @@ std::optional<quint32> MemoFile::write(const QByteArray& data, quint32 reuseBloc
         }
     }
     return block;
+}
+
+bool MemoFile::flushHeader() {
+    if (!headerDirty_) return true;
+    char h[4];
+    putBe32(h, nextFree_);
+    if (!file_.writeAt(0, h, 4)) return false;
+    headerDirty_ = false;
+    return true;
 }
 
 }  // namespace dbf

@@ -25,8 +25,15 @@ class MemoFile {
     // the file must not exist.
     static bool createEmpty(const QString& path, QString* error);
 
-    bool open(const QString& path, bool writable, QString* error);
-    void close() { file_.close(); }
+    // `cache` keeps a read-ahead window of the file (only for exclusive use,
+    // when nobody else can change it).
+    bool open(const QString& path, bool writable, QString* error, bool cache = false);
+    void close() {
+        flushHeader();
+        file_.close();
+    }
+    // Writes the next-free block to the header when exclusive use kept it back.
+    bool flushHeader();
     bool isOpen() const { return file_.isOpen(); }
     const QString& path() const { return file_.path(); }
     RawFile& file() { return file_; }
@@ -35,6 +42,8 @@ class MemoFile {
     // The memo at `block`. A block number inside the header or beyond the end
     // of the file, or a length running past it, is an error naming the file.
     std::optional<QByteArray> read(quint32 block, QString* error) const;
+    // The same memo decoded from code page 1251.
+    std::optional<QString> readText(quint32 block, QString* error) const;
 
     // Stores `data` as a text memo and returns its first block. When
     // `reuseBlock` is not 0 and `inPlace` is true, the old memo's blocks are
@@ -43,8 +52,19 @@ class MemoFile {
 
   private:
     std::optional<quint32> readNextFree(QString* error) const;
+    // Reads [offset, offset+length) through the window when caching; the
+    // number of bytes read (less at the end of the file), -1 on error.
+    qint64 readSome(qint64 offset, char* out, qint64 length) const;
+    // The bytes at [offset, offset+length) inside the window, or nullptr.
+    const char* peek(qint64 offset, qint64 length) const;
     RawFile file_;
     quint16 blockSize_ = kDefaultBlockSize;
+    bool cache_ = false;
+    mutable QByteArray window_;
+    mutable qint64 windowStart_ = 0;
+    mutable qint64 lastOffset_ = -1;
+    quint32 nextFree_ = 0;  // exclusive use: next free block, ahead of the header
+    bool headerDirty_ = false;
 };
 
 }  // namespace dbf

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QAtomicInteger>
+#include <cstring>
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
@@ -74,7 +75,7 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
             file_.close();
             return false;
         }
-        if (!memo_.open(memoPath, !readOnly, error)) {
+        if (!memo_.open(memoPath, !readOnly, error, exclusive)) {
             file_.close();
             return false;
         }
@@ -83,8 +84,12 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
 }
 
 void TableFile::close() {
+    unwrittenTail_ = 0;
+    window_.clear();
+    windowFirst_ = windowCount_ = 0;
     locks_.clear();
     sectionDepth_ = 0;
+    if (memo_.isOpen()) memo_.flushHeader();
     memo_.close();
     file_.close();
     count_ = 0;
@@ -99,6 +104,7 @@ std::optional<qint64> TableFile::freshCount(QString* error) {
     }
     const qint64 n = qint64(quint32(quint8(c[0])) | (quint32(quint8(c[1])) << 8) |
                             (quint32(quint8(c[2])) << 16) | (quint32(quint8(c[3])) << 24));
+    if (n == count_) return count_;
     // A count the file cannot hold (damage after opening) is not believed.
     const qint64 fits = (file_.size() - header_.headerLength) / header_.recordLength;
     count_ = qBound<qint64>(0, n, qMax<qint64>(fits, 0));
@@ -108,7 +114,31 @@ std::optional<qint64> TableFile::freshCount(QString* error) {
 }
 
 bool TableFile::readRecord(qint64 recno, char* out, QString* error) {
-    return readRecords(recno, 1, out, error);
+    const int len = header_.recordLength;
+    if (!exclusive_) return readRecords(recno, 1, out, error);
+    if (recno == unwrittenTail_) {  // appended, not written yet: blank
+        std::memset(out, ' ', len);
+        return true;
+    }
+    const bool sequential = recno == lastRead_ + 1 || recno + 1 == lastRead_;
+    lastRead_ = recno;
+    if (recno < windowFirst_ || recno >= windowFirst_ + windowCount_) {
+        if (!sequential) return readRecords(recno, 1, out, error);  // random access reads no window
+        // Fill a window of about 64 KB around the record, ahead of it by default.
+        const qint64 span = qMax<qint64>(1, 262144 / len);
+        qint64 first = recno;
+        if (recno + 1 == windowFirst_) first = qMax<qint64>(1, recno - span + 1);  // walking backwards
+        const qint64 written = unwrittenTail_ ? unwrittenTail_ - 1 : count_;
+        const qint64 count = qMin(span, written - first + 1);
+        if (count < 1 || recno >= first + count) return readRecords(recno, 1, out, error);
+        window_.resize(count * len);
+        windowFirst_ = windowCount_ = 0;
+        if (!readRecords(first, count, window_.data(), error)) return false;
+        windowFirst_ = first;
+        windowCount_ = count;
+    }
+    std::memcpy(out, window_.constData() + (recno - windowFirst_) * len, len);
+    return true;
 }
 
 bool TableFile::readRecords(qint64 first, qint64 n, char* out, QString* error) {
@@ -126,7 +156,20 @@ bool TableFile::writeRecord(qint64 recno, const char* data, QString* error) {
         if (error) *error = tableWhere(path()) + QStringLiteral(" is open read-only");
         return false;
     }
+    if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
+        std::memcpy(window_.data() + (recno - windowFirst_) * header_.recordLength, data,
+                    header_.recordLength);
+    if (recno == unwrittenTail_) {
+        if (!writeTail(recno, data, error)) {
+            count_ = recno - 1;  // the append did not happen
+            unwrittenTail_ = 0;
+            return false;
+        }
+        unwrittenTail_ = 0;
+        return true;
+    }
     if (!file_.writeAt(recordOffset(recno), data, header_.recordLength)) {
+        windowFirst_ = windowCount_ = 0;
         if (error)
             *error = tableWhere(path()) +
                      QStringLiteral(": cannot write record %1: %2").arg(recno).arg(file_.lastErrorText());
@@ -147,24 +190,41 @@ std::optional<qint64> TableFile::appendRecord(const char* data, QString* error) 
         return std::nullopt;
     }
     const qint64 recno = *count + 1;
+    if (exclusive_) {
+        // Nobody else can see the table: the record reaches the file (and the
+        // header's count) when its values are written.
+        if (unwrittenTail_ != 0) {
+            if (error)
+                *error = tableWhere(path()) + QStringLiteral(": the previous record is not written yet");
+            return std::nullopt;
+        }
+        count_ = recno;
+        unwrittenTail_ = recno;
+        return recno;
+    }
+    if (!writeTail(recno, data, error)) return std::nullopt;
+    return recno;
+}
+
+bool TableFile::writeTail(qint64 recno, const char* data, QString* error) {
     QByteArray rec(data, header_.recordLength);
     rec.append(kEofMarker);
     if (!file_.writeAt(recordOffset(recno), rec)) {
         if (error) *error = tableWhere(path()) + QStringLiteral(": cannot append: ") + file_.lastErrorText();
-        return std::nullopt;
+        return false;
     }
     char h[7];
-    TableHeader::putDate(h, QDate::currentDate());
+    TableHeader::putDate(h, TableHeader::today());
     put32(h + 3, quint32(recno));
     if (!file_.writeAt(1, h, 7)) {
         if (error)
             *error =
                 tableWhere(path()) + QStringLiteral(": cannot update the header: ") + file_.lastErrorText();
-        return std::nullopt;
+        return false;
     }
     count_ = recno;
     header_.recordCount = quint32(recno);
-    return recno;
+    return true;
 }
 
 bool TableFile::beginSection(bool exclusiveSection, QString* error) {
@@ -226,13 +286,12 @@ std::optional<QString> TableFile::readMemo(const FieldDef& field, const char* by
     const quint32 block = FieldCodec::decodeMemoBlock(field, bytes);
     if (block == 0) return QString();
     if (!memo_.isOpen()) return QString();
-    auto data = memo_.read(block, error);
-    if (!data) return std::nullopt;
-    return text::fromCp1251(*data);
+    return memo_.readText(block, error);
 }
 
 bool TableFile::sync() {
-    bool ok = file_.sync();
+    bool ok = memo_.isOpen() ? memo_.flushHeader() : true;
+    ok = file_.sync() && ok;
     if (memo_.isOpen()) ok = memo_.file().sync() && ok;
     return ok;
 }
@@ -277,6 +336,8 @@ bool TableFile::replaceRecords(const QByteArray& records, qint64 count, QString*
         return abandon(QStringLiteral("cannot lock the packed table"));
     const QString target = path();
     if (!RawFile::rename(temp, target, &why)) return abandon(why);
+    window_.clear();
+    windowFirst_ = windowCount_ = 0;
     file_ = std::move(fresh);  // closes the old file, and with it the old locks
     file_.setPath(target);
     header_ = h;

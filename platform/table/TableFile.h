@@ -48,6 +48,8 @@ class TableFile {
     qint64 recordOffset(qint64 recno) const {
         return qint64(header_.headerLength) + (recno - 1) * header_.recordLength;
     }
+    // Reads one record. Opened exclusively, records come from a read-ahead
+    // window of the file (nobody else can change them); shared, from the file.
     bool readRecord(qint64 recno, char* out, QString* error);
     // Reads `n` records from `first` on into `out` (n * record length bytes).
     bool readRecords(qint64 first, qint64 n, char* out, QString* error);
@@ -56,6 +58,8 @@ class TableFile {
     // count in the header, so a process killed in between leaves the table
     // as it was. The caller holds the append section. Returns the new record
     // number.
+    // Opened exclusively, the new record is only counted: it is written with
+    // its values by the next writeRecord() of it.
     std::optional<qint64> appendRecord(const char* data, QString* error);
 
     // The append section (see LockLayout): exclusive for changes, shared for
@@ -81,6 +85,8 @@ class TableFile {
     bool replaceRecords(const QByteArray& records, qint64 count, QString* error);
 
   private:
+    bool writeTail(qint64 recno, const char* data, QString* error);
+
     RawFile file_;
     MemoFile memo_;
     TableHeader header_;
@@ -88,6 +94,12 @@ class TableFile {
     bool readOnly_ = false;
     qint64 count_ = 0;
     int sectionDepth_ = 0;
+    // Read-ahead window (exclusive use only): records [windowFirst_, +count).
+    QByteArray window_;
+    qint64 windowFirst_ = 0;
+    qint64 windowCount_ = 0;
+    qint64 lastRead_ = 0;
+    qint64 unwrittenTail_ = 0;  // exclusive use: appended record not yet in the file
     bool sectionExclusive_ = false;
     QSet<qint64> locks_;
 };

@@ -1,6 +1,7 @@
 #include "platform/table/TableHeader.h"
 
 #include <QSet>
+#include <chrono>
 #include <cstring>
 
 namespace dbf {
@@ -215,8 +216,20 @@ std::optional<TableHeader> TableHeader::forFields(const QList<FieldDef>& fields,
     return h;
 }
 
+QDate TableHeader::today() {
+    using Clock = std::chrono::steady_clock;
+    static QDate cached;
+    static Clock::time_point taken;
+    const auto now = Clock::now();
+    if (!cached.isValid() || now - taken > std::chrono::seconds(1)) {
+        cached = QDate::currentDate();
+        taken = now;
+    }
+    return cached;
+}
+
 void TableHeader::putDate(char* out, const QDate& date) {
-    const QDate d = date.isValid() ? date : QDate::currentDate();
+    const QDate d = date.isValid() ? date : today();
     out[0] = char(quint8(d.year() % 100));
     out[1] = char(d.month());
     out[2] = char(d.day());

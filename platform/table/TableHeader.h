@@ -47,6 +47,9 @@ struct TableHeader {
 
     QByteArray serialize() const;
 
+    // Today's date, looked up at most once a second (asking the clock for the
+    // local date reads the time zone file each time).
+    static QDate today();
     // Bytes 1..3 of the prologue for a date (year within its century, month, day).
     static void putDate(char* out, const QDate& date);
 };

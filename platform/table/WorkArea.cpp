@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
@@ -209,11 +210,17 @@ QByteArray WorkArea::keyOf(const Order& o, const QByteArray& record, QString* er
 }
 
 bool WorkArea::loadRecord(qint64 recno) {
-    QByteArray buf(table_.header().recordLength, Qt::Uninitialized);
     QString why;
-    if (!table_.readRecord(recno, buf.data(), &why)) return fail(why);
-    record_ = buf;
-    original_ = buf;
+    record_.resize(table_.header().recordLength);
+    if (!table_.readRecord(recno, record_.data(), &why)) {
+        record_ = blankRecord();
+        view_.setRecord(record_.constData());
+        return fail(why);
+    }
+    // Two unshared buffers, so moving on allocates nothing.
+    original_.resize(record_.size());
+    std::memcpy(original_.data(), record_.constData(), size_t(record_.size()));
+    if (!pendingMemos_.isEmpty()) pendingMemos_.clear();
     view_.setRecord(record_.constData());
     recno_ = recno;
     eof_ = false;
@@ -224,6 +231,7 @@ bool WorkArea::loadRecord(qint64 recno) {
 void WorkArea::setEof() {
     const auto n = table_.freshCount(nullptr);
     recno_ = (n ? *n : table_.cachedCount()) + 1;
+    pendingMemos_.clear();
     record_ = blankRecord();
     original_ = record_;
     view_.setRecord(record_.constData());
@@ -246,12 +254,19 @@ bool WorkArea::flush() {
     if (!dirty_ && !keysPending_) return true;
     if (eof_ || recno_ < 1 || !table_.isOpen()) {
         dirty_ = keysPending_ = false;
+        pendingMemos_.clear();
         return true;
     }
     QString why;
     const bool indexed = !orders_.isEmpty();
-    Section section(table_, true, &why);
-    if (indexed && !section.ok()) return failNet(why);
+    // Index and memo updates run inside the append section; a plain record
+    // write needs none.
+    std::optional<Section> section;
+    if (indexed || !pendingMemos_.isEmpty()) {
+        section.emplace(table_, true, &why);
+        if (!section->ok()) return failNet(why);
+    }
+    if (!writeMemos()) return false;
     QByteArray old = original_;
     if (indexed && table_.shared() && !keysPending_) {
         old.resize(table_.header().recordLength);
@@ -262,6 +277,21 @@ bool WorkArea::flush() {
     original_ = record_;
     dirty_ = keysPending_ = false;
     return ok;
+}
+
+bool WorkArea::writeMemos() {
+    if (pendingMemos_.isEmpty()) return true;
+    MemoFile* memo = table_.memo();
+    QString why;
+    for (auto it = pendingMemos_.cbegin(); it != pendingMemos_.cend(); ++it) {
+        const FieldDef& f = fields()[it.key()];
+        const quint32 oldBlock = FieldCodec::decodeMemoBlock(f, original_.constData() + f.offset);
+        const auto block = memo->write(it.value(), oldBlock, table_.exclusive(), &why);
+        if (!block) return fail(why);
+        FieldCodec::encodeMemoBlock(f, *block, record_.data() + f.offset);
+    }
+    pendingMemos_.clear();
+    return true;
 }
 
 bool WorkArea::refreshIndex(int file) {
@@ -537,7 +567,11 @@ Value WorkArea::value(int pos) {
         return Value();
     }
     const FieldDef& f = fields()[pos - 1];
-    if (f.type == 'M') return Value(memoText(f, record_.constData() + f.offset));
+    if (f.type == 'M') {
+        auto pending = pendingMemos_.constFind(pos - 1);
+        if (pending != pendingMemos_.cend()) return Value(text::fromCp1251(*pending));
+        return Value(memoText(f, record_.constData() + f.offset));
+    }
     return FieldCodec::decode(f, record_.constData() + f.offset);
 }
 
@@ -563,14 +597,9 @@ bool WorkArea::putValue(int pos, const Value& v) {
             return fail(QStringLiteral("field %1 (memo) cannot take a value of type %2")
                             .arg(f.name)
                             .arg(v.typeLetter()));
-        MemoFile* memo = table_.memo();
-        if (!memo) return fail(QStringLiteral("table file \"%1\" has no memo file").arg(path()));
-        const quint32 oldBlock = FieldCodec::decodeMemoBlock(f, record_.constData() + f.offset);
-        Section section(table_, true, &why);
-        if (!section.ok()) return failNet(why);
-        const auto block = memo->write(text::toCp1251(v.toText()), oldBlock, table_.exclusive(), &why);
-        if (!block) return fail(why);
-        FieldCodec::encodeMemoBlock(f, *block, record_.data() + f.offset);
+        if (!table_.memo()) return fail(QStringLiteral("table file \"%1\" has no memo file").arg(path()));
+        // Written to the memo file with the record (flush).
+        pendingMemos_.insert(pos - 1, text::toCp1251(v.toText()));
     } else if (!FieldCodec::encode(f, v, record_.data() + f.offset, &why)) {
         return fail(QStringLiteral("table file \"%1\": %2").arg(path(), why));
     }
@@ -622,7 +651,7 @@ bool WorkArea::appendBlank() {
     view_.setRecord(record_.constData());
     recno_ = *recno;
     eof_ = bof_ = false;
-    dirty_ = false;
+    dirty_ = table_.exclusive();  // exclusive: the record itself is still to be written
     keysPending_ = !orders_.isEmpty();
     if (engine_) engine_->setNetErr(false);
     return true;
@@ -700,7 +729,10 @@ bool WorkArea::commit() {
     if (!isOpen()) return false;
     bool ok = flush();
     if (!table_.sync()) ok = fail(QStringLiteral("table file \"%1\": cannot flush to disk").arg(path()));
-    for (auto& ix : indexes_) ix.file->file().sync();
+    for (auto& ix : indexes_) {
+        if (!ix.file->flush()) ok = fail(ix.file->error());
+        ix.file->file().sync();
+    }
     return ok;
 }
 
@@ -1111,7 +1143,11 @@ int WorkArea::fieldIndex(const QString& name) const {
 Value WorkArea::fieldValue(int index) const {
     if (index < 0 || index >= fieldCount() || record_.isEmpty()) return Value();
     const FieldDef& f = fields()[index];
-    if (f.type == 'M') return Value(memoText(f, record_.constData() + f.offset));
+    if (f.type == 'M') {
+        auto pending = pendingMemos_.constFind(index);
+        if (pending != pendingMemos_.cend()) return Value(text::fromCp1251(*pending));
+        return Value(memoText(f, record_.constData() + f.offset));
+    }
     return FieldCodec::decode(f, record_.constData() + f.offset);
 }
 

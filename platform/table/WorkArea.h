@@ -13,6 +13,7 @@
 // network-error flag.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -167,6 +168,7 @@ class WorkArea : public expr::FieldSource {
     QByteArray blankRecord() const { return QByteArray(table_.header().recordLength, ' '); }
     bool flush();
     bool updateKeys(const QByteArray& oldRecord, bool newRecord);
+    bool writeMemos();
     bool loadRecord(qint64 recno);
     void setEof();
     bool passes();
@@ -196,6 +198,7 @@ class WorkArea : public expr::FieldSource {
     QByteArray original_;
     bool dirty_ = false;
     bool keysPending_ = false;
+    QHash<int, QByteArray> pendingMemos_;  // field index -> memo text (1251) not yet written
     RecordView view_;
 
     std::function<bool()> filter_;
