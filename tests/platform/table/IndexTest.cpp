@@ -354,3 +354,49 @@ TEST(IndexKeys, NumbersAndDatesEncodeInOrder) {
     EXPECT_LT(encodeDateKey(QDate(2023, 12, 31)), encodeDateKey(QDate(2024, 1, 1)));
     EXPECT_EQ(decodeNumberKey(encodeDateKey(QDate(2000, 1, 1)).constData()), 2451545.0);
 }
+
+// Opened exclusively the engine keeps back some writes (new records until
+// their values come, the memo header, changed index pages); closing the table
+// leaves complete files for the next opener and for the other readers.
+TEST_F(Index, ExclusiveUseLeavesCompleteFilesWhenClosed) {
+    ASSERT_TRUE(engine.createTable(path("vudi.dbf"),
+                                   {{"DOC_ID", 'C', 24}, {"DOC_DATE", 'D', 8}, {"DOC_DATA", 'M', 10}}));
+    WorkArea* a = engine.use(path("vudi.dbf"), {.exclusive = true});
+    ASSERT_TRUE(a->createIndex(path("vudi1.cdx"), "VUDI1", "DOC_DATE", true));
+    ASSERT_TRUE(a->createIndex(path("vudi2.cdx"), "VUDI2", "DOC_ID", false));
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(a->appendBlank());
+        a->putValue("DOC_ID", QString::number((i * 7919) % 100003).rightJustified(24, u'0'));
+        a->putValue("DOC_DATE", QDate(2020, 1, 1).addDays((i * 37) % 1500));
+        a->putValue("DOC_DATA", QStringLiteral("запис %1").arg(i));
+    }
+    ASSERT_TRUE(a->appendBlank());  // a last record without values
+    engine.closeAll();
+
+    EXPECT_EQ(QFileInfo(path("vudi.dbf")).size(), 32 + 3 * 32 + 1 + 3001 * 43 + 1);
+    a = engine.use(path("vudi.dbf"));
+    ASSERT_TRUE(a->attachIndex(path("vudi1.cdx")));
+    ASSERT_TRUE(a->attachIndex(path("vudi2.cdx")));
+    EXPECT_EQ(a->recCount(), 3001);
+    QString problem;
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    // New memos go after the ones written exclusively, not over them.
+    ASSERT_TRUE(a->appendBlank());
+    a->putValue("DOC_DATA", QStringLiteral("след това"));
+    a->unlock();
+    ASSERT_TRUE(a->goTo(3000));
+    EXPECT_EQ(a->value("DOC_DATA").toText(), QStringLiteral("запис 2999"));
+    engine.closeAll();
+
+    const QJsonObject t = dbfread(path("vudi.dbf"));
+    const QJsonArray records = t["records"].toArray();
+    ASSERT_EQ(records.size(), 3002);
+    EXPECT_EQ(records[1234].toObject()["values"].toObject()["DOC_DATA"].toString(),
+              QStringLiteral("запис 1234"));
+    EXPECT_EQ(records[3001].toObject()["values"].toObject()["DOC_DATA"].toString(),
+              QStringLiteral("след това"));
+    const CdxDump perl = perlCdx(path("vudi2.cdx"), "VUDI2", "char");
+    ASSERT_TRUE(perl.error.isEmpty()) << perl.error;
+    EXPECT_EQ(perl.records.size(), 3002);
+    EXPECT_EQ(perlCdx(path("vudi1.cdx"), "VUDI1", "date").records.size(), 3002);
+}
