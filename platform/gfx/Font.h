@@ -11,7 +11,8 @@ struct Font {
     // Family name; fontconfig substitutes an installed family for a missing
     // one ("Arial" -> "Liberation Sans"). Empty: the application's font.
     QString family;
-    // Character height (em height) in page units; it follows the page scale.
+    // Height of the character cell (ascent + descent) in page units; it follows
+    // the page scale.
     // When 0, pointSize is used instead.
     double height = 0;
     // Nominal size in points, rendered at the device's resolution regardless of

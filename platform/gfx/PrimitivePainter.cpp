@@ -1,5 +1,9 @@
 #include "platform/gfx/PrimitivePainter.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
 #include "platform/gfx/Color.h"
 
 #include <QFontMetricsF>
@@ -100,19 +104,42 @@ QImage PrimitivePainter::patternTile(AreaPattern pattern, const QColor& color, c
     return tile;
 }
 
+namespace {
+
+// Character-cell height (ascent + descent) of a font per unit of its em size, for
+// the family, weight and slant; measured once per combination.
+double cellPerEm(const QFont& like) {
+    static QMutex mutex;
+    static QHash<QString, double> cache;
+    const QString key = like.family() + u'|' + QString::number(like.weight()) + u'|' + QString::number(like.italic());
+    QMutexLocker lock(&mutex);
+    if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    QFont probe(like);
+    probe.setPixelSize(1000);
+    const QFontMetricsF fm(probe);
+    double ratio = (fm.ascent() + fm.descent()) / 1000.0;
+    if (!(ratio > 0.5 && ratio < 3.0)) ratio = 1.0;
+    cache.insert(key, ratio);
+    return ratio;
+}
+
+}  // namespace
+
 QFont PrimitivePainter::deviceFont(const Font& font, const DeviceMapping& m) {
     QFont qf;
     if (!font.family.isEmpty()) qf.setFamily(font.family);
+    qf.setWeight(QFont::Weight(std::clamp(font.weight, 100, 900)));
+    qf.setItalic(font.italic);
     if (font.height > 0) {
-        // A height in page units follows the page scale; fractions are kept.
-        const double pixels = font.height * m.scaleY;
+        // A height in page units is the height of the character cell (ascent plus
+        // descent), as a font asked for by height is on the old desktop; it follows
+        // the page scale and keeps fractions.
+        const double pixels = font.height * m.scaleY / cellPerEm(qf);
         qf.setPointSizeF(std::max(0.01, pixels * 72.0 / m.dpiY));
         qf.setHintingPreference(QFont::PreferNoHinting);
     } else if (font.pointSize > 0) {
         qf.setPointSizeF(font.pointSize);
     }
-    qf.setWeight(QFont::Weight(std::clamp(font.weight, 100, 900)));
-    qf.setItalic(font.italic);
     qf.setUnderline(font.underline);
     return qf;
 }

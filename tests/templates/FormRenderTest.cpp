@@ -41,9 +41,8 @@ struct FormCase {
     // no comb of their own: each of their cells must still hold its character, but
     // no cell lines are looked for under them.
     QStringList withoutComb;
-    // Elements (by element or field name) that run past an edge of the form at the
-    // present font size, fields among them filled with the widest capitals (see
-    // the table of cases). They are left out of the check for ink outside the
+    // Elements (by element or field name) that run past an edge of the form,
+    // fields among them filled with the widest capitals (none at present). They are left out of the check for ink outside the
     // form, and the test says when one of them no longer runs out, so that it
     // can be taken off the list.
     QStringList runsOutside;
@@ -278,13 +277,11 @@ QStringList abroadSection() {
 // of the two slips (30 capitals in a 4 cm box that ends 2.5 cm before the form's
 // right edge), and the bold two-line heading of the section for transfers abroad,
 // whose first line is wider than the form itself.
-const QString kPlace = QStringLiteral("МЯСТО");
-const QString kAbroadHeading = QStringLiteral("Текст преводи към чужбина");
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, FormRender,
-    ::testing::Values(FormCase{"vb", buildVbTemplate, {}, {kPlace}},
-                      FormCase{"nr", buildNrTemplate, {}, {kPlace}},
+    ::testing::Values(FormCase{"vb", buildVbTemplate, {}, {}},
+                      FormCase{"nr", buildNrTemplate, {}, {}},
                       FormCase{"sdd",
                                buildSddTemplate,
                                {QStringLiteral("СРОК"), QStringLiteral("УСЛОВИЯ 1"),
@@ -292,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {}},
                       FormCase{"pnvb", buildPnvbTemplate, {}, {}},
                       FormCase{"pnvbm", buildPnvbmTemplate, {}, {}},
-                      FormCase{"pnkp", buildPnkpTemplate, abroadSection(), {kAbroadHeading}},
-                      FormCase{"pndd", buildPnddTemplate, abroadSection(), {kAbroadHeading}}),
+                      FormCase{"pnkp", buildPnkpTemplate, abroadSection(), {}},
+                      FormCase{"pndd", buildPnddTemplate, abroadSection(), {}}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.code); });
 
 }  // namespace

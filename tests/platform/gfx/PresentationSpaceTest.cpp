@@ -248,11 +248,17 @@ TEST(PresentationSpace, AndMixCombinesWithWhatIsDrawn) {
 }
 
 TEST(PresentationSpace, TextStandsAtItsAnchorByTheAlignment) {
+    // A height of 30 is the height of the character cell (ascent + descent).
     const Font font = Font::ofHeight("Arial", 30);
-    QFont qf("Arial");
-    qf.setPixelSize(30);
+    QFont big("Arial");
+    big.setPixelSize(1000);
+    const QFontMetricsF bm(big);
+    const double em = 30 * 1000 / (bm.ascent() + bm.descent());
     QImage probe(1, 1, QImage::Format_RGB32);
+    QFont qf("Arial");
+    qf.setPointSizeF(em * 72.0 / probe.logicalDpiY());
     const QFontMetricsF fm(qf, &probe);
+    EXPECT_NEAR(fm.ascent() + fm.descent(), 30, 0.5);
     const double w = fm.horizontalAdvance("H"), a = fm.ascent(), d = fm.descent();
     const int ax = 100, ay = 50;
 
@@ -325,7 +331,7 @@ TEST(PresentationSpace, FontHeightFollowsThePageScaleAndPointSizesDoNot) {
         Bitmap b = Bitmap::create(200, 60);
         PresentationSpace ps(b);
         ps.setFont(font);
-        ps.text({10, 20}, "HHH");
+        ps.text({10, 20}, "mmm");
         return gfxtest::inkBounds(b.image());
     };
     Font plain = Font::ofHeight("Arial", 30), underlined = plain, bold = plain;
