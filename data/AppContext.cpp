@@ -1,0 +1,7 @@
+#include "data/AppContext.h"
+
+#include "ui/AppWindows.h"
+
+AppContext* appContextFromTheApp() {
+    return dynamic_cast<AppContext*>(TheApp());
+}

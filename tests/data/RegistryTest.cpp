@@ -1,0 +1,236 @@
+// Opening and closing tables through the registries: the path rule, UseConf
+// and Use, the registrations, GetFileProperties and Destroy.
+
+#include "DataTestSupport.h"
+#include "data/DataCommands.h"
+#include "data/DbfFileProperties.h"
+#include "ui/AppWindows.h"
+
+using namespace datatest;
+
+TEST(RegistryPath, FirmFolderPutInAndDoubledSeparatorsReduced) {
+    const struct {
+        const char* registered;
+        const char* folder;
+        const char* file;
+    } cases[] = {
+        {"%FIRM_DIR%\\bank.dbf", "C:\\Data\\2024\\F03\\VUDI\\", "C:\\Data\\2024\\F03\\VUDI\\bank.dbf"},
+        {"%FIRM_DIR%\\bank1.cdx      ", "C:\\Data\\F03\\VUDI\\", "C:\\Data\\F03\\VUDI\\bank1.cdx"},
+        {"%FIRM_DIR%\\bank.dbf", "C:\\Data\\\\F03\\", "C:\\Data\\F03\\bank.dbf"},
+        {"%FIRM_DIR%\\bank.dbf", "\\\\server\\share\\VUDI\\", "\\\\server\\share\\VUDI\\bank.dbf"},
+        {"%FIRM_DIR%\\bank.dbf", "", "\\bank.dbf"},
+        {"dbf\\docnom.dbf", "C:\\x\\", "dbf\\docnom.dbf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(registryFilePath(QString::fromUtf8(c.registered), QString::fromUtf8(c.folder)),
+                  QString::fromUtf8(c.file))
+            << c.registered << " in " << c.folder;
+}
+
+class Registry : public DataStoreTest {
+  protected:
+    void SetUp() override {
+        DataStoreTest::SetUp();
+        ASSERT_TRUE(GENERATEDBF(firm));
+        ASSERT_TRUE(ui.messages.isEmpty());
+        ui.progresses.clear();
+    }
+};
+
+TEST_F(Registry, UseConfOpensTheRegisteredFileWithItsIndexFiles) {
+    EXPECT_FALSE(engine.IsUsedArea());
+    EXPECT_EQ(engine.UseConf(QStringLiteral("BANK")), QStringLiteral("BANK"));
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current()->alias(), QStringLiteral("BANK"));
+    EXPECT_EQ(current()->path(), fs::resolve(firm + QStringLiteral("bank.dbf")));
+    ASSERT_EQ(current()->orderCount(), 1);
+    EXPECT_EQ(current()->orderFile(1), fs::resolve(firm + QStringLiteral("bank1.cdx")));
+    EXPECT_EQ(engine.registrations(), (QList<DatabaseEngine::Registration>{{"BANK.dbf", "BANK"}}));
+    EXPECT_TRUE(engine.IsUsedArea());
+    EXPECT_FALSE(current()->isExclusive());
+
+    EXPECT_EQ(engine.UseConf(QStringLiteral("CONTRACTOR")), QStringLiteral("CONTRACTOR"));
+    ASSERT_EQ(current()->orderCount(), 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(current()->orderFile(i), fs::resolve(firm + QStringLiteral("contractor%1.cdx").arg(i)));
+    EXPECT_EQ(current()->orderName(current()->order()), QStringLiteral("CONTRACT1"));
+
+    EXPECT_TRUE(engine.Close(QStringLiteral("CONTRACTOR")));
+    EXPECT_TRUE(engine.Close(QStringLiteral("BANK")));
+    EXPECT_FALSE(engine.IsUsedArea());
+    EXPECT_TRUE(tables().usedAreas().isEmpty());
+}
+
+TEST_F(Registry, OrdersDecideTheRecordSequence) {
+    // Three journal entries of different dates, written out of order.
+    ASSERT_EQ(engine.UseConf(QStringLiteral("VUDI")), QStringLiteral("VUDI"));
+    for (const QDate d : {QDate(2024, 3, 1), QDate(2024, 5, 1), QDate(2024, 1, 1)})
+        ASSERT_TRUE(engine.Replace(QStringLiteral("DOC_DATE"), vars::Value(d), true));
+    engine.Close(QStringLiteral("VUDI"));
+
+    ASSERT_EQ(engine.UseConf(QStringLiteral("VUDI")), QStringLiteral("VUDI"));
+    QList<qint64> order;
+    for (current()->goTop(); !current()->eof(); current()->skip()) order.append(current()->recNo());
+    EXPECT_EQ(order, (QList<qint64>{2, 1, 3}));  // newest first
+
+    ASSERT_EQ(engine.UseConf(QStringLiteral("BUDGET")), QStringLiteral("BUDGET"));
+    EXPECT_EQ(current()->orderCount(), 0);
+    EXPECT_EQ(current()->recNo(), 1);
+}
+
+TEST_F(Registry, OnlyTheExactRegisteredNameOpens) {
+    const struct {
+        const char* name;
+        const char* alias;
+    } cases[] = {
+        {"BANK", "BANK"}, {"BANK   ", "BANK"}, {"bank", ""},  {"Bank", ""},
+        {"BANKS", ""},    {"BAN", ""},         {" BANK", ""}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString alias = engine.UseConf(QString::fromUtf8(c.name));
+        EXPECT_EQ(alias, QString::fromUtf8(c.alias)) << '"' << c.name << '"';
+        if (!alias.isEmpty()) engine.Close(alias);
+        EXPECT_FALSE(engine.IsUsedArea()) << c.name;
+        EXPECT_TRUE(tables().usedAreas().isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(Registry, MissingIndexFilesAreLeftOutSilently) {
+    ASSERT_TRUE(fs::erase(firm + QStringLiteral("contractor2.cdx")));
+    ASSERT_EQ(engine.UseConf(QStringLiteral("CONTRACTOR")), QStringLiteral("CONTRACTOR"));
+    ASSERT_EQ(current()->orderCount(), 2);
+    EXPECT_EQ(current()->orderName(1), QStringLiteral("CONTRACT1"));
+    EXPECT_EQ(current()->orderName(2), QStringLiteral("CONTRACT3"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(Registry, ATableThatCannotBeOpenedGivesNoAliasAndTheNetworkErrorFlag) {
+    // Another opener holds PEOPLE for exclusive use (a second engine opens the file itself).
+    dbf::Engine other;
+    dbf::OpenOptions exclusive;
+    exclusive.exclusive = true;
+    ASSERT_TRUE(other.use(firm + QStringLiteral("people.dbf"), exclusive));
+    ASSERT_TRUE(fs::erase(firm + QStringLiteral("reason.dbf")));
+
+    for (const char* name : {"PEOPLE", "REASON"}) {
+        tables().setNetErr(false);
+        EXPECT_EQ(engine.UseConf(QString::fromLatin1(name)), QString()) << name;
+        EXPECT_TRUE(tables().netErr()) << name;
+        tables().setNetErr(false);
+        EXPECT_EQ(engine.Use(firm + QString::fromLatin1(name).toLower() + QStringLiteral(".dbf")), QString());
+        EXPECT_TRUE(tables().netErr()) << name;
+    }
+    EXPECT_FALSE(engine.IsUsedArea());
+    EXPECT_TRUE(tables().usedAreas().isEmpty());
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    // Without the registries (another current folder) nothing opens either.
+    QDir::setCurrent(firm);
+    EXPECT_EQ(engine.UseConf(QStringLiteral("BANK")), QString());
+    EXPECT_TRUE(tables().usedAreas().isEmpty());
+}
+
+TEST_F(Registry, ClosingAnAliasThatTwoRegistrationsCarry) {
+    const QString path = firm + QStringLiteral("bank.dbf");
+    ASSERT_EQ(engine.Use(path), QStringLiteral("BANK"));
+    // The work area goes behind the engine's back, so the next open gets the
+    // same alias again: two registrations, one alias.
+    tables().close(QStringLiteral("BANK"));
+    ASSERT_EQ(engine.Use(path, false, true), QStringLiteral("BANK"));
+    EXPECT_EQ(engine.registrations(), (QList<DatabaseEngine::Registration>{{path, "BANK"}, {path, "BANK"}}));
+
+    EXPECT_FALSE(engine.Close(QStringLiteral("BANK")));
+    EXPECT_NE(tables().areaNumber(QStringLiteral("BANK")), 0);
+    EXPECT_TRUE(engine.Close(QStringLiteral("BANK")));
+    EXPECT_EQ(tables().areaNumber(QStringLiteral("BANK")), 0);
+    EXPECT_FALSE(engine.Close(QStringLiteral("BANK")));
+    EXPECT_FALSE(engine.Close(QStringLiteral("NEVER")));
+}
+
+TEST_F(Registry, TwoOpensOfOneTableGetTwoWorkAreas) {
+    const QString a = engine.UseConf(QStringLiteral("TDOC"));
+    const QString b = engine.UseConf(QStringLiteral("TDOC"));
+    EXPECT_EQ(a, QStringLiteral("TDOC"));
+    EXPECT_NE(b, a);
+    EXPECT_FALSE(b.isEmpty());
+    EXPECT_TRUE(engine.Close(a));
+    EXPECT_TRUE(engine.IsUsedArea());
+    EXPECT_TRUE(engine.Close(b));
+    EXPECT_FALSE(engine.IsUsedArea());
+}
+
+TEST_F(Registry, FilePropertiesOfALogicalName) {
+    ASSERT_EQ(engine.UseConf(QStringLiteral("TDOC")), QStringLiteral("TDOC"));
+    const int selected = tables().selected();
+
+    const DbfFileProperties people = engine.GetFileProperties(QStringLiteral("PEOPLE"));
+    EXPECT_EQ(people.ID, QStringLiteral("PEOPLE"));
+    EXPECT_EQ(people.Description, QStringLiteral("Номенклатура: упълномощени лица"));
+    EXPECT_EQ(people.IndexID, QStringLiteral("PEOPLE"));
+    EXPECT_EQ(people.FileName, firm + QStringLiteral("\\people.dbf"));
+    EXPECT_EQ(tables().selected(), selected);
+    EXPECT_EQ(current()->alias(), QStringLiteral("TDOC"));
+
+    // Both sides trimmed; an unknown name gives empty members.
+    EXPECT_EQ(engine.GetFileProperties(QStringLiteral("  BUDGET ")).ID, QStringLiteral("BUDGET"));
+    const DbfFileProperties none = engine.GetFileProperties(QStringLiteral("NOPE"));
+    EXPECT_TRUE(none.ID.isEmpty() && none.FileName.isEmpty() && none.Description.isEmpty() &&
+                none.IndexID.isEmpty());
+    EXPECT_EQ(tables().selected(), selected);
+}
+
+TEST_F(Registry, DestroyCommitsAndClosesWhatIsStillOpen) {
+    ASSERT_EQ(engine.UseConf(QStringLiteral("REASON")), QStringLiteral("REASON"));
+    ASSERT_TRUE(engine.Replace(QStringLiteral("REASON_TXT"), vars::Value(QStringLiteral("Наем")), true));
+    // Written without a lock: the value waits in the record buffer.
+    ASSERT_TRUE(
+        engine.Replace(QStringLiteral("REASON_TXT"), vars::Value(QStringLiteral("Заплати")), false, false));
+    ASSERT_EQ(engine.Use(firm + QStringLiteral("tdoc.dbf")), QStringLiteral("TDOC"));
+
+    engine.Destroy();
+    EXPECT_FALSE(engine.IsUsedArea());
+    EXPECT_TRUE(tables().usedAreas().isEmpty());
+    EXPECT_EQ(dbfreadRows(firm + QStringLiteral("reason.dbf"), {"REASON_TXT"}),
+              (QList<QStringList>{{"Заплати"}}));
+}
+
+TEST_F(Registry, TheFirmFolderIsReadAtEveryOpen) {
+    const QString second = program + QStringLiteral("/other/VUDI/");
+    ASSERT_TRUE(QDir().mkpath(second));
+    ASSERT_TRUE(GENERATEDBF(second));  // indexes of the current firm folder only
+    context.values.insert(QStringLiteral("%FIRM_DIR%"), vars::Value(second));
+    ASSERT_EQ(engine.UseConf(QStringLiteral("TDOC")), QStringLiteral("TDOC"));
+    EXPECT_EQ(current()->path(), fs::resolve(second + QStringLiteral("tdoc.dbf")));
+}
+
+namespace {
+
+// An application object as the application core makes it: the window queue
+// of the toolkit and the data store's context in one object.
+class App : public AppWindows, public AppContext {
+  public:
+    QString firm;
+    xb::Dialog* AppDialog() const override { return nullptr; }
+    void DisableWindows() override {}
+    void EnableWindows() override {}
+    vars::Value GetValue(const QString& name) const override {
+        return name == u"%FIRM_DIR%" ? vars::Value(firm) : vars::Value();
+    }
+};
+
+}  // namespace
+
+TEST_F(Registry, WithoutAContextTheApplicationObjectInTheAppIsAsked) {
+    App app;
+    app.firm = firm;
+    engine.SetAppContext(nullptr);
+    EXPECT_EQ(engine.FirmDir(), QString());
+    EXPECT_EQ(engine.UseConf(QStringLiteral("TDOC")), QString());
+
+    vars::Store::global().declare(QStringLiteral("D_TheApp"), theAppValue(&app));
+    EXPECT_EQ(engine.FirmDir(), firm);
+    EXPECT_EQ(engine.UseConf(QStringLiteral("TDOC")), QStringLiteral("TDOC"));
+    EXPECT_EQ(current()->orderCount(), 1);
+    vars::Store::global().release(QStringLiteral("D_TheApp"));
+}
