@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <chrono>
 #include <cmath>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
@@ -87,6 +91,7 @@ ProgressBar::ProgressBar(xb::Part* parent, xb::Part* owner, const QPointF& pos, 
 
 ProgressBar::~ProgressBar() {
     stopThread();
+    closeWakePipe();
 }
 
 bool ProgressBar::osIsWindowsXp() {
@@ -366,8 +371,29 @@ void ProgressBar::create() {
     // The thread's start shows the window; widgets belong to this thread, so
     // it is shown here, just before the thread starts.
     show();
+    openWakePipe();
     terminated_ = false;
     thread_ = std::thread([this] { execute(); });
+}
+
+void ProgressBar::openWakePipe() {
+    if (wakeNotifier_ || ::pipe2(wakeFds_, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    wakeNotifier_ = new QSocketNotifier(wakeFds_[0], QSocketNotifier::Read, this);
+    connect(wakeNotifier_, &QSocketNotifier::activated, this, [this] {
+        char bytes[64];
+        while (::read(wakeFds_[0], bytes, sizeof bytes) > 0) {
+        }
+        showNewestPicture(false);
+    });
+}
+
+void ProgressBar::closeWakePipe() {
+    delete wakeNotifier_;
+    wakeNotifier_ = nullptr;
+    for (int& fd : wakeFds_) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
 }
 
 void ProgressBar::setSize(const QSizeF& size) {
@@ -391,6 +417,7 @@ void ProgressBar::stopThread() {
 
 void ProgressBar::destroy() {
     stopThread();
+    closeWakePipe();
     xb::Static::destroy();
 }
 
@@ -478,8 +505,12 @@ void ProgressBar::display() {
         double expected = maximum_;
         displayed_.compare_exchange_strong(expected, maximum_ + 1);
     }
-    QMetaObject::invokeMethod(
-        this, [this] { showNewestPicture(false); }, Qt::QueuedConnection);
+    // Wake the window's thread. A full pipe already holds a wake-up, and the
+    // newest picture is what it will take.
+    if (wakeFds_[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFds_[1], &byte, 1);
+    }
 }
 
 void ProgressBar::showNewestPicture(bool repaintNow) {

@@ -22,7 +22,10 @@
 // raise past the maximum are atomic read-modify-writes. A paint pass draws
 // from one snapshot taken under the mutex; the gradient is built aside and
 // installed whole. The paint thread never waits for the owner's thread: it
-// posts the finished picture. destroy() (and the destructor, when the parent
+// leaves the finished picture under the mutex and writes a byte into a
+// non-blocking pipe whose reading end the user-interface thread watches (a
+// file descriptor rather than a posted Qt event, so that every hand-over
+// between the threads is one ThreadSanitizer can see). destroy() (and the destructor, when the parent
 // is destroyed first) sets the stop flag, wakes the thread and joins it before
 // the window goes; that takes at most one paint pass.
 //
@@ -150,6 +153,8 @@ class ProgressBar : public xb::Static {
     void takeSize();
     void showNewestPicture(bool repaintNow);
     void stopThread();
+    void openWakePipe();
+    void closeWakePipe();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -173,4 +178,6 @@ class ProgressBar : public xb::Static {
     quint64 generation_ = 0;
     quint64 shownGeneration_ = 0;
     std::thread thread_;
+    int wakeFds_[2] = {-1, -1};  // the paint thread writes, the window's thread reads
+    class QSocketNotifier* wakeNotifier_ = nullptr;
 };
