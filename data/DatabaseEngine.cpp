@@ -233,6 +233,8 @@ bool DatabaseEngine::Replace(const QString& field, const vars::Value& value, boo
     ui().dropTypeAhead();
     dbf::WorkArea* area = tables_.current();
     if (!area || !area->isOpen()) return false;
+    // The end-of-file position has no record to write into.
+    if (!append && area->eof()) return false;
     const bool exactBefore = tables_.exact();
     const int orderBefore = area->order();
     auto restore = [&] {

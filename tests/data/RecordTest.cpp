@@ -199,6 +199,8 @@ TEST_F(Records, NoRetriesWhereWaitingCannotHelp) {
     area->goBottom();
     area->skip();
     EXPECT_FALSE(engine.RLock());
+    EXPECT_FALSE(engine.Replace(QStringLiteral("NAME"), vars::Value(QStringLiteral("x"))));
+    EXPECT_TRUE(ui.messages.isEmpty());
     engine.Close(QStringLiteral("PEOPLE"));
     ASSERT_EQ(engine.Use(path, false, true), QStringLiteral("PEOPLE"));
     EXPECT_FALSE(engine.AppBlank());
