@@ -545,29 +545,8 @@ bool CdxFile::settle(int t, std::vector<Step>& path, CdxPos& pos) {
     }
     if (n->count() == 0) {
         // An empty leaf (only an empty root is expected): look to the right.
-        if (n->right == kCdxNone) return false;
         pos = {leaf.page, -1};
-        CdxPos p{leaf.page, 0};
-        // Step from a virtual position before the first entry.
-        const qint64 maxSteps = fileSize_ / kCdxPage + 1;
-        quint32 from = leaf.page;
-        for (qint64 s = 0; s <= maxSteps; ++s) {
-            const CdxNode* c = tagNode(t, from);
-            if (!c) return false;
-            const quint32 r = c->right;
-            if (r == kCdxNone) return false;
-            const CdxNode* rn = tagNode(t, r);
-            if (!rn) return false;
-            if (!rn->isLeaf() || rn->left != from)
-                return fail(QStringLiteral("the chain of leaves is damaged"));
-            if (rn->count() > 0) {
-                pos = {r, 0};
-                return true;
-            }
-            from = r;
-        }
-        Q_UNUSED(p);
-        return fail(QStringLiteral("a cycle of pages"));
+        return next(t, pos);
     }
     pos = {leaf.page, n->count() - 1};
     return next(t, pos);
@@ -588,30 +567,9 @@ bool CdxFile::edge(int t, bool leftmost, CdxPos& pos) {
                 pos = {page, leftmost ? 0 : n->count() - 1};
                 return true;
             }
-            if ((leftmost ? n->right : n->left) == kCdxNone) return false;  // empty
-            // Empty leaf at the edge: walk inwards.
-            std::vector<Step> path{{page, 0}};
-            if (leftmost) return settle(t, path, pos);
-            pos = {page, 0};
-            // Walking left from an empty leaf.
-            const qint64 maxSteps = fileSize_ / kCdxPage + 1;
-            quint32 from = page;
-            for (qint64 s = 0; s <= maxSteps; ++s) {
-                const CdxNode* c = tagNode(t, from);
-                if (!c) return false;
-                const quint32 l = c->left;
-                if (l == kCdxNone) return false;
-                const CdxNode* ln = tagNode(t, l);
-                if (!ln) return false;
-                if (!ln->isLeaf() || ln->right != from)
-                    return fail(QStringLiteral("the chain of leaves is damaged"));
-                if (ln->count() > 0) {
-                    pos = {l, ln->count() - 1};
-                    return true;
-                }
-                from = l;
-            }
-            return fail(QStringLiteral("a cycle of pages"));
+            // An empty leaf at the edge: walk inwards to the first entry.
+            pos = {page, leftmost ? -1 : 0};
+            return leftmost ? next(t, pos) : prev(t, pos);
         }
         if (n->count() == 0) return fail(QStringLiteral("an empty interior node"));
         page = n->children[leftmost ? 0 : n->count() - 1];

@@ -39,6 +39,12 @@
 //   it is locked; memos are read when asked for.
 // - Index pages are cached while the index file's change counter stays the
 //   same; every change made while shared bumps the counter.
+// - Under exclusive use nobody else can change the files: records and memos
+//   are read ahead in windows, a new record reaches the file when its values
+//   are written, and changed index pages and the memo header are written back
+//   in batches (at the latest on commit and close). A crash under exclusive
+//   use may leave an index behind its table (rebuild it); the table itself
+//   keeps the append order below.
 //
 // Appends and crashes
 // - An append writes the record and the end marker first and the record count

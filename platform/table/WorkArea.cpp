@@ -1095,6 +1095,12 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
 
 bool WorkArea::verifyIndexes(QString* problem) {
     flush();
+    QString why;
+    Section section(table_, false, &why);
+    if (!section.ok()) {
+        if (problem) *problem = why;
+        return false;
+    }
     const qint64 total = recCount();
     for (int i = 0; i < orders_.size(); ++i) {
         const Order& o = orders_[i];
@@ -1111,7 +1117,6 @@ bool WorkArea::verifyIndexes(QString* problem) {
         for (bool ok = f.first(o.tag, pos); ok; ok = f.next(o.tag, pos)) {
             const quint32 r = f.recAt(pos);
             const QByteArray k(f.keyAt(pos), o.key.length());
-            QString why;
             if (r < 1 || r > total || seen[r] || !table_.readRecord(r, rec.data(), &why) ||
                 keyOf(o, rec) != k) {
                 if (problem)

@@ -253,3 +253,35 @@ TEST_F(TableFormat, BadFieldListsAreRefused) {
     }
     EXPECT_FALSE(QFile::exists(path("bad.dbf")));
 }
+
+TEST_F(TableFormat, LongMemosAndRewrittenMemos) {
+    const QString file = path("memo.dbf");
+    ASSERT_TRUE(engine.createTable(file, {{"ID", 'N', 3}, {"NOTE", 'M', 10}}));
+    const QString longText = cyrillicMemo(300000);
+    for (bool exclusive : {false, true}) {
+        SCOPED_TRACE(exclusive ? "exclusive" : "shared");
+        WorkArea* a = engine.use(file, {.exclusive = exclusive});
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(a->appendBlank());
+        a->putValue("NOTE", longText);
+        ASSERT_TRUE(a->appendBlank());
+        a->putValue("NOTE", QStringLiteral("кратко"));
+        ASSERT_TRUE(a->goTo(a->recCount() - 1));
+        EXPECT_EQ(a->value("NOTE").toText(), longText);
+        // Shorter and longer texts over an existing memo; an empty one clears it.
+        a->putValue("NOTE", QStringLiteral("по-кратко"));
+        a->skip(1);
+        a->putValue("NOTE", cyrillicMemo(700));
+        a->skip(-1);
+        EXPECT_EQ(a->value("NOTE").toText(), QStringLiteral("по-кратко"));
+        a->skip(1);
+        EXPECT_EQ(a->value("NOTE").toText(), cyrillicMemo(700));
+        a->putValue("NOTE", QString());
+        engine.closeAll();
+    }
+    const QJsonArray records = dbfread(file)["records"].toArray();
+    ASSERT_EQ(records.size(), 4);
+    for (int i : {0, 2})
+        EXPECT_EQ(records[i].toObject()["values"].toObject()["NOTE"].toString(), QStringLiteral("по-кратко"));
+    for (int i : {1, 3}) EXPECT_TRUE(records[i].toObject()["values"].toObject()["NOTE"].toString().isEmpty());
+}
