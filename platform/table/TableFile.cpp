@@ -228,7 +228,7 @@ bool TableFile::writeTail(qint64 recno, const char* data, QString* error) {
 }
 
 bool TableFile::beginSection(bool exclusiveSection, QString* error) {
-    if (exclusive_ || (readOnly_ && !exclusiveSection)) return true;
+    if (exclusive_) return true;
     if (sectionDepth_ > 0) {
         if (exclusiveSection && !sectionExclusive_) {
             if (error) *error = tableWhere(path()) + QStringLiteral(": internal lock order error");
@@ -237,10 +237,12 @@ bool TableFile::beginSection(bool exclusiveSection, QString* error) {
         ++sectionDepth_;
         return true;
     }
-    if (readOnly_) {
+    if (readOnly_ && exclusiveSection) {
         if (error) *error = tableWhere(path()) + QStringLiteral(" is open read-only");
         return false;
     }
+    // A shared section works on a read-only file too: readers of an index wait
+    // for a writer to finish its pages.
     if (!file_.lockWithin(LockLayout::kAppendLock, 1,
                           exclusiveSection ? RawFile::LockKind::Exclusive : RawFile::LockKind::Shared,
                           LockLayout::kSectionWaitMs)) {
