@@ -1,0 +1,69 @@
+// The firm choice: RodIvizApplication::ChoiceFirm (the dialog and what a
+// confirmed choice sets) and the menu command ChoiceFirm.
+
+#include "app/ChoiceFirm.h"
+
+#include "app/AppMessage.h"
+#include "app/FirmChoiceDialog.h"
+#include "app/FirmFolders.h"
+#include "app/ProcessVariables.h"
+#include "app/RodIvizApplication.h"
+#include "app/Rodiviz.h"
+#include "platform/text/XbaseString.h"
+#include "platform/vars/Store.h"
+
+using vars::Value;
+
+bool RodIvizApplication::ChoiceFirm() {
+    auto* dialog = new FirmChoiceDialog();
+    dialog->Create();
+    bool result = dialog->Run();
+    if (result) {
+        const QString year = dialog->selectedYear();
+        const QString firm = dialog->selectedFirm();
+        const std::optional<QList<FirmRow>> rows = readFirmList();
+        const std::optional<FirmRow> row =
+            rows ? findFirmRow(*rows, year, firm, dialog->selectedOccurrence()) : std::nullopt;
+        const QString dir = row ? text::rTrim(row->dir) : QString();
+        if (!row) {
+            result = false;
+        } else if (!isValidFirmFolder(dir)) {
+            appMessage(dialog->drawingArea(), QStringLiteral("Грешка!"),
+                       QStringLiteral("Папката на фирмата \"%1\" във FIRMS.DBF не може да бъде използвана:#"
+                                      "тя трябва да е пълен път без \".\" и \"..\", завършващ с папка \"VUDI\".")
+                           .arg(dir));
+            result = false;
+        } else {
+            SetValue(QStringLiteral("%FIRM_DIR%"), Value(withTrailingSeparator(dir)));
+            SetValue(QStringLiteral("Firm"), Value(text::rTrim(row->name)));
+            SetValue(QStringLiteral("Year"), Value(text::rTrim(row->year)));
+            resetFirmVariables();
+            LoadGlobalVariables();
+        }
+    }
+    dialog->destroy();
+    return result;
+}
+
+void ChoiceFirm() {
+    RodIvizApplication* app = RodIvizApplication::current();
+    if (!app) return;
+    QPointer<xb::Part> focused = xb::focusPart();
+    app->DisableWindows();
+    if (xb::Dialog* main = app->AppDialog()) main->disable();
+    if (app->ChoiceFirm()) {
+        const QList<RodIvizApplication::NamedValue> values = app->SaveValues();
+        app->Destroy();
+        auto* next = new RodIvizApplication();
+        keepApplicationObject(next);
+        next->Create();
+        vars::Store::global().set(QStringLiteral("D_TheApp"), theAppValue(next));
+        next->LoadValues(values);
+        next->SetValue(QStringLiteral("InternalChoice"), Value(true));
+        next->Run();
+        return;
+    }
+    app->EnableWindows();
+    if (xb::Dialog* main = app->AppDialog()) main->enable();
+    if (focused) focused->setFocus();
+}

@@ -1,0 +1,53 @@
+#include "app/DefaultPrinter.h"
+
+#include <memory>
+
+#include "platform/text/XbaseString.h"
+#include "platform/vars/Store.h"
+
+namespace {
+
+std::unique_ptr<gfx::Printer>& slot() {
+    static std::unique_ptr<gfx::Printer> printer;
+    return printer;
+}
+
+PrinterLookup& lookup() {
+    static PrinterLookup f;
+    return f;
+}
+
+const QString kVariable = QStringLiteral("D_DefaultPrinterObject");
+
+}  // namespace
+
+void makeDefaultPrinterObject() {
+    vars::Store& store = vars::Store::global();
+    releaseDefaultPrinterObject();
+    const QString name = text::rTrim(store.get(QStringLiteral("N_DefaultPrinter")).toText());
+    if (name.isEmpty()) return;
+    gfx::Printer printer = lookup() ? lookup()(name) : gfx::Printer::open(name);
+    if (!printer.isValid()) return;
+    const std::vector<gfx::PaperForm> forms = printer.forms();
+    const int paper = static_cast<int>(store.get(QStringLiteral("N_DefaultPaper")).toNumber());
+    if (paper >= 1 && paper <= static_cast<int>(forms.size())) printer.selectForm(forms[paper - 1].id);
+    const int orientation = static_cast<int>(store.get(QStringLiteral("N_DefaultOrientation")).toNumber());
+    printer.setOrientation(orientation == 1 ? gfx::Orientation::Portrait : gfx::Orientation::Landscape);
+    printer.setResolution(gfx::Printer::kHighQuality);
+    slot() = std::make_unique<gfx::Printer>(printer);
+    store.declare(kVariable, vars::Value::object<gfx::Printer>(slot().get(), QStringLiteral("Printer")));
+}
+
+void releaseDefaultPrinterObject() {
+    vars::Store& store = vars::Store::global();
+    if (store.exists(kVariable)) store.set(kVariable, vars::Value());
+    slot().reset();
+}
+
+gfx::Printer* defaultPrinterObject() {
+    return slot().get();
+}
+
+void setPrinterLookup(PrinterLookup f) {
+    lookup() = std::move(f);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The printer object of the printer named in the settings, kept in the
+// process-wide variable `D_DefaultPrinterObject`.
+
+#include <QString>
+#include <functional>
+
+#include "platform/gfx/Printer.h"
+
+// Makes `D_DefaultPrinterObject` from N_DefaultPrinter (the printer),
+// N_DefaultPaper (position of its paper form in the printer's list) and
+// N_DefaultOrientation (1 portrait, else landscape) at high print quality.
+// With no printer named, or one that is no longer installed, the variable is
+// left empty and nothing is said: printing then does nothing. A paper position
+// outside the printer's list keeps the printer's own form.
+void makeDefaultPrinterObject();
+// Empties `D_DefaultPrinterObject` and drops the printer object.
+void releaseDefaultPrinterObject();
+// The printer held, or nullptr.
+gfx::Printer* defaultPrinterObject();
+
+// How a printer is found by name (tests give printers without a print system).
+using PrinterLookup = std::function<gfx::Printer(const QString& name)>;
+void setPrinterLookup(PrinterLookup lookup);

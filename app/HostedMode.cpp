@@ -1,0 +1,105 @@
+// Hosted mode: a host program of the same family has declared its own
+// variables (oMain, S_DIR, S_FNAME_50, S_YEAR, the presentation arrays and the
+// system font) before it called the entry. The firm and the year come from
+// them, and the host's contractors and currencies can be imported.
+
+#include "app/AppMessage.h"
+#include "app/FirmFolders.h"
+#include "app/RodIvizApplication.h"
+#include "data/DatabaseEngine.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/table/Engine.h"
+#include "platform/table/WorkArea.h"
+#include "platform/text/XbaseString.h"
+#include "platform/vars/Store.h"
+
+using vars::Value;
+
+xb::Part* RodIvizApplication::hostWindow() {
+    const Value v = vars::Store::global().get(QStringLiteral("oMain"));
+    if (auto* d = v.objectAs<xb::Dialog>()) return d;
+    return v.objectAs<xb::Part>();
+}
+
+bool RodIvizApplication::hostedFirm() {
+    const vars::Store& store = vars::Store::global();
+    const QString firmDir = hostFirmFolder(text::rTrim(store.get(QStringLiteral("S_DIR")).toText()));
+    if (!isValidFirmFolder(firmDir)) {
+        appMessage(nullptr, QStringLiteral("Грешка!"),
+                   QStringLiteral("Папката на фирмата \"%1\" не може да бъде използвана:#"
+                                  "тя трябва да е пълен път без \".\" и \"..\", завършващ с папка \"VUDI\".")
+                       .arg(firmDir));
+        return false;
+    }
+    SetValue(QStringLiteral("%FIRM_DIR%"), Value(withTrailingSeparator(firmDir)));
+    SetValue(QStringLiteral("Firm"), Value(text::rTrim(store.get(QStringLiteral("S_FNAME_50")).toText())));
+    SetValue(QStringLiteral("Year"), store.get(QStringLiteral("S_YEAR")));
+    // The host's firm list beside the program folder; nothing in hosted mode
+    // reads the copy.
+    if (fs::isFile(QStringLiteral("..\\FIRMS.DBF")))
+        fs::copyFile(QStringLiteral("..\\FIRMS.DBF"), QStringLiteral("FIRMS.DBF"));
+    return true;
+}
+
+namespace {
+
+struct ImportSpec {
+    QString hostFile;
+    QString target;
+    QString hostName;
+    QString hostNumber;
+    QString targetName;
+    QString targetNumber;
+    bool skipWithoutNumber;
+};
+
+// Appends every host row whose trimmed name and number the target table does
+// not hold yet. The append and the lock are the table engine's own, once.
+void importRows(DatabaseEngine& engine, const QString& firmDir, const ImportSpec& spec) {
+    dbf::Engine& tables = engine.tables();
+    const QString hostAlias = engine.Use(hostTablePath(firmDir, spec.hostFile));
+    const QString alias = hostAlias.isEmpty() ? QString() : engine.UseConf(spec.target);
+    dbf::WorkArea* host = hostAlias.isEmpty() ? nullptr : tables.area(hostAlias);
+    dbf::WorkArea* target = alias.isEmpty() ? nullptr : tables.area(alias);
+    if (host && target) {
+        for (host->goTop(); !host->eof(); host->skip()) {
+            const QString name = text::allTrim(host->value(spec.hostName).toText());
+            const QString number = text::allTrim(host->value(spec.hostNumber).toText());
+            if (spec.skipWithoutNumber && number.isEmpty()) continue;
+            bool found = false;
+            for (target->goTop(); !target->eof() && !found; target->skip())
+                found = text::allTrim(target->value(spec.targetName).toText()) == name &&
+                        text::allTrim(target->value(spec.targetNumber).toText()) == number;
+            if (found) continue;
+            target->appendBlank();
+            target->rlock();
+            target->putValue(spec.targetName, Value(name));
+            target->putValue(spec.targetNumber, Value(number));
+        }
+    }
+    if (!alias.isEmpty()) engine.Close(alias);
+    if (!hostAlias.isEmpty()) engine.Close(hostAlias);
+}
+
+}  // namespace
+
+void RodIvizApplication::ImportNom() {
+    DatabaseEngine* engine = DbEngine();
+    if (!engine) return;
+    dbf::Engine& tables = engine->tables();
+    const int selected = tables.selected();
+    const vars::Store& store = vars::Store::global();
+    const bool standAlone = store.get(QStringLiteral("D_StandAlone")).toLogical();
+    if (standAlone || !store.get(QStringLiteral("N_ImportNom")).toLogical()) return;
+    const QString firmDir = GetValue(QStringLiteral("%FIRM_DIR%")).toText();
+    // On the first start of a firm its tables are made later in the start-up;
+    // there is nothing to import into yet, so the import waits for the next start.
+    if (!firmFolderHoldsTables(firmDir)) return;
+    importRows(*engine, firmDir,
+               {QStringLiteral("P_KONTR.DBF"), QStringLiteral("CONTRACTOR"), QStringLiteral("N_TEXT"),
+                QStringLiteral("N_BULSTAT"), QStringLiteral("CONTR_NAME"), QStringLiteral("CONTR_ID"), true});
+    importRows(*engine, firmDir,
+               {QStringLiteral("P_NVAL.DBF"), QStringLiteral("CURRENCY"), QStringLiteral("NV_TEXT"),
+                QStringLiteral("NV_KOD"), QStringLiteral("CURR_NAME"), QStringLiteral("CURR_CODE"), false});
+    tables.select(selected);
+}

@@ -1,0 +1,142 @@
+// The main menu, built at every start from the menu table "Dbf\Menus.DBF".
+
+#include "app/AboutBox.h"
+#include "app/AppMessage.h"
+#include "app/ChoiceFirm.h"
+#include "app/FirmEditor.h"
+#include "app/RodIvizApplication.h"
+#include "app/SystemEntries.h"
+#include "platform/expr/Expression.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/table/Engine.h"
+#include "platform/table/WorkArea.h"
+#include "platform/text/XbaseString.h"
+#include "platform/vars/Store.h"
+#include "ui/XMenu.h"
+#include "ui/XMenuBar.h"
+
+using vars::Value;
+
+namespace {
+
+// The help text at a 1-based position of a help-text list held in a cargo.
+QString helpAt(const Value& list, int position) {
+    if (!list.isArray() || position < 1 || position > list.items().size()) return QString();
+    return list.items().at(position - 1).toText();
+}
+
+QString field(dbf::WorkArea* area, const char* name) {
+    return text::allTrim(area->value(QString::fromLatin1(name)).toText());
+}
+
+int number(dbf::WorkArea* area, const char* name) {
+    return static_cast<int>(area->value(QString::fromLatin1(name)).toNumber());
+}
+
+// The classes whose menus are being filled (a row that leads back to one of
+// them would describe an endless menu).
+QList<int>& classesInProgress() {
+    static QList<int> classes;
+    return classes;
+}
+
+}  // namespace
+
+std::function<void()> RodIvizApplication::commandAction(const QString& command) {
+    if (command.isEmpty()) return [] {};
+    const expr::Expression expression = expr::Expression::parse(command);
+    return [this, expression] {
+        xb::Part* owner = oAppDialog ? oAppDialog->drawingArea() : nullptr;
+        const QString error = expression.isValid() ? expression.evaluate().error : expression.error();
+        if (!error.isEmpty())
+            appMessage(owner, QStringLiteral("Грешка!"),
+                       QStringLiteral("Командата \"%1\" не може да бъде изпълнена:#%2").arg(expression.text(), error));
+    };
+}
+
+void RodIvizApplication::MainMenu(XMenuBar* bar) {
+    Value barHelp = Value(QList<Value>());
+    bar->cargo = barHelp;
+
+    dbf::Engine& engine = dbf::Engine::global();
+    const int selected = engine.selected();
+    dbf::OpenOptions options;
+    // The menu table takes the current work area; a table that a host program
+    // keeps open there stays open, and the menu table takes a new area instead.
+    dbf::WorkArea* here = engine.current();
+    options.newArea = here && here->isOpen();
+    if (fs::exists(QStringLiteral("Dbf\\MENUS.CDX"))) fs::erase(QStringLiteral("Dbf\\MENUS.CDX"));
+    dbf::WorkArea* area = engine.use(QStringLiteral("Dbf\\Menus.DBF"), options);
+    if (!area) {
+        appMessage(nullptr, QStringLiteral("Грешка!"),
+                   QStringLiteral("Менюто на програмата не може да бъде заредено от \"Dbf\\Menus.DBF\".#%1")
+                       .arg(engine.lastError()));
+        engine.select(selected);
+        return;
+    }
+    area->createIndex(QStringLiteral("Dbf\\Menus.cdx"), QStringLiteral("MENUS"), QStringLiteral("10*CLAS+NUMBER"),
+                      false);
+    area->goTop();
+
+    const bool standAlone = vars::Store::global().get(QStringLiteral("D_StandAlone")).toLogical();
+    for (; !area->eof(); area->skip()) {
+        if (number(area, "CLAS") != 0) continue;
+        auto* menu = new XMenu(oAppDialog);
+        menu->Title = field(area, "FPROMPT");
+        menu->Create();
+        menu->cargo = Value(QList<Value>());
+        if (standAlone && menu->Title == QStringLiteral("Системни")) {
+            menu->AddItem({QStringLiteral("Избор на фирма за работа"), [] { ::ChoiceFirm(); }, 10100});
+            menu->AddItem({QStringLiteral("Редакция на фирми/отчетни години"), [] { EditFirm(); }, 10099});
+            menu->AddItem({});
+            menu->cargo = Value(QList<Value>{Value(QStringLiteral("Избор на текуща фирма за работа с програмата")),
+                                             Value(QStringLiteral("Откриване на нови фирми и отчетни години")),
+                                             Value(QString())});
+        }
+        SubMenu(menu, number(area, "LEVEL"));
+        bar->addItem(menu);
+        bar->cargo.items().append(Value(field(area, "FMESSAGE")));
+    }
+    engine.closeArea(area->number());
+    engine.select(selected);
+
+    bar->EndMenu = [this](XMenuBar*) { SetStatus(std::nullopt, QString()); };
+    bar->ItemMarked = [this](int title, XMenuBar* b) { SetStatus(std::nullopt, helpAt(b->cargo, title)); };
+}
+
+XMenu* RodIvizApplication::SubMenu(XMenu* menu, int nClass) {
+    dbf::WorkArea* area = dbf::Engine::global().current();
+    if (!menu->cargo.isArray()) menu->cargo = Value(QList<Value>());
+    if (area && area->isOpen()) {
+        classesInProgress().append(nClass);
+        const qint64 record = area->recNo();
+        for (area->goTop(); !area->eof(); area->skip()) {
+            if (number(area, "CLAS") != nClass) continue;
+            const int level = number(area, "LEVEL");
+            const QString prompt = field(area, "FPROMPT");
+            const QString message = field(area, "FMESSAGE");
+            if (level != 0) {
+                if (classesInProgress().contains(level)) continue;
+                auto* sub = new XMenu(oAppDialog);
+                sub->Title = prompt;
+                sub->Create();
+                sub->cargo = Value(QList<Value>());
+                SubMenu(sub, level);
+                MenuItem item;
+                item.caption = QPointer<XMenu>(sub);
+                menu->AddItem(item);
+                menu->cargo.items().append(Value(message));
+            } else if (prompt.isEmpty()) {
+                menu->AddItem({});
+                menu->cargo.items().append(Value(QString()));
+            } else {
+                menu->AddItem({prompt, commandAction(field(area, "FRESULT")), number(area, "FICON")});
+                menu->cargo.items().append(Value(message));
+            }
+        }
+        area->goTo(record);
+        classesInProgress().removeLast();
+    }
+    menu->ItemMarkedBlock = [this](int index, XMenu* m) { SetStatus(std::nullopt, helpAt(m->cargo, index)); };
+    return menu;
+}

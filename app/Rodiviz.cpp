@@ -1,0 +1,88 @@
+#include "app/Rodiviz.h"
+
+#include <QApplication>
+#include <memory>
+#include <vector>
+
+#include "app/DefaultPrinter.h"
+#include "app/ProcessVariables.h"
+#include "app/RodIvizApplication.h"
+#include "app/SystemEntries.h"
+#include "data/DatabaseEngine.h"
+#include "platform/table/Engine.h"
+#include "platform/vars/Store.h"
+#include "ui/AppWindows.h"
+
+namespace {
+
+std::vector<std::unique_ptr<RodIvizApplication>>& applications() {
+    static std::vector<std::unique_ptr<RodIvizApplication>> list;
+    return list;
+}
+
+std::function<void()>& engineDestroyedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+}  // namespace
+
+void keepApplicationObject(RodIvizApplication* app) {
+    applications().emplace_back(app);
+}
+
+void setEngineDestroyedHook(std::function<void()> hook) {
+    engineDestroyedHook() = std::move(hook);
+}
+
+extern "C" void RODIVIZ() {
+    std::unique_ptr<QApplication> ownApplication;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "vudi";
+        static char* argv[] = {name, nullptr};
+        ownApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    // The loading window and the dialogs come and go before the main window
+    // shows: no window closing may end the event loops.
+    const bool quitOnLastWindow = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    registerSystemEntries();
+
+    dbf::Engine& tables = dbf::Engine::global();
+    const int workArea = tables.selected();
+
+    vars::Store& store = vars::Store::global();
+    const bool standAlone = !store.exists(QStringLiteral("oMain"));
+    store.declare(QStringLiteral("D_StandAlone"), vars::Value(standAlone));
+    store.declare(QStringLiteral("D_TheApp"), vars::Value());
+    auto engine = std::make_unique<DatabaseEngine>(tables);
+    store.declare(QStringLiteral("D_DbEngine"), dbEngineValue(engine.get()));
+    declareSettingsVariables();
+
+    auto* app = new RodIvizApplication();
+    keepApplicationObject(app);
+    app->Create();
+    store.set(QStringLiteral("D_TheApp"), theAppValue(app));
+    app->Run();
+
+    engine->Destroy();
+    store.set(QStringLiteral("D_DbEngine"), vars::Value());
+    engine.reset();
+    if (engineDestroyedHook()) engineDestroyedHook()();
+    tables.select(workArea);
+
+    releaseDefaultPrinterObject();
+    store.set(QStringLiteral("D_TheApp"), vars::Value());
+    applications().clear();
+    releaseProcessVariables();
+    // The shared colours and font that the toolkit made for a stand-alone run
+    // go as well; a host keeps its own.
+    if (standAlone)
+        for (const QString& name : toolkitSharedVariableNames()) store.release(name);
+
+    // The windows of the run are deleted before the entry returns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
+    ownApplication.reset();
+}
