@@ -65,7 +65,8 @@ AboutBox* AboutBox::Create() {
 
     // The maker's web address over the picture; without one there is no link.
     const QString web = MakerDetails::load().Web;
-    oLink = new xb::Static(picture, nullptr, QPointF(0, 0), QSizeF(0, 0), PresArray(QStringLiteral("aStaticPP")));
+    oLink =
+        new xb::Static(picture, nullptr, QPointF(0, 0), QSizeF(0, 0), PresArray(QStringLiteral("aStaticPP")));
     oLink->setAutoSize(true);
     oLink->setTransparent(true);
     QFont font = SystemQFont();

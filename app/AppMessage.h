@@ -19,5 +19,6 @@ int appMessage(xb::Part* owner, const QString& title, const QString& text,
 
 // Answers every message instead of a box while set; an empty function shows
 // boxes again.
-using MessageResponder = std::function<int(const QString& title, const QString& text, const QStringList& buttons)>;
+using MessageResponder =
+    std::function<int(const QString& title, const QString& text, const QStringList& buttons)>;
 void setMessageResponder(MessageResponder responder);

@@ -28,10 +28,11 @@ bool RodIvizApplication::ChoiceFirm() {
         if (!row) {
             result = false;
         } else if (!isValidFirmFolder(dir)) {
-            appMessage(dialog->drawingArea(), QStringLiteral("Грешка!"),
-                       QStringLiteral("Папката на фирмата \"%1\" във FIRMS.DBF не може да бъде използвана:#"
-                                      "тя трябва да е пълен път без \".\" и \"..\", завършващ с папка \"VUDI\".")
-                           .arg(dir));
+            appMessage(
+                dialog->drawingArea(), QStringLiteral("Грешка!"),
+                QStringLiteral("Папката на фирмата \"%1\" във FIRMS.DBF не може да бъде използвана:#"
+                               "тя трябва да е пълен път без \".\" и \"..\", завършващ с папка \"VUDI\".")
+                    .arg(dir));
             result = false;
         } else {
             SetValue(QStringLiteral("%FIRM_DIR%"), Value(withTrailingSeparator(dir)));

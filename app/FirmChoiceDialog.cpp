@@ -51,7 +51,8 @@ FirmChoiceDialog* FirmChoiceDialog::Create() {
     const double W = drawingArea()->currentSize().width();
 
     auto label = [this](const QString& text, const QPointF& at) {
-        auto* s = new xb::Static(drawingArea(), nullptr, at, QSizeF(60, 20), PresArray(QStringLiteral("aStaticPP")));
+        auto* s = new xb::Static(drawingArea(), nullptr, at, QSizeF(60, 20),
+                                 PresArray(QStringLiteral("aStaticPP")));
         s->setOptions(xb::Static::Right | xb::Static::VCentred);
         s->setCaption(text);
         s->create();

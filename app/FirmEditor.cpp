@@ -15,10 +15,11 @@
 namespace {
 
 QString folderErrorText(const QString& what) {
-    return QStringLiteral("Не може да бъде създадена %1 поради една от следните причини: ##"
-                          "1. Възможно е да нямате права за създаване на нови директории. # "
-                          "За този проблем трябва да се обърнете към вашия системен администратор! ## "
-                          "2. Вече е създадена фирма с този номер от друг потребител на системата.")
+    return QStringLiteral(
+               "Не може да бъде създадена %1 поради една от следните причини: ##"
+               "1. Възможно е да нямате права за създаване на нови директории. # "
+               "За този проблем трябва да се обърнете към вашия системен администратор! ## "
+               "2. Вече е създадена фирма с този номер от друг потребител на системата.")
         .arg(what);
 }
 
@@ -63,8 +64,8 @@ FirmEditor* FirmEditor::Create() {
     create();
     const int width = drawingArea()->currentSize().width();
 
-    auto* label =
-        new xb::Static(drawingArea(), nullptr, QPointF(8, 32 + h), QSizeF(60, 20), PresArray(QStringLiteral("aStaticPP")));
+    auto* label = new xb::Static(drawingArea(), nullptr, QPointF(8, 32 + h), QSizeF(60, 20),
+                                 PresArray(QStringLiteral("aStaticPP")));
     label->setOptions(xb::Static::Right | xb::Static::VCentred);
     label->setCaption(QStringLiteral("Фирма: "));
     label->create();
@@ -90,8 +91,9 @@ void FirmEditor::PreRun() {
     QString error;
     const std::optional<QList<FirmRow>> rows = readFirmList(&error);
     if (!rows)
-        appMessage(drawingArea(), QStringLiteral("Грешка!"),
-                   QStringLiteral("Списъкът на фирмите \"FIRMS.DBF\" не може да бъде отворен.#%1").arg(error));
+        appMessage(
+            drawingArea(), QStringLiteral("Грешка!"),
+            QStringLiteral("Списъкът на фирмите \"FIRMS.DBF\" не може да бъде отворен.#%1").arg(error));
     Firms = distinctFirmNames(rows.value_or(QList<FirmRow>()));
     if (Parent) Parent->disable();
 }
@@ -119,8 +121,9 @@ bool FirmEditor::NewYear() {
     QString error;
     const std::optional<QList<FirmRow>> rows = readFirmList(&error);
     if (!rows) {
-        appMessage(drawingArea(), QStringLiteral("Грешка!"),
-                   QStringLiteral("Списъкът на фирмите \"FIRMS.DBF\" не може да бъде отворен.#%1").arg(error));
+        appMessage(
+            drawingArea(), QStringLiteral("Грешка!"),
+            QStringLiteral("Списъкът на фирмите \"FIRMS.DBF\" не може да бъде отворен.#%1").arg(error));
         return false;
     }
     int year = 0;
@@ -144,8 +147,9 @@ bool FirmEditor::NewYear() {
     }
     ++year;
 
-    const QString question = QStringLiteral("Желаете ли да създадете нова отчетна година ") + QString::number(year) +
-                             QStringLiteral(" #за фирма: ") + firm + QStringLiteral(" #");
+    const QString question = QStringLiteral("Желаете ли да създадете нова отчетна година ") +
+                             QString::number(year) + QStringLiteral(" #за фирма: ") + firm +
+                             QStringLiteral(" #");
     if (appMessage(drawingArea(), QStringLiteral("Потвърждение"), question,
                    {QStringLiteral("ОК"), QStringLiteral("Отказ")}) != 1)
         return true;
@@ -158,7 +162,8 @@ bool FirmEditor::NewYear() {
     const QString numberFolder = numberFolderName(number);
     const QString yearText = text::str(year, 4);
     if (!makeFirmFolders(prefix.prefix, yearText, numberFolder)) {
-        appMessage(drawingArea(), QStringLiteral("Грешка!"), folderErrorText(QStringLiteral("нова отчетна година за фирмата")));
+        appMessage(drawingArea(), QStringLiteral("Грешка!"),
+                   folderErrorText(QStringLiteral("нова отчетна година за фирмата")));
         return false;
     }
     ExclusiveFirmList list;
@@ -172,8 +177,9 @@ bool FirmEditor::NewYear() {
     }
     list.close();
     appMessage(drawingArea(), QStringLiteral("Информация"),
-               QStringLiteral("Новата отчетна година за фирма: ") + text::allTrim(firm) + QStringLiteral(" #") +
-                   QStringLiteral("беше успешно създадена в: ") + prefix.prefix + yearText + u'\\' + numberFolder +
+               QStringLiteral("Новата отчетна година за фирма: ") + text::allTrim(firm) +
+                   QStringLiteral(" #") + QStringLiteral("беше успешно създадена в: ") + prefix.prefix +
+                   yearText + u'\\' + numberFolder +
                    QStringLiteral("#За да е достъпна тя, е необходимо рестартиране на програмата."));
     return true;
 }

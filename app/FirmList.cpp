@@ -64,7 +64,8 @@ QStringList firmYears(const QList<FirmRow>& rows) {
     QStringList years;
     for (const FirmRow& r : rows)
         if (!years.contains(r.year)) years.append(r.year);
-    std::sort(years.begin(), years.end(), [](const QString& a, const QString& b) { return lessIn1251(b, a); });
+    std::sort(years.begin(), years.end(),
+              [](const QString& a, const QString& b) { return lessIn1251(b, a); });
     return years;
 }
 
@@ -129,7 +130,8 @@ int ExclusiveFirmList::highestNumber() {
 
 bool ExclusiveFirmList::append(const FirmRow& row) {
     if (!area_) return false;
-    const bool ok = area_->appendBlank() && area_->putValue(QStringLiteral("F_NAME"), vars::Value(row.name)) &&
+    const bool ok = area_->appendBlank() &&
+                    area_->putValue(QStringLiteral("F_NAME"), vars::Value(row.name)) &&
                     area_->putValue(QStringLiteral("F_DIR"), vars::Value(row.dir)) &&
                     area_->putValue(QStringLiteral("F_YEAR"), vars::Value(row.year)) &&
                     area_->putValue(QStringLiteral("F_NO"), vars::Value(row.number)) && area_->commit();

@@ -50,7 +50,8 @@ std::function<void()> RodIvizApplication::commandAction(const QString& command) 
         const QString error = expression.isValid() ? expression.evaluate().error : expression.error();
         if (!error.isEmpty())
             appMessage(owner, QStringLiteral("Грешка!"),
-                       QStringLiteral("Командата \"%1\" не може да бъде изпълнена:#%2").arg(expression.text(), error));
+                       QStringLiteral("Командата \"%1\" не може да бъде изпълнена:#%2")
+                           .arg(expression.text(), error));
     };
 }
 
@@ -74,8 +75,8 @@ void RodIvizApplication::MainMenu(XMenuBar* bar) {
         engine.select(selected);
         return;
     }
-    area->createIndex(QStringLiteral("Dbf\\Menus.cdx"), QStringLiteral("MENUS"), QStringLiteral("10*CLAS+NUMBER"),
-                      false);
+    area->createIndex(QStringLiteral("Dbf\\Menus.cdx"), QStringLiteral("MENUS"),
+                      QStringLiteral("10*CLAS+NUMBER"), false);
     area->goTop();
 
     const bool standAlone = vars::Store::global().get(QStringLiteral("D_StandAlone")).toLogical();
@@ -89,9 +90,9 @@ void RodIvizApplication::MainMenu(XMenuBar* bar) {
             menu->AddItem({QStringLiteral("Избор на фирма за работа"), [] { ::ChoiceFirm(); }, 10100});
             menu->AddItem({QStringLiteral("Редакция на фирми/отчетни години"), [] { EditFirm(); }, 10099});
             menu->AddItem({});
-            menu->cargo = Value(QList<Value>{Value(QStringLiteral("Избор на текуща фирма за работа с програмата")),
-                                             Value(QStringLiteral("Откриване на нови фирми и отчетни години")),
-                                             Value(QString())});
+            menu->cargo = Value(QList<Value>{
+                Value(QStringLiteral("Избор на текуща фирма за работа с програмата")),
+                Value(QStringLiteral("Откриване на нови фирми и отчетни години")), Value(QString())});
         }
         SubMenu(menu, number(area, "LEVEL"));
         bar->addItem(menu);

@@ -67,7 +67,7 @@ void releaseProcessVariables() {
 }
 
 QStringList toolkitSharedVariableNames() {
-    return {QStringLiteral("aDialogPP"),   QStringLiteral("aHelpPP"),     QStringLiteral("aSLEPP"),
-            QStringLiteral("aStaticPP"),   QStringLiteral("oFontSystem"), QStringLiteral("cFontSystem"),
+    return {QStringLiteral("aDialogPP"),  QStringLiteral("aHelpPP"),     QStringLiteral("aSLEPP"),
+            QStringLiteral("aStaticPP"),  QStringLiteral("oFontSystem"), QStringLiteral("cFontSystem"),
             QStringLiteral("aBUTTONSIZE")};
 }

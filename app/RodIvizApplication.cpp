@@ -120,7 +120,8 @@ RodIvizApplication* RodIvizApplication::Create() {
 
     xb::DrawingArea* area = oAppDialog->drawingArea();
     const int w = area->currentSize().width();
-    StatusLine = new xb::Static(area, nullptr, QPointF(0, 0), QSizeF(w, 20), PresArray(QStringLiteral("aStaticPP")));
+    StatusLine =
+        new xb::Static(area, nullptr, QPointF(0, 0), QSizeF(w, 20), PresArray(QStringLiteral("aStaticPP")));
     StatusLine->setType(xb::Static::RaisedBox);
     StatusLine->create();
     auto* left = new xb::Static(StatusLine, nullptr, QPointF(2, 2), QSizeF(w / 2 - 2, 16),
@@ -217,8 +218,10 @@ void RodIvizApplication::PreRun() {
     destroyLoader();
 
     const QString firmName = vars::Store::global().get(QStringLiteral("F_FirmName")).toText();
-    const QString firm = text::isBlank(firmName) ? asText(GetValue(QStringLiteral("Firm"))) : text::allTrim(firmName);
-    SetStatus(QStringLiteral("Фирма: ") + firm + QStringLiteral(", година: ") + asText(GetValue(QStringLiteral("Year"))),
+    const QString firm =
+        text::isBlank(firmName) ? asText(GetValue(QStringLiteral("Firm"))) : text::allTrim(firmName);
+    SetStatus(QStringLiteral("Фирма: ") + firm + QStringLiteral(", година: ") +
+                  asText(GetValue(QStringLiteral("Year"))),
               QString());
 }
 
@@ -292,15 +295,17 @@ void restoreSettings(const QString& file, xb::Part* owner) {
     if (!fs::isFile(file)) return;
     QString error;
     if (!vars::Store::global().restore(fs::resolve(file), &error))
-        appMessage(owner, QStringLiteral("Грешка!"),
-                   QStringLiteral("Файлът с настройки \"%1\" е повреден и не беше зареден.#%2").arg(file, error));
+        appMessage(
+            owner, QStringLiteral("Грешка!"),
+            QStringLiteral("Файлът с настройки \"%1\" е повреден и не беше зареден.#%2").arg(file, error));
 }
 
 void saveSettings(const QString& file, const QString& pattern, xb::Part* owner) {
     QString error;
     if (!vars::Store::global().save(fs::resolve(file), pattern, &error))
-        appMessage(owner, QStringLiteral("Грешка!"),
-                   QStringLiteral("Настройките не могат да бъдат записани във файла \"%1\".#%2").arg(file, error));
+        appMessage(
+            owner, QStringLiteral("Грешка!"),
+            QStringLiteral("Настройките не могат да бъдат записани във файла \"%1\".#%2").arg(file, error));
 }
 
 }  // namespace

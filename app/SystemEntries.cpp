@@ -23,8 +23,8 @@ struct Pending {
     int maxArgs;
 };
 const Pending kPending[] = {
-    {"VB", 0, 0},      {"NR", 0, 0},      {"PNKP", 0, 0},    {"PNDD", 0, 0}, {"SDD", 0, 0},
-    {"PNVB", 0, 0},    {"PNVBM", 0, 0},   {"OpenDoc", 0, 0}, {"NomEdit", 1, 1}, {"Setup", 0, 0},
+    {"VB", 0, 0},   {"NR", 0, 0},    {"PNKP", 0, 0},    {"PNDD", 0, 0},    {"SDD", 0, 0},
+    {"PNVB", 0, 0}, {"PNVBM", 0, 0}, {"OpenDoc", 0, 0}, {"NomEdit", 1, 1}, {"Setup", 0, 0},
 };
 
 void registerPendingCommands(expr::Registry& registry) {
@@ -98,8 +98,9 @@ QStringList pendingCommandNames() {
 }
 
 QString pendingCommandMessage(const QString& command) {
-    return QStringLiteral("Функцията \"%1\" все още не е включена в тази версия на програмата.#"
-                          "Командата не е изпълнена.")
+    return QStringLiteral(
+               "Функцията \"%1\" все още не е включена в тази версия на програмата.#"
+               "Командата не е изпълнена.")
         .arg(command);
 }
 

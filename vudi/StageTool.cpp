@@ -37,7 +37,8 @@ int firmList(const QString& folder) {
 int registry(const QString& file, const QString& program, const QString& data) {
     os::RegistryStore store(file);
     QString error;
-    for (const auto& [name, value] : {std::pair{QStringLiteral("Program"), program}, std::pair{QStringLiteral("Data"), data}})
+    for (const auto& [name, value] :
+         {std::pair{QStringLiteral("Program"), program}, std::pair{QStringLiteral("Data"), data}})
         if (!store.setString(os::kHKeyLocalMachine, installationKey(), name, QDir::cleanPath(value), &error))
             return fail(error);
     return 0;
@@ -82,14 +83,16 @@ int pictures(const QString& folder) {
         font.setBold(true);
         p.setFont(font);
         p.setPen(QColor(70, 100, 145, 150));
-        p.drawText(QRectF(30, 70, 380, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("НУВ Документи"));
+        p.drawText(QRectF(30, 70, 380, 50), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("НУВ Документи"));
         font.setPixelSize(15);
         font.setBold(false);
         p.setFont(font);
         p.drawText(QRectF(32, 118, 380, 24), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Попълване и печат на платежни документи"));
         p.end();
-        if (!image.save(QDir(folder).filePath(QStringLiteral("BACKGROUND.png")))) return fail(QStringLiteral("BACKGROUND"));
+        if (!image.save(QDir(folder).filePath(QStringLiteral("BACKGROUND.png"))))
+            return fail(QStringLiteral("BACKGROUND"));
     }
     {
         QImage image(240, 240, QImage::Format_RGB32);
@@ -108,7 +111,8 @@ int pictures(const QString& folder) {
         p.setPen(Qt::white);
         p.drawText(QRectF(0, 14, 240, 36), Qt::AlignCenter, QStringLiteral("НУВ Документи"));
         p.end();
-        if (!image.save(QDir(folder).filePath(QStringLiteral("ABOUTBOX.png")))) return fail(QStringLiteral("ABOUTBOX"));
+        if (!image.save(QDir(folder).filePath(QStringLiteral("ABOUTBOX.png"))))
+            return fail(QStringLiteral("ABOUTBOX"));
     }
     return 0;
 }
@@ -122,6 +126,7 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == QLatin1String("firm-list")) return firmList(args[1]);
     if (args.size() == 4 && args[0] == QLatin1String("registry")) return registry(args[1], args[2], args[3]);
     if (args.size() == 2 && args[0] == QLatin1String("pictures")) return pictures(args[1]);
-    return fail(QStringLiteral("usage: vudi_stage firm-list <folder> | registry <file> <program> <data> | "
-                               "pictures <folder>"));
+    return fail(
+        QStringLiteral("usage: vudi_stage firm-list <folder> | registry <file> <program> <data> | "
+                       "pictures <folder>"));
 }

@@ -1,0 +1,406 @@
+// The application object: process variables, named values, the window queue,
+// the main menu from the menu table, the about box, the printer object and the
+// stand-ins of commands that are not built yet.
+
+#include "AppTestSupport.h"
+#include "app/AboutBox.h"
+#include "app/DefaultPrinter.h"
+#include "data/DeliveredTable.h"
+#include "ui/SharedColors.h"
+#include "ui/XMenu.h"
+#include "ui/XMenuBar.h"
+
+using namespace apptest;
+using vars::Value;
+
+TEST(ProcessVariables, DefaultsInDeclarationOrder) {
+    declareSettingsVariables();
+    const vars::Store& s = vars::Store::global();
+    struct Case {
+        const char* name;
+        Value value;
+    } cases[] = {
+        {"N_DefaultPrinter", Value(QString())},
+        {"D_DefaultPrinterObject", Value()},
+        {"N_DefaultLeftMargin", Value(0)},
+        {"N_DefaultRightMargin", Value(0)},
+        {"N_DefaultTopMargin", Value(0)},
+        {"N_DefaultBottomMargin", Value(0)},
+        {"N_DefaultGutter", Value(0)},
+        {"N_DefaultPaper", Value(1)},
+        {"N_DefaultOrientation", Value(1)},
+        {"N_ImportNom", Value(false)},
+        {"N_FastWork", Value(false)},
+        {"N_ChangeLanguage", Value(false)},
+        {"N_Validation", Value(true)},
+        {"N_Correction", Value(true)},
+        {"N_PositionDocument", Value(1)},
+        {"N_ScaleDocument", Value(1)},
+        {"N_DoublePrinting", Value(false)},
+        {"N_Enumeration", Value(false)},
+        {"N_PrintPreview", Value(true)},
+        {"N_ExportQuality", Value(3)},
+        {"N_FontName", Value("Arial")},
+        {"F_BULSTAT", Value(QString(13, u' '))},
+        {"F_FirmName", Value(QString(26, u' '))},
+    };
+    QStringList order;
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.get(QString::fromLatin1(c.name)), c.value) << c.name;
+        order << QString::fromLatin1(c.name);
+    }
+    EXPECT_EQ(s.names(QStringLiteral("*")), order);
+    EXPECT_EQ(s.names(QStringLiteral("N_*")).size(), 20);
+    releaseProcessVariables();
+    EXPECT_TRUE(s.names(QStringLiteral("*")).isEmpty());
+}
+
+class Application : public Installation {};
+
+TEST_F(Application, NamedValuesCompareExactlyAndCopiesAreIndependent) {
+    EntryVariables entry;
+    MadeApp app;
+    app->SetValue(QStringLiteral("Firm"), Value("Алфа"));
+    app->SetValue(QStringLiteral("FIRM"), Value("Бета"));
+    app->SetValue(QStringLiteral("Firm"), Value("Гама"));
+    EXPECT_EQ(app->GetValue(QStringLiteral("Firm")), Value("Гама"));
+    EXPECT_EQ(app->GetValue(QStringLiteral("FIRM")), Value("Бета"));
+    EXPECT_TRUE(app->GetValue(QStringLiteral("firm")).isNil());
+    const auto copy = app->SaveValues();
+    app->SetValue(QStringLiteral("Firm"), Value("Делта"));
+    ASSERT_EQ(copy.size(), 2);
+    EXPECT_EQ(copy[0].first, QStringLiteral("Firm"));
+    EXPECT_EQ(copy[0].second, Value("Гама"));
+    app->LoadValues(copy);
+    EXPECT_EQ(app->GetValue(QStringLiteral("Firm")), Value("Гама"));
+}
+
+TEST_F(Application, TheMainWindowAndItsStatusLine) {
+    EntryVariables entry;
+    MadeApp app;
+    xb::Dialog* main = app->AppDialog();
+    ASSERT_TRUE(main && main->isCreated());
+    EXPECT_EQ(main->title(), QStringLiteral("НУВ Документи"));
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(main->drawingArea()->currentSize(), QSize(600, 240));
+    ASSERT_TRUE(app->statusPane(1) && app->statusPane(2));
+    EXPECT_EQ(app->statusPane(1)->currentSize(), QSize(298, 16));
+    EXPECT_EQ(app->statusPane(2)->currentSize(), QSize(299, 16));
+    EXPECT_EQ(app->statusPane(2)->currentPos(), QPoint(300, 2));
+    app->SetStatus(QStringLiteral("ляво"), QStringLiteral("дясно"));
+    app->SetStatus(std::nullopt, QStringLiteral("друго"));
+    EXPECT_EQ(app->statusPane(1)->caption(), QStringLiteral("ляво"));
+    EXPECT_EQ(app->statusPane(2)->caption(), QStringLiteral("друго"));
+}
+
+// ---- window queue --------------------------------------------------------------------------
+
+namespace {
+
+// A queued window that keeps to the protocol and records its destruction.
+class QueuedWindow : public xb::Dialog {
+  public:
+    QueuedWindow(const QString& name, QStringList* log, QueuedWindow* serves = nullptr)
+        : xb::Dialog(nullptr, nullptr, QPointF(10, 10), QSizeF(100, 80), xb::PresParams(), false),
+          name_(name),
+          log_(log),
+          serves_(serves) {
+        create();
+        RodIvizApplication::current()->AddWindow(this);
+    }
+    void destroy() override {
+        if (isDestroyed()) return;
+        RodIvizApplication::current()->RemoveWindow(this);
+        // A preview enables the editor it serves while it goes.
+        *log_ << name_ + (serves_ ? (serves_->isDestroyed() ? QStringLiteral("(editor gone)")
+                                                            : QStringLiteral("(editor there)"))
+                                  : QString());
+        if (serves_ && !serves_->isDestroyed()) serves_->enable();
+        xb::Dialog::destroy();
+    }
+
+  private:
+    QString name_;
+    QStringList* log_;
+    QPointer<QueuedWindow> serves_;
+};
+
+}  // namespace
+
+TEST_F(Application, TheQueueKeepsOrderAndIdentity) {
+    EntryVariables entry;
+    MadeApp app;
+    QStringList log;
+    auto* a = new QueuedWindow(QStringLiteral("A"), &log);
+    auto* b = new QueuedWindow(QStringLiteral("B"), &log);
+    auto* c = new QueuedWindow(QStringLiteral("C"), &log);
+    app->RemoveWindow(b);
+    EXPECT_EQ(app->windowQueue(), (QList<xb::Part*>{a, c}));
+    app->RemoveWindow(b);  // not queued: nothing changes
+    EXPECT_EQ(app->windowQueue(), (QList<xb::Part*>{a, c}));
+    app->AddWindow(a);
+    app->RemoveWindow(a);
+    EXPECT_TRUE(app->CheckWindow(a));
+    app->RemoveWindow(a);
+    EXPECT_FALSE(app->CheckWindow(a));
+
+    app->AddWindow(a);
+    app->DisableWindows();
+    EXPECT_FALSE(a->isEnabled());
+    EXPECT_FALSE(c->isEnabled());
+    EXPECT_TRUE(app->AppDialog()->isEnabled());
+    app->EnableWindows();
+    EXPECT_TRUE(a->isEnabled() && c->isEnabled());
+    b->destroy();
+    a->destroy();
+    c->destroy();
+}
+
+TEST_F(Application, DestroyTakesEveryQueuedWindowOnceNewestFirst) {
+    EntryVariables entry;
+    MadeApp app;
+    QStringList log;
+    auto* journal = new QueuedWindow(QStringLiteral("journal"), &log);
+    auto* editor = new QueuedWindow(QStringLiteral("editor"), &log);
+    new QueuedWindow(QStringLiteral("preview"), &log, editor);
+    app->AddWindow(journal);  // entered twice
+    app->Destroy();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("journal"), QStringLiteral("preview(editor there)"),
+                                QStringLiteral("editor")}));
+    EXPECT_TRUE(app->windowQueue().isEmpty());
+    EXPECT_FALSE(app->isRunning());
+    EXPECT_TRUE(app->SaveValues().isEmpty());
+}
+
+TEST_F(Application, CtrlPAndF10DoNothingInTheMainWindow) {
+    EntryVariables entry;
+    MadeApp app;
+    app->AppDialog()->show();
+    bool closed = false;
+    app->AppDialog()->onClose = [&closed](xb::Part*) { closed = true; };
+    app->Controller(16);
+    app->Controller(65657);
+    settle();
+    EXPECT_FALSE(closed);
+    app->Controller(27);
+    settle();
+    EXPECT_TRUE(closed);
+}
+
+// ---- main menu -----------------------------------------------------------------------------
+
+namespace {
+
+struct MenuModel {
+    QStringList titles;
+    QStringList barHelp;
+};
+
+QStringList captions(XMenu* menu) {
+    QStringList list;
+    for (const MenuItem& item : menu->Elements)
+        list << (item.isSeparator() ? QStringLiteral("-")
+                 : item.isSubMenu() ? QStringLiteral(">") + item.text()
+                                    : item.text());
+    return list;
+}
+
+QStringList helpTexts(const Value& cargo) {
+    QStringList list;
+    for (const Value& v : cargo.items()) list << v.toText();
+    return list;
+}
+
+XMenu* menuTitled(XMenuBar* bar, const QString& title) {
+    for (int i = 1; i <= bar->numItems(); ++i)
+        if (bar->getItem(i)->Title == title) return bar->getItem(i);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(Application, StandAloneMenuFromTheDeliveredTable) {
+    EntryVariables entry;
+    MadeApp app;
+    XMenuBar* bar = app->menuBar();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->numItems(), 4);
+    EXPECT_EQ(bar->getItem(1)->Title, QStringLiteral("Системни"));
+    EXPECT_EQ(bar->getItem(4)->Title, QStringLiteral("Помощ"));
+    EXPECT_EQ(helpTexts(bar->cargo)[1], QStringLiteral("Въвеждане и печат на банкови документи"));
+
+    XMenu* system = bar->getItem(1);
+    EXPECT_EQ(captions(system),
+              (QStringList{QStringLiteral("Избор на фирма за работа"),
+                           QStringLiteral("Редакция на фирми/отчетни години"), QStringLiteral("-"),
+                           QStringLiteral("Индексиране"), QStringLiteral("Пакетиране"), QStringLiteral("-"),
+                           QStringLiteral("Настройки")}));
+    EXPECT_EQ(helpTexts(system->cargo),
+              (QStringList{QStringLiteral("Избор на текуща фирма за работа с програмата"),
+                           QStringLiteral("Откриване на нови фирми и отчетни години"), QString(),
+                           QStringLiteral("Създаване и актуализиране на индексни файлове"),
+                           QStringLiteral("Физическо изтриване на маркираните данни"), QString(),
+                           QStringLiteral("Настройки на функционалността на програмата")}));
+    EXPECT_EQ(system->Elements[0].bitmap, 10100);
+    EXPECT_EQ(system->Elements[3].bitmap, 10101);
+
+    // Stored as 1, 2, 5, 4, 3, ...: shown in NUMBER order.
+    XMenu* documents = bar->getItem(2);
+    EXPECT_EQ(captions(documents).mid(0, 5),
+              (QStringList{QStringLiteral("Отваряне на документ"), QStringLiteral("-"),
+                           QStringLiteral("Преводно нареждане за кредитен превод"),
+                           QStringLiteral("Нареждане разписка"), QStringLiteral("Вносна бележка")}));
+    // The row with blank LEVEL and FICON is a plain item without a picture.
+    EXPECT_EQ(documents->Elements[8].text(), QStringLiteral("Пр.нареждане за плащане към бюджета"));
+    EXPECT_EQ(documents->Elements[8].bitmap, 0);
+
+    // Marking shows the help text in the right pane; a separator and the
+    // menu's closing empty it.
+    documents->ItemMarkedBlock(3, documents);
+    EXPECT_EQ(app->statusPane(2)->caption(),
+              QStringLiteral("Попълване на преводно нареждане за кредитен превод"));
+    documents->ItemMarkedBlock(2, documents);
+    EXPECT_EQ(app->statusPane(2)->caption(), QString());
+    bar->ItemMarked(3, bar);
+    EXPECT_EQ(app->statusPane(2)->caption(), QStringLiteral("Номенклатури с най-често използваните обекти"));
+    bar->EndMenu(bar);
+    EXPECT_EQ(app->statusPane(2)->caption(), QString());
+    EXPECT_TRUE(QFile::exists(program + QStringLiteral("/dbf/Menus.cdx")));
+}
+
+TEST_F(Application, HostedMenuHasNoFirmEntries) {
+    EntryVariables entry(false);
+    MadeApp app;
+    XMenu* system = menuTitled(app->menuBar(), QStringLiteral("Системни"));
+    ASSERT_TRUE(system);
+    EXPECT_EQ(captions(system).first(), QStringLiteral("Индексиране"));
+    EXPECT_EQ(system->NumItems(), 4);
+}
+
+TEST_F(Application, CommandsNotBuiltYetSayItAndDoNothingElse) {
+    EntryVariables entry;
+    MadeApp app;
+    Messages messages;
+    XMenu* documents = menuTitled(app->menuBar(), QStringLiteral("Документи"));
+    documents->Elements[2].action();                                                   // "PNKP()"
+    menuTitled(app->menuBar(), QStringLiteral("Номенклатури"))->Elements[0].action();  // NomEdit("BANK")
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].text, pendingCommandMessage(QStringLiteral("PNKP")));
+    EXPECT_EQ(messages.shown[1].text, pendingCommandMessage(QStringLiteral("NomEdit")));
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Информация"));
+    for (const QString& name : pendingCommandNames()) EXPECT_TRUE(expr::Registry::global().has(name)) << name;
+}
+
+TEST_F(Application, NestedMenusKeepTheirHelpTextsAlignedAndACycleEnds) {
+    const QByteArray source =
+        "@language\t201\n"
+        "CLAS:N:3\tLEVEL:N:3\tNUMBER:N:3\tFPROMPT:C:50\tFRESULT:C:25\tFMESSAGE:C:60\tFICON:N:5\n"
+        "0\t10\t1\t  Системни  \t\tтитла\t0\n"
+        "10\t0\t1\tПърво\tPROBA()\tпомощ 1\t0\n"
+        "10\t11\t2\tВложено\t\tпомощ 2\t0\n"
+        "10\t0\t3\tТрето\tUnknownCommand()\tпомощ 3\t0\n"
+        "11\t0\t1\tВътре\tPROBA()\tпомощ вътре\t0\n"
+        "11\t10\t2\tОбратно\t\tцикъл\t0\n";
+    QString error;
+    const auto bytes = buildDeliveredTable(source, QStringLiteral("menus"), &error);
+    ASSERT_TRUE(bytes) << error;
+    QFile f(program + QStringLiteral("/dbf/Menus.DBF"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(*bytes);
+    f.close();
+
+    EntryVariables entry;
+    MadeApp app;
+    Messages messages;
+    XMenu* system = app->menuBar()->getItem(1);
+    EXPECT_EQ(captions(system).mid(3),
+              (QStringList{QStringLiteral("Първо"), QStringLiteral(">Вложено"), QStringLiteral("Трето")}));
+    EXPECT_EQ(helpTexts(system->cargo).mid(3),
+              (QStringList{QStringLiteral("помощ 1"), QStringLiteral("помощ 2"), QStringLiteral("помощ 3")}));
+    XMenu* nested = system->Elements[4].subMenu();
+    ASSERT_TRUE(nested);
+    // The row leading back to class 10 is left out instead of nesting forever.
+    EXPECT_EQ(captions(nested), QStringList{QStringLiteral("Вътре")});
+    nested->ItemMarkedBlock(1, nested);
+    EXPECT_EQ(app->statusPane(2)->caption(), QStringLiteral("помощ вътре"));
+    // An unknown command is reported, never run.
+    system->Elements[5].action();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("UnknownCommand()")));
+}
+
+// ---- about box -------------------------------------------------------------------------------
+
+TEST_F(Application, TheAboutBoxBlocksTheOtherWindowsUntilItCloses) {
+    EntryVariables entry;
+    MadeApp app;
+    app->AppDialog()->show();
+    QStringList log;
+    auto* editor = new QueuedWindow(QStringLiteral("editor"), &log);
+    const QFont shared = SystemQFont();
+
+    About();
+    settle();
+    ASSERT_EQ(app->windowQueue().size(), 2);
+    auto* box = static_cast<AboutBox*>(app->windowQueue().last());
+    EXPECT_EQ(box->title(), QStringLiteral("За НУВ Документи..."));
+    EXPECT_EQ(box->drawingArea()->currentSize(), QSize(272, 400));
+    EXPECT_FALSE(app->AppDialog()->isEnabled());
+    EXPECT_FALSE(editor->isEnabled());
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(xb::focusPart(), box->okButton());
+    EXPECT_EQ(box->okButton()->caption(), QStringLiteral("ОК"));
+    EXPECT_TRUE(box->link()->font().underline());
+    EXPECT_EQ(box->link()->colorFG(), std::optional<int>(gfx::Blue));
+    EXPECT_FALSE(SystemQFont().underline());
+    EXPECT_EQ(SystemQFont(), shared);
+    const QStringList lines = box->text()->caption().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], QStringLiteral("НУВ Документи, версия 1.02"));
+    EXPECT_EQ(lines[3], QString());
+
+    pressKey(box, 27);  // Esc
+    settle();
+    EXPECT_TRUE(box->isDestroyed());
+    EXPECT_EQ(app->windowQueue(), QList<xb::Part*>{editor});
+    EXPECT_TRUE(app->AppDialog()->isEnabled());
+    EXPECT_TRUE(editor->isEnabled());
+
+    About();
+    auto* second = static_cast<AboutBox*>(app->windowQueue().last());
+    xb::sendAppEvent(xb::event::Activate, {}, {}, second->okButton());
+    EXPECT_TRUE(second->isDestroyed());
+    EXPECT_EQ(app->windowQueue(), QList<xb::Part*>{editor});
+    editor->destroy();
+}
+
+// ---- printer object ---------------------------------------------------------------------------
+
+TEST_F(Application, APrinterThatIsNotInstalledLeavesNoPrinterAndSaysNothing) {
+    EntryVariables entry;
+    Messages messages;
+    vars::Store& s = vars::Store::global();
+    s.set(QStringLiteral("N_DefaultPrinter"), Value("Няма такъв"));
+    setPrinterLookup([](const QString&) { return gfx::Printer(); });
+    makeDefaultPrinterObject();
+    EXPECT_TRUE(s.get(QStringLiteral("D_DefaultPrinterObject")).isNil());
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    const QString pdf = root + QStringLiteral("/out.pdf");
+    setPrinterLookup([pdf](const QString&) { return gfx::Printer::pdf(pdf); });
+    s.set(QStringLiteral("N_DefaultPaper"), Value(2));
+    s.set(QStringLiteral("N_DefaultOrientation"), Value(2));
+    makeDefaultPrinterObject();
+    gfx::Printer* printer = s.get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>();
+    ASSERT_TRUE(printer);
+    EXPECT_EQ(printer->form(), printer->forms()[1].id);
+    EXPECT_EQ(printer->orientation(), gfx::Orientation::Landscape);
+
+    s.set(QStringLiteral("N_DefaultPaper"), Value(999));  // beyond the list: the printer's own form
+    makeDefaultPrinterObject();
+    EXPECT_TRUE(s.get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>());
+    s.set(QStringLiteral("N_DefaultPrinter"), Value(QString()));
+    makeDefaultPrinterObject();
+    EXPECT_TRUE(s.get(QStringLiteral("D_DefaultPrinterObject")).isNil());
+    setPrinterLookup({});
+}

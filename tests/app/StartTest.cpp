@@ -1,0 +1,403 @@
+// Scripted starts of the entry: the firm choice confirmed or cancelled, the
+// hosted start with the host import and the settings files, and the firm
+// change from the menu.
+
+#include <QPointer>
+
+#include "AppTestSupport.h"
+#include "app/AboutBox.h"
+#include "app/FirmChoiceDialog.h"
+#include "app/Rodiviz.h"
+#include "data/FirmTables.h"
+#include "templates/GenerateRed.h"
+#include "ui/SharedColors.h"
+#include "ui/XMenu.h"
+#include "ui/XMenuBar.h"
+
+using namespace apptest;
+using vars::Value;
+
+namespace {
+
+const QString kChoice = QStringLiteral("Избор на фирма за работа");
+const QString kMain = QStringLiteral("НУВ Документи");
+
+// Records whether a window of a title was ever shown.
+class ShowWatch : public QObject {
+  public:
+    explicit ShowWatch(QString title) : title_(std::move(title)) { qApp->installEventFilter(this); }
+    ~ShowWatch() override { qApp->removeEventFilter(this); }
+    bool shown = false;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->windowTitle() == title_)
+                shown = true;
+        return false;
+    }
+
+  private:
+    QString title_;
+};
+
+struct EngineCount {
+    int destroyed = 0;
+    EngineCount() {
+        setEngineDestroyedHook([this] { ++destroyed; });
+    }
+    ~EngineCount() { setEngineDestroyedHook({}); }
+};
+
+// The records of a firm table: its fields' trimmed texts joined by "|".
+QStringList rowsOf(const QString& file, const QStringList& fields) {
+    QStringList rows;
+    dbf::Engine& e = dbf::Engine::global();
+    const int selected = e.selected();
+    dbf::OpenOptions o;
+    o.readOnly = true;
+    dbf::WorkArea* a = e.use(file, o);
+    if (!a) return {QStringLiteral("cannot open ") + file};
+    for (a->goTop(); !a->eof(); a->skip()) {
+        QStringList values;
+        for (const QString& f : fields) values << a->value(f).toText().trimmed();
+        rows << values.join(u'|');
+    }
+    e.closeArea(a->number());
+    e.select(selected);
+    return rows;
+}
+
+bool makeTable(const QString& path, const QList<dbf::FieldDef>& fields, const QList<QStringList>& rows) {
+    dbf::Engine& e = dbf::Engine::global();
+    if (!e.createTable(path, fields)) return false;
+    dbf::OpenOptions o;
+    o.exclusive = true;
+    dbf::WorkArea* a = e.use(path, o);
+    if (!a) return false;
+    for (const QStringList& row : rows) {
+        a->appendBlank();
+        for (qsizetype i = 0; i < row.size(); ++i) a->putValue(int(i) + 1, Value(row[i]));
+    }
+    const bool ok = a->commit();
+    e.closeArea(a->number());
+    return ok;
+}
+
+QStringList tableFiles(const QString& dir) {
+    return QDir(dir).entryList({QStringLiteral("*.dbf"), QStringLiteral("*.DBF")}, QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+class Start : public Installation {};
+
+TEST_F(Start, OneFirmIsConfirmedWithEnterAndEscEndsTheEntry) {
+    const QString dir = firmDir(QStringLiteral("2024"), 1);
+    addFirms({{QStringLiteral("Алфа ООД"), dir, QStringLiteral("2024"), 1}});
+    EngineCount engines;
+    Script script;
+    bool chose = false;
+    bool ran = false;
+    QString status;
+    QStringList titles;
+    script.when(
+        kChoice,
+        [](xb::Dialog* d) {
+            auto* dialog = static_cast<FirmChoiceDialog*>(d);
+            EXPECT_EQ(dialog->YearList->getData(), QList<int>{1});
+            EXPECT_EQ(dialog->FirmList->getData(), QList<int>{1});
+            EXPECT_EQ(xb::focusPart(), dialog->ChooseButton.data());
+            pressKey(d, 13);
+        },
+        &chose);
+    script.when(
+        kMain,
+        [&](xb::Dialog* d) {
+            RodIvizApplication* app = RodIvizApplication::current();
+            status = app->statusPane(1)->caption();
+            for (int i = 1; i <= app->menuBar()->numItems(); ++i) titles << app->menuBar()->getItem(i)->Title;
+            EXPECT_TRUE(vars::Store::global().get(QStringLiteral("D_StandAlone")).toLogical());
+            EXPECT_EQ(app->GetValue(QStringLiteral("InternalChoice")), Value(false));
+            pressKey(d, 27);
+        },
+        &ran);
+    RODIVIZ();
+    EXPECT_TRUE(chose);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(status, QStringLiteral("Фирма: Алфа ООД, година: 2024"));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Системни"), QStringLiteral("Документи"),
+                                   QStringLiteral("Номенклатури"), QStringLiteral("Помощ")}));
+    EXPECT_EQ(engines.destroyed, 1);
+    EXPECT_EQ(vars::Store::global().names(), QStringList());
+    EXPECT_EQ(tableFiles(dir).size(), 9);
+    EXPECT_EQ(QDir(program + QStringLiteral("/red")).entryList({QStringLiteral("*.red")}, QDir::Files).size(),
+              7);
+    EXPECT_EQ(dbf::Engine::global().usedAreas(), QList<int>());
+}
+
+TEST_F(Start, CancellingTheChoiceEndsAtOnceWithoutTheMainWindow) {
+    addFirms({{QStringLiteral("Алфа"), firmDir(QStringLiteral("2024"), 1), QStringLiteral("2024"), 1}});
+    int generated = 0;
+    expr::Registry::global().add(QStringLiteral("GENERATERED"), [&generated](QList<Value>&) {
+        ++generated;
+        return expr::Result::success();
+    });
+    // A preview backup file left over from an earlier run goes at the start.
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/red")));
+    QFile leftover(program + QStringLiteral("/red/TEMP0123456789.red"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+
+    EngineCount engines;
+    ShowWatch watch(kMain);
+    Script script;
+    script.when(kChoice, [](xb::Dialog* d) { pressKey(d, 27); });
+    RODIVIZ();
+    registerTemplateFunctions(expr::Registry::global());
+    EXPECT_FALSE(watch.shown);
+    EXPECT_EQ(generated, 0);
+    EXPECT_EQ(engines.destroyed, 1);
+    EXPECT_EQ(vars::Store::global().names(), QStringList());
+    EXPECT_TRUE(tableFiles(data + QStringLiteral("/2024/F01/VUDI")).isEmpty());
+    EXPECT_FALSE(leftover.exists());
+}
+
+TEST_F(Start, AFirmChangeFromTheMenuRunsANewApplicationInsideTheOld) {
+    addFirms({{QStringLiteral("Алфа"), firmDir(QStringLiteral("2024"), 1), QStringLiteral("2024"), 1},
+              {QStringLiteral("Бета"), firmDir(QStringLiteral("2025"), 2), QStringLiteral("2025"), 2}});
+    EngineCount engines;
+    Script script;
+    QStringList statuses;
+    QPointer<xb::Part> aboutBox;
+    RodIvizApplication* first = nullptr;
+    int engineDuringChange = 0;
+    script.when(kChoice, [&](xb::Dialog* d) {
+        auto* dialog = static_cast<FirmChoiceDialog*>(d);
+        EXPECT_EQ(dialog->YearList->getItem(1), QStringLiteral("2025"));  // latest first
+        dialog->FirmList->setData({1});
+        xb::sendAppEvent(xb::event::Activate, {}, {}, dialog->ChooseButton);
+        script.when(kMain, [&](xb::Dialog*) {
+            first = RodIvizApplication::current();
+            statuses << first->statusPane(1)->caption();
+            About();
+            aboutBox = first->windowQueue().last();
+            script.when(kChoice, [&](xb::Dialog* d2) {
+                auto* again = static_cast<FirmChoiceDialog*>(d2);
+                EXPECT_FALSE(first->AppDialog()->isEnabled());
+                again->YearList->setData({2});
+                again->fillFirms(again->YearList->getItem(2));
+                again->FirmList->setData({1});
+                xb::sendAppEvent(xb::event::Activate, {}, {}, again->ChooseButton);
+                script.when(kMain, [&](xb::Dialog* d3) {
+                    RodIvizApplication* second = RodIvizApplication::current();
+                    EXPECT_NE(second, first);
+                    EXPECT_TRUE(first->isDestroyed());
+                    EXPECT_TRUE(!aboutBox || aboutBox->isDestroyed());
+                    EXPECT_EQ(second->GetValue(QStringLiteral("InternalChoice")), Value(false));
+                    engineDuringChange = engines.destroyed;
+                    statuses << second->statusPane(1)->caption();
+                    pressKey(d3, 27);
+                });
+            });
+            QTimer::singleShot(0, [] { expr::Registry::global().call(QStringLiteral("ChoiceFirm")); });
+        });
+    });
+    RODIVIZ();
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Фирма: Бета, година: 2025"),
+                                     QStringLiteral("Фирма: Алфа, година: 2024")}));
+    EXPECT_EQ(engineDuringChange, 0);
+    EXPECT_EQ(engines.destroyed, 1);
+    EXPECT_EQ(vars::Store::global().names(), QStringList());
+}
+
+// ---- hosted mode -----------------------------------------------------------------------------
+
+class Hosted : public Installation {
+  protected:
+    void SetUp() override {
+        Installation::SetUp();
+        firmRoot = root + QStringLiteral("/acc/F01");
+        ASSERT_TRUE(QDir().mkpath(firmRoot + QStringLiteral("/SYSTEM")));
+        ASSERT_TRUE(QDir().mkpath(firmRoot + QStringLiteral("/Dbf")));
+        firm = firmRoot + QStringLiteral("/VUDI/");
+        ASSERT_TRUE(makeTable(
+            firmRoot + QStringLiteral("/Dbf/P_KONTR.DBF"),
+            {{QStringLiteral("N_TEXT"), 'C', 40, 0, 0}, {QStringLiteral("N_BULSTAT"), 'C', 13, 0, 0}},
+            {{QStringLiteral("Алфа ООД   "), QStringLiteral("123456789")},
+             {QStringLiteral("Без номер"), QString()},
+             {QStringLiteral("Алфа ООД"), QStringLiteral(" 987654321")},
+             {QStringLiteral("Гама ЕООД"), QStringLiteral("1234567890123")}}));
+        ASSERT_TRUE(makeTable(
+            firmRoot + QStringLiteral("/Dbf/P_NVAL.DBF"),
+            {{QStringLiteral("NV_TEXT"), 'C', 30, 0, 0}, {QStringLiteral("NV_KOD"), 'C', 3, 0, 0}},
+            {{QStringLiteral("Паунд"), QStringLiteral("GBP")}, {QStringLiteral("Без код"), QString()}}));
+        // The host's firm list beside the program folder, with a row of its own.
+        ASSERT_TRUE(createFirmList(root + QStringLiteral("/FIRMS.DBF")));
+        ASSERT_TRUE(
+            makeTable(root + QStringLiteral("/hostmark.dbf"), {{QStringLiteral("X"), 'C', 1, 0, 0}}, {}));
+
+        host = new xb::Dialog(nullptr, nullptr, QPointF(20, 20), QSizeF(300, 200));
+        host->setTitle(QStringLiteral("Хост"));
+        host->create();
+        vars::Store& s = vars::Store::global();
+        s.declare(QStringLiteral("D_StandAlone"), Value(true));
+        LOADCOLORS();  // the host's own colours and font, made the same way
+        s.release(QStringLiteral("D_StandAlone"));
+        s.declare(QStringLiteral("oMain"), Value::object<xb::Dialog>(host, QStringLiteral("Dialog")));
+        s.declare(QStringLiteral("S_DIR"), Value(firmRoot + QStringLiteral("/SYSTEM/")));
+        s.declare(QStringLiteral("S_FNAME_50"), Value(QStringLiteral("Хост фирма").leftJustified(50)));
+        s.declare(QStringLiteral("S_YEAR"), Value(2024));
+    }
+    void TearDown() override {
+        host->destroy();
+        Installation::TearDown();
+    }
+
+    // One hosted start that ends with Esc in the main window.
+    QString start() {
+        Script script;
+        QString status;
+        bool ran = false;
+        script.when(
+            kMain,
+            [&](xb::Dialog* d) {
+                RodIvizApplication* app = RodIvizApplication::current();
+                status = app->statusPane(1)->caption();
+                EXPECT_FALSE(host->isEnabled());
+                EXPECT_EQ(app->menuBar()->getItem(1)->Elements.first().text(), QStringLiteral("Индексиране"));
+                pressKey(d, 27);
+            },
+            &ran);
+        RODIVIZ();
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(host->isEnabled());
+        return status;
+    }
+
+    void writeConfig(const QString& file, const QList<QPair<QString, Value>>& values) {
+        vars::Store temp;
+        for (const auto& [name, value] : values) temp.declare(name, value);
+        QString error;
+        ASSERT_TRUE(temp.save(file, QStringLiteral("*"), &error)) << error;
+    }
+
+    QStringList contractors() {
+        return rowsOf(firm + firmTable(QStringLiteral("CONTRACTOR"))->name + QStringLiteral(".dbf"),
+                      {QStringLiteral("CONTR_NAME"), QStringLiteral("CONTR_ID")});
+    }
+    QStringList currencies() {
+        return rowsOf(firm + firmTable(QStringLiteral("CURRENCY"))->name + QStringLiteral(".dbf"),
+                      {QStringLiteral("CURR_NAME"), QStringLiteral("CURR_CODE")});
+    }
+
+    QString firmRoot;
+    QString firm;
+    xb::Dialog* host = nullptr;
+};
+
+TEST_F(Hosted, TheFirmComesFromTheHostAndTheImportRunsFromTheSecondStartOn) {
+    writeConfig(program + QStringLiteral("/config.xpf"),
+                {{QStringLiteral("N_ImportNom"), Value(true)}, {QStringLiteral("N_FastWork"), Value(true)}});
+    EngineCount engines;
+
+    // First start: the firm folder has no tables yet, so nothing is imported;
+    // the tables are made later in the same start.
+    EXPECT_EQ(start(), QStringLiteral("Фирма: Хост фирма, година: 2024"));
+    EXPECT_EQ(engines.destroyed, 1);
+    EXPECT_EQ(tableFiles(firm).size(), 9);
+    const QStringList defaultContractors = contractors();
+    const QStringList defaultCurrencies = currencies();
+    EXPECT_FALSE(defaultContractors.join(u'\n').contains(QStringLiteral("Алфа")));
+    // The host's variables stay; the entry's are gone.
+    const vars::Store& s = vars::Store::global();
+    EXPECT_TRUE(s.exists(QStringLiteral("oMain")) && s.exists(QStringLiteral("aStaticPP")));
+    EXPECT_TRUE(s.names(QStringLiteral("N_*")).isEmpty() && s.names(QStringLiteral("D_*")).isEmpty());
+    // "..\FIRMS.DBF" was copied over the program folder's list.
+    EXPECT_EQ(QFileInfo(program + QStringLiteral("/FIRMS.DBF")).size(),
+              QFileInfo(root + QStringLiteral("/FIRMS.DBF")).size());
+
+    // Second start: the firm settings file names the firm; the import appends.
+    writeConfig(firm + QStringLiteral("firm.xpf"),
+                {{QStringLiteral("F_FirmName"), Value(QStringLiteral("Фирма от файла"))}});
+    EXPECT_EQ(start(), QStringLiteral("Фирма: Фирма от файла, година: 2024"));
+    QStringList expected = defaultContractors;
+    expected << QStringLiteral("Алфа ООД|123456789") << QStringLiteral("Алфа ООД|987654321")
+             << QStringLiteral("Гама ЕООД|1234567890123");
+    QStringList got = contractors();
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+    QStringList expectedCurrencies = defaultCurrencies;
+    expectedCurrencies << QStringLiteral("Паунд|GBP") << QStringLiteral("Без код|");
+    QStringList gotCurrencies = currencies();
+    std::sort(expectedCurrencies.begin(), expectedCurrencies.end());
+    std::sort(gotCurrencies.begin(), gotCurrencies.end());
+    EXPECT_EQ(gotCurrencies, expectedCurrencies);
+
+    // Third start: everything is there already.
+    start();
+    EXPECT_EQ(contractors().size(), expected.size());
+    EXPECT_EQ(currencies().size(), expectedCurrencies.size());
+    EXPECT_EQ(engines.destroyed, 3);
+}
+
+TEST_F(Hosted, SettingsFilesChangeOnlyWhatTheyHold) {
+    writeConfig(program + QStringLiteral("/config.xpf"),
+                {{QStringLiteral("N_FastWork"), Value(true)}, {QStringLiteral("N_Unknown"), Value(5)}});
+    Script script;
+    Value fastWork;
+    Value validation;
+    Value fontName;
+    bool unknownThere = true;
+    script.when(kMain, [&](xb::Dialog* d) {
+        const vars::Store& s = vars::Store::global();
+        fastWork = s.get(QStringLiteral("N_FastWork"));
+        validation = s.get(QStringLiteral("N_Validation"));
+        fontName = s.get(QStringLiteral("N_FontName"));
+        unknownThere = s.exists(QStringLiteral("N_Unknown"));
+        pressKey(d, 27);
+    });
+    RODIVIZ();
+    EXPECT_EQ(fastWork, Value(true));
+    EXPECT_EQ(validation, Value(true));
+    EXPECT_EQ(fontName, Value("Arial"));
+    EXPECT_FALSE(unknownThere);
+}
+
+TEST_F(Hosted, AFolderWithUpperCaseTablesIsUpgradedNeverReplaced) {
+    EXPECT_FALSE(firmFolderHoldsTables(firm));
+    start();
+    // The tables as another program may have written them: upper-case names,
+    // and a row of the user's.
+    const QString bank = firmTable(QStringLiteral("BANK"))->name;
+    for (const QString& f : QDir(firm).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::rename(firm + f, firm + f.toUpper()));
+    {
+        dbf::Engine& e = dbf::Engine::global();
+        dbf::WorkArea* a = e.use(firm + bank.toUpper() + QStringLiteral(".DBF"));
+        ASSERT_TRUE(a);
+        a->appendBlank();
+        a->putValue(1, Value(QStringLiteral("Банка на потребителя")));
+        a->commit();
+        e.closeArea(a->number());
+    }
+    EXPECT_TRUE(firmFolderHoldsTables(firm));
+    start();
+    const QStringList rows =
+        rowsOf(firm + bank.toUpper() + QStringLiteral(".DBF"),
+               {dbf::Engine::global().use(firm + bank.toUpper() + QStringLiteral(".DBF"))->fieldName(1)});
+    dbf::Engine::global().closeAll();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Банка на потребителя")));
+}
+
+TEST_F(Hosted, AHostFolderThatIsNotAFirmFolderEndsTheStart) {
+    vars::Store::global().set(QStringLiteral("S_DIR"), Value(QStringLiteral("relative/SYSTEM/")));
+    Messages messages;
+    ShowWatch watch(kMain);
+    RODIVIZ();
+    EXPECT_FALSE(watch.shown);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("relative/VUDI/")));
+    EXPECT_TRUE(host->isEnabled());
+}
