@@ -10,7 +10,7 @@ pkgs=(
   fonts-liberation2 fonts-dejavu-core fontconfig
   python3 python3-dbfread python3-stdnum
   perl libdbd-xbase-perl libtime-parsedate-perl
-  xvfb xauth poppler-utils x11-utils imagemagick
+  xvfb xauth poppler-utils x11-utils imagemagick xdotool
 )
 if [ "${VUDI_WITH_GLUSTER:-0}" = 1 ]; then
   pkgs+=(glusterfs-server glusterfs-client fuse3)
