@@ -447,7 +447,13 @@ bool GridBrowse::left() {
 
 bool GridBrowse::firstCol() {
     const QList<int> order = displayOrder();
-    return !order.isEmpty() && toColumn(order.first());
+    if (order.isEmpty()) return false;
+    // The columns that scroll go back to their start too.
+    const bool panned = leftCol_ != 0;
+    leftCol_ = 0;
+    if (toColumn(order.first())) return true;
+    if (panned) invalidate();
+    return false;
 }
 
 bool GridBrowse::lastCol() {

@@ -272,6 +272,43 @@ TEST_F(GridNavigation, AGridWithoutColumnsWorks) {
     EXPECT_EQ(grid->EditControl, nullptr);
 }
 
+TEST_F(GridNavigation, FrozenColumnStaysWhileTheOthersScrollAndHeadingsSizeColumns) {
+    QList<dbf::FieldDef> wide;
+    QList<ColumnDescriptor> columns;
+    for (int i = 1; i <= 5; ++i) {
+        const QString name = QStringLiteral("F%1").arg(i);
+        wide << dbf::FieldDef{name, 'C', 30};
+        columns << ColumnDescriptor(name);
+    }
+    makeTable(QStringLiteral("w.dbf"), wide, {Row{{"F5", Value(u"последна")}}});
+    grid = SuperBrowser(window->area(), QPointF(10, 10), QSizeF(580, 280), columns, {1});
+    grid->setFocus();
+    guitest::settle();
+    const int width = grid->getColumn(1)->width();
+    EXPECT_EQ(width, 30 * 8 + 8);
+    press(key::End);
+    EXPECT_EQ(grid->colPos(), 5);
+    EXPECT_TRUE(grid->isColumnShown(5));
+    EXPECT_TRUE(grid->isColumnShown(1));
+    EXPECT_FALSE(grid->isColumnShown(2));
+    EXPECT_EQ(grid->cellQtRect(1, 1).left(), 0);
+    EXPECT_EQ(grid->cellQtRect(1, 5).left(), width);
+    EXPECT_EQ(current(5), QStringLiteral("последна"));
+    press(key::Home);
+    EXPECT_TRUE(grid->isColumnShown(2));
+
+    // Dragging a heading's right edge sizes the column; a click on the
+    // heading sizes it to its content again.
+    const int edge = grid->cellQtRect(1, 2).right() + 1;
+    const int y = grid->headingHeight() / 2;
+    QTest::mousePress(grid->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, y));
+    QTest::mouseMove(grid->widget(), QPoint(edge + 30, y));
+    QTest::mouseRelease(grid->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(edge + 30, y));
+    EXPECT_EQ(grid->getColumn(2)->width(), width + 30);
+    QTest::mouseClick(grid->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(edge - 40, y));
+    EXPECT_EQ(grid->getColumn(2)->width(), width);
+}
+
 TEST_F(GridNavigation, OneColumnHasNoHorizontalBarAndCannotBeSized) {
     makeTable(QStringLiteral("one.dbf"), kFields, numberedRows(1));
     makeGrid({ColumnDescriptor(QStringLiteral("NAME"))});
