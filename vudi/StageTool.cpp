@@ -91,7 +91,10 @@ int pictures(const QString& folder) {
         p.drawText(QRectF(32, 118, 380, 24), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Попълване и печат на платежни документи"));
         p.end();
-        if (!image.save(QDir(folder).filePath(QStringLiteral("BACKGROUND.png"))))
+        // A palette picture: the start-up decodes it several times faster
+        // than a true-colour one.
+        const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+        if (!indexed.save(QDir(folder).filePath(QStringLiteral("BACKGROUND.png"))))
             return fail(QStringLiteral("BACKGROUND"));
     }
     {
