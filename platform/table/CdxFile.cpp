@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <thread>
 
 #include "platform/text/Cp1251.h"
 
@@ -17,6 +18,9 @@ constexpr int kHeaderSize = 1024;
 constexpr int kMaxDepth = 48;
 constexpr int kDirectoryKeyLength = 10;
 constexpr quint32 kReplaced = 0xFFFFFFFF;
+// Header bytes 16..19 while a shared change is being written.
+constexpr int kChangeMarkAt = 16;
+constexpr quint32 kChangeMark = 0x4748434E;
 
 quint16 le16(const char* p) {
     return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
@@ -252,7 +256,10 @@ bool CdxFile::create(const QString& path, Build b, QString* error) {
 
 bool CdxFile::open(const QString& path, bool writable, QString* error) {
     close();
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // A file replaced by another opener's rebuild is opened again by name; a
+    // network client may resolve the name to the old file for a moment.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        if (attempt > 2) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         QString why;
         if (!file_.open(path, writable ? RawFile::Mode::ReadWrite : RawFile::Mode::Read, &why)) {
             if (error) *error = QStringLiteral("index file \"%1\": %2").arg(path, why);
@@ -304,6 +311,9 @@ bool CdxFile::readHeaders(QString* error) {
     char h[kHeaderSize];
     if (!file_.readAt(0, h, kHeaderSize)) return bad(QStringLiteral("cannot read the header"));
     counter_ = le32(h + 8);
+    std::memcpy(headerMiddle_, h + 12, 4);
+    interruptedAtOpen_ = le32(h + kChangeMarkAt) == kChangeMark;
+    changing_ = false;
     const int dirKeyLength = le16(h + 12);
     if (dirKeyLength < 1 || dirKeyLength > 240)
         return bad(QStringLiteral("the tag list has key length %1").arg(dirKeyLength));
@@ -390,13 +400,18 @@ void CdxFile::setCharacterKeys(int t, bool character) {
 
 CdxFile::Refresh CdxFile::refresh() {
     if (!shared_) return Refresh::Same;
-    char h[12];
-    if (!file_.readAt(0, h, 12)) {
+    char h[kChangeMarkAt + 4];
+    if (!file_.readAt(0, h, sizeof h)) {
         fail(QStringLiteral("cannot read the header"));
         return Refresh::Failed;
     }
     const quint32 c = le32(h + 8);
     if (c == kReplaced) return Refresh::Replaced;
+    if (!changing_ && le32(h + kChangeMarkAt) == kChangeMark) {
+        cache_.clear();
+        ++generation_;
+        return Refresh::Interrupted;
+    }
     if (c == counter_) return Refresh::Same;
     counter_ = c;
     cache_.clear();
@@ -413,12 +428,25 @@ CdxFile::Refresh CdxFile::refresh() {
     return Refresh::Changed;
 }
 
+bool CdxFile::beginChange() {
+    if (!shared_ || changing_) return true;
+    char m[4];
+    put32(m, kChangeMark);
+    if (!file_.writeAt(kChangeMarkAt, m, 4)) return fail(QStringLiteral("cannot write the header"));
+    changing_ = true;
+    return true;
+}
+
 bool CdxFile::commitChange() {
     if (!shared_) return true;
     counter_ = counter_ + 1 == kReplaced ? 0 : counter_ + 1;
-    char c[4];
+    // Counter, the unchanged bytes between, and the mark cleared: one write.
+    char c[12];
     put32(c, counter_);
-    if (!file_.writeAt(8, c, 4)) return fail(QStringLiteral("cannot write the header"));
+    std::memcpy(c + 4, headerMiddle_, 4);
+    put32(c + 8, 0);
+    if (!file_.writeAt(8, c, sizeof c)) return fail(QStringLiteral("cannot write the header"));
+    changing_ = false;
     return true;
 }
 
@@ -461,6 +489,7 @@ bool CdxFile::writeNode(int t, quint32 page, const CdxNode& n) {
 
 bool CdxFile::writePage(quint32 page, const CdxNode& n, const char* bytes) {
     if (shared_) {
+        if (!beginChange()) return false;
         if (!file_.writeAt(page, bytes, kCdxPage))
             return fail(QStringLiteral("cannot write: ") + file_.lastErrorText());
     } else {
@@ -497,6 +526,7 @@ quint32 CdxFile::allocPage() {
 
 bool CdxFile::setRoot(int t, quint32 page) {
     if (!flush()) return false;  // the new root's pages reach the file before it does
+    if (!beginChange()) return false;
     char r[4];
     put32(r, page);
     if (!file_.writeAt(tags_[t].header, r, 4)) return fail(QStringLiteral("cannot write the tag header"));

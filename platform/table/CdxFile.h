@@ -20,6 +20,14 @@
 // table's append lock around every call (shared for reads, exclusive for
 // changes) when the table is shared.
 //
+// A change of a shared index may write several pages (a split, its parents,
+// the root). Before the first of them the changer marks the file "change in
+// progress" (header bytes 16..19, reserved in the format and 0 otherwise) and
+// clears the mark together with the counter when the change is complete. A
+// mark found by anyone else means that its changer stopped in the middle (a
+// killed process, a machine gone): refresh() reports it, and the work area
+// rebuilds the index from its table.
+//
 // Every page pointer is checked against the file; tree depth and sibling
 // walks are bounded and checked for order, so a damaged file ends in an error
 // naming it, never in a crash or an endless loop.
@@ -74,7 +82,7 @@ class CdxFile {
     // old file at `path` is marked replaced for its other openers.
     static bool create(const QString& path, Build build, QString* error);
 
-    enum class Refresh { Same, Changed, Replaced, Failed };
+    enum class Refresh { Same, Changed, Replaced, Interrupted, Failed };
 
     CdxFile() = default;
     ~CdxFile() { close(); }
@@ -100,7 +108,16 @@ class CdxFile {
     void setShared(bool shared) { shared_ = shared; }
     bool flush();
     Refresh refresh();
+    // Shared use: beginChange() marks the file before its first page changes;
+    // commitChange() bumps the counter and clears the mark in one write.
+    // abandonChange() leaves the mark for the repair (a change that failed
+    // half-way). Nothing to do when not shared.
+    bool beginChange();
     bool commitChange();
+    void abandonChange() { changing_ = false; }
+    bool changing() const { return changing_; }
+    // The file carried the mark of an interrupted change when it was opened.
+    bool interruptedAtOpen() const { return interruptedAtOpen_; }
     // Changes whenever cached pages are dropped or a page is written, so
     // positions kept by a caller can be checked.
     quint64 generation() const { return generation_; }
@@ -163,7 +180,10 @@ class CdxFile {
 
     RawFile file_;
     bool shared_ = false;
+    bool changing_ = false;
+    bool interruptedAtOpen_ = false;
     quint32 counter_ = 0;
+    char headerMiddle_[4] = {};  // file header bytes 12..15, rewritten as they are
     qint64 fileSize_ = 0;
     quint64 generation_ = 1;
     QList<CdxTag> tags_;

@@ -98,9 +98,16 @@ void RawFile::close() {
 }
 
 qint64 RawFile::size() const {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
-    return st.st_size;
+    if (fd_ < 0) return -1;
+    // Asked of the file server itself: a network client may answer fstat()
+    // from attributes it cached before another machine made the file longer.
+    struct statx st {};
+    if (::statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &st) == 0 &&
+        (st.stx_mask & STATX_SIZE))
+        return qint64(st.stx_size);
+    struct stat plain {};
+    if (::fstat(fd_, &plain) != 0) return -1;
+    return plain.st_size;
 }
 
 qint64 RawFile::readSomeAt(qint64 offset, char* buffer, qint64 length) const {

@@ -49,7 +49,9 @@ class RawFile {
     // After the open file was renamed to another name.
     void setPath(const QString& path) { path_ = path; }
 
-    qint64 size() const;  // -1 on error
+    // The size as the file server has it now (never a cached size, so another
+    // machine's appends are seen); -1 on error.
+    qint64 size() const;
     // Reads exactly `length` bytes; false on a short read or an error.
     bool readAt(qint64 offset, char* buffer, qint64 length) const;
     // Reads up to `length` bytes; the number read, -1 on error.

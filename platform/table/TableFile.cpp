@@ -53,13 +53,18 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
         file_.close();
         return false;
     }
-    const qint64 size = file_.size();
-    QByteArray head(qsizetype(qMin<qint64>(qMax<qint64>(size, 0), 65536)), Qt::Uninitialized);
-    if (!head.isEmpty() && !file_.readAt(0, head.data(), head.size())) {
+    // The header first, the size after it: another opener appends the record
+    // before it counts it, so a size taken after the count covers every
+    // record the count includes.
+    QByteArray head(65536, Qt::Uninitialized);
+    const qint64 got = file_.readSomeAt(0, head.data(), head.size());
+    if (got < 0) {
         if (error) *error = tableWhere(path) + QStringLiteral(": cannot read the header");
         file_.close();
         return false;
     }
+    head.resize(got);
+    const qint64 size = file_.size();
     auto parsed = TableHeader::parse(head, size, path, error);
     if (!parsed) {
         file_.close();

@@ -67,6 +67,8 @@ class TableFile {
     bool beginSection(bool exclusiveSection, QString* error);
     void endSection();
     bool inSection() const { return sectionDepth_ > 0; }
+    // Holds the append section for changes (always true under exclusive use).
+    bool inExclusiveSection() const { return exclusive_ || (sectionDepth_ > 0 && sectionExclusive_); }
 
     // Record locks. Exclusive and read-only opens need none (always true).
     bool lockRecord(qint64 recno);

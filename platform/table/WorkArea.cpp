@@ -266,14 +266,25 @@ bool WorkArea::flush() {
         section.emplace(table_, true, &why);
         if (!section->ok()) return failNet(why);
     }
+    // Other openers' changes first (and the repair of an index that a stopped
+    // opener left half-changed), then ours.
+    if (indexed && !refreshIndexes()) return false;
     if (!writeMemos()) return false;
     QByteArray old = original_;
     if (indexed && table_.shared() && !keysPending_) {
+        // The keys the file holds now: the record as the indexes know it.
         old.resize(table_.header().recordLength);
         if (!table_.readRecord(recno_, old.data(), &why)) return fail(why);
     }
-    if (dirty_ && !table_.writeRecord(recno_, record_.constData(), &why)) return fail(why);
-    const bool ok = !indexed || updateKeys(old, keysPending_);
+    const QList<KeyChange> changes = indexed ? keyChanges(old, keysPending_) : QList<KeyChange>();
+    // Every index whose keys change is marked before the record is written,
+    // so a stop anywhere from here on is repaired from the table.
+    for (const KeyChange& c : changes)
+        if (!cdx(orders_[c.order]).beginChange()) return fail(cdx(orders_[c.order]).error());
+    bool ok = true;
+    if (dirty_ && !table_.writeRecord(recno_, record_.constData(), &why)) ok = fail(why);
+    if (ok) ok = applyKeyChanges(changes);
+    commitChanges();
     original_ = record_;
     dirty_ = keysPending_ = false;
     return ok;
@@ -294,7 +305,7 @@ bool WorkArea::writeMemos() {
     return true;
 }
 
-bool WorkArea::refreshIndex(int file) {
+bool WorkArea::refreshIndex(int file, bool* interrupted) {
     IndexFile& ix = indexes_[file];
     switch (ix.file->refresh()) {
         case CdxFile::Refresh::Same:
@@ -302,6 +313,13 @@ bool WorkArea::refreshIndex(int file) {
             return true;
         case CdxFile::Refresh::Failed:
             return fail(ix.file->error());
+        case CdxFile::Refresh::Interrupted:
+            // Only the holder of the exclusive section may rebuild it.
+            if (table_.inExclusiveSection()) return rebuildIndexFile(file);
+            if (interrupted) *interrupted = true;
+            return fail(QStringLiteral("index file \"%1\" was left half-changed by a user who stopped; "
+                                       "the next user who writes to the table rebuilds it")
+                            .arg(ix.path));
         case CdxFile::Refresh::Replaced:
             break;
     }
@@ -317,44 +335,85 @@ bool WorkArea::refreshIndex(int file) {
         o = orders[k++];
     }
     ix.file = std::move(fresh.file);
+    // The new file may carry a mark of its own.
+    return refreshIndex(file, interrupted);
+}
+
+bool WorkArea::refreshIndexes() {
+    for (int i = 0; i < int(indexes_.size()); ++i)
+        if (!refreshIndex(i)) return false;
     return true;
 }
 
-bool WorkArea::updateKeys(const QByteArray& oldRecord, bool newRecord) {
-    for (int i = 0; i < int(indexes_.size()); ++i)
-        if (!refreshIndex(i)) return false;
-    bool ok = true;
+QList<WorkArea::KeyChange> WorkArea::keyChanges(const QByteArray& oldRecord, bool newRecord) {
+    QList<KeyChange> out;
     QString why;
-    for (const Order& o : orders_) {
-        CdxFile& f = cdx(o);
+    for (int i = 0; i < orders_.size(); ++i) {
+        const Order& o = orders_[i];
+        KeyChange c;
+        c.order = i;
         why.clear();
-        const QByteArray nk = keyOf(o, record_, &why);
+        c.newKey = keyOf(o, record_, &why);
         if (!why.isEmpty()) fail(why);
-        if (newRecord) {
-            if (!f.insert(o.tag, nk.constData(), quint32(recno_))) ok = fail(f.error());
-            continue;
+        if (!newRecord) {
+            c.oldKey = keyOf(o, oldRecord);
+            if (c.oldKey == c.newKey) continue;
+            c.remove = true;
         }
-        const QByteArray ok2 = keyOf(o, oldRecord);
-        if (ok2 == nk) continue;
-        f.remove(o.tag, ok2.constData(), quint32(recno_));
-        if (f.failed()) {
-            ok = fail(f.error());
-            f.clearError();
-        }
-        if (!f.insert(o.tag, nk.constData(), quint32(recno_))) ok = fail(f.error());
+        out.append(c);
     }
-    for (auto& ix : indexes_)
-        if (!ix.file->commitChange()) ok = fail(ix.file->error());
+    return out;
+}
+
+bool WorkArea::applyKeyChanges(const QList<KeyChange>& changes) {
+    bool ok = true;
+    for (const KeyChange& c : changes) {
+        const Order& o = orders_[c.order];
+        CdxFile& f = cdx(o);
+        if (c.remove) {
+            f.remove(o.tag, c.oldKey.constData(), quint32(recno_));
+            if (f.failed()) {
+                ok = fail(f.error());
+                f.clearError();
+                f.abandonChange();  // the mark stays: the next writer rebuilds it
+                continue;
+            }
+        }
+        if (!f.insert(o.tag, c.newKey.constData(), quint32(recno_))) {
+            ok = fail(f.error());
+            f.abandonChange();
+        }
+    }
     return ok;
+}
+
+void WorkArea::commitChanges() {
+    for (auto& ix : indexes_)
+        if (ix.file->changing() && !ix.file->commitChange()) fail(ix.file->error());
 }
 
 bool WorkArea::beginIndexRead() {
     if (order_ == 0) return true;
     QString why;
+    const bool outermost = !table_.inSection();
     if (!table_.beginSection(false, &why)) return fail(why);
-    if (!refreshIndex(orders_[order_ - 1].file)) {
+    const int file = orders_[order_ - 1].file;
+    bool interrupted = false;
+    if (!refreshIndex(file, &interrupted)) {
         table_.endSection();
-        return false;
+        if (!interrupted || !outermost || table_.readOnly()) return false;
+        // A stopped opener left the index half-changed: rebuild it under the
+        // exclusive section, then read as usual.
+        {
+            Section repair(table_, true, &why);
+            if (!repair.ok()) return failNet(why);
+            if (!refreshIndex(file)) return false;
+        }
+        if (!table_.beginSection(false, &why)) return fail(why);
+        if (!refreshIndex(file)) {
+            table_.endSection();
+            return false;
+        }
     }
     cdx(orders_[order_ - 1]).clearError();
     return true;
@@ -643,8 +702,38 @@ bool WorkArea::appendBlank() {
     if (!section.ok()) return failNet(why);
     if (!flush()) return failNet(error_);
     const QByteArray blank = blankRecord();
+    // Shared: the new record enters its indexes in the same section, so the
+    // table and its indexes agree whenever another opener looks, and a stop
+    // in between is repaired from the table. Exclusive: its keys wait for its
+    // values (written with the record).
+    const bool indexNow = table_.shared() && !orders_.isEmpty();
+    if (indexNow) {
+        if (!refreshIndexes()) return failNet(error_);
+        for (auto& ix : indexes_) {
+            if (!ix.file->beginChange()) {
+                fail(ix.file->error());
+                commitChanges();
+                return failNet(error_);
+            }
+        }
+    }
     const auto recno = table_.appendRecord(blank.constData(), &why);
-    if (!recno) return failNet(why);
+    if (!recno) {
+        if (indexNow) commitChanges();
+        return failNet(why);
+    }
+    if (indexNow) {
+        recno_ = *recno;
+        QList<KeyChange> changes;
+        for (int i = 0; i < orders_.size(); ++i) {
+            KeyChange c;
+            c.order = i;
+            c.newKey = keyOf(orders_[i], blank);
+            changes.append(c);
+        }
+        applyKeyChanges(changes);  // a failure leaves the mark for the repair
+        commitChanges();
+    }
     table_.lockRecord(*recno);
     record_ = blank;
     original_ = blank;
@@ -652,7 +741,7 @@ bool WorkArea::appendBlank() {
     recno_ = *recno;
     eof_ = bof_ = false;
     dirty_ = table_.exclusive();  // exclusive: the record itself is still to be written
-    keysPending_ = !orders_.isEmpty();
+    keysPending_ = !orders_.isEmpty() && !indexNow;
     if (engine_) engine_->setNetErr(false);
     return true;
 }
@@ -828,6 +917,10 @@ void WorkArea::clearFilter() {
 bool WorkArea::openIndex(const QString& path, IndexFile& out, QList<Order>& orders, int fileNumber) {
     auto file = std::make_unique<CdxFile>();
     QString why;
+    // Read under the append lock, so another opener's change of the index is
+    // never seen half-written.
+    Section section(table_, false, &why);
+    if (!section.ok()) return failNet(why);
     if (!file->open(path, !table_.readOnly(), &why)) return fail(why);
     const QByteArray blank = blankRecord();
     RecordView blankView(&table_.header(), blank.constData());
@@ -852,9 +945,10 @@ bool WorkArea::openIndex(const QString& path, IndexFile& out, QList<Order>& orde
                     .arg(tag.expression)
                     .arg(o.key.length()));
         file->setCharacterKeys(t, o.key.isCharacter());
-        // The tree must at least be reachable: a damaged root is reported now.
+        // The tree must at least be reachable: a damaged root is reported now
+        // (a tree left half-changed by a stopped opener is rebuilt before use).
         CdxPos first;
-        file->first(t, first);
+        if (!(table_.shared() && file->interruptedAtOpen())) file->first(t, first);
         if (file->failed()) return fail(file->error());
         orders.append(o);
     }

@@ -162,18 +162,31 @@ class WorkArea : public expr::FieldSource {
         bool descending = false;
     };
     struct Walker;
+    // One order's key change for the current record.
+    struct KeyChange {
+        int order = 0;
+        bool remove = false;  // the old key is in the index
+        QByteArray oldKey;
+        QByteArray newKey;
+    };
 
     bool fail(const QString& message);
     bool failNet(const QString& message);
     QByteArray blankRecord() const { return QByteArray(table_.header().recordLength, ' '); }
     bool flush();
-    bool updateKeys(const QByteArray& oldRecord, bool newRecord);
+    QList<KeyChange> keyChanges(const QByteArray& oldRecord, bool newRecord);
+    bool applyKeyChanges(const QList<KeyChange>& changes);
+    void commitChanges();
     bool writeMemos();
     bool loadRecord(qint64 recno);
     void setEof();
     bool passes();
     bool usable(qint64 rec);
-    bool refreshIndex(int file);
+    // Brings an attached index file up to date with other openers; rebuilds
+    // it when a stopped opener left it half-changed and this area holds the
+    // exclusive section (otherwise sets *interrupted and fails).
+    bool refreshIndex(int file, bool* interrupted = nullptr);
+    bool refreshIndexes();
     bool openIndex(const QString& path, IndexFile& out, QList<Order>& orders, int fileNumber);
     bool rebuildIndexFile(int file);
     QByteArray keyOf(const Order& o, const QByteArray& record, QString* error = nullptr) const;

@@ -179,3 +179,89 @@ TEST_F(MultiProcess, AnAppenderKilledMidwayLeavesEveryCommittedRecord) {
     engine.closeAll();
     EXPECT_GE(dbfread(path("t.dbf"))["count"].toInt(), committed);
 }
+
+// Two shared openers in one process have separate open files, so they stand
+// for two workstations here.
+TEST_F(MultiProcess, ASharedAppendEntersTheIndexAtOnce) {
+    makeTable(3);
+    OpenOptions o;
+    WorkArea* writer = engine.use(path("t.dbf"), o);
+    ASSERT_TRUE(writer->attachIndex(path("k.cdx")));
+    WorkArea* reader = engine.use(path("t.dbf"), o);
+    ASSERT_TRUE(reader->attachIndex(path("k.cdx")));
+
+    // Appended and still locked, its values not written: the other opener
+    // finds it in index order already (under the blank key, first).
+    ASSERT_TRUE(writer->appendBlank());
+    EXPECT_EQ(reader->recCount(), 4);
+    EXPECT_EQ(reader->keyCount(), 4);
+    ASSERT_TRUE(reader->goTop());
+    EXPECT_EQ(reader->recNo(), 4);
+    QString problem;
+    EXPECT_TRUE(reader->verifyIndexes(&problem)) << problem;
+
+    // Written: it moves to its key.
+    ASSERT_TRUE(writer->putValue("K", QStringLiteral("R9")));
+    ASSERT_TRUE(writer->unlock());
+    EXPECT_EQ(recordsInOrder(*reader), (QList<qint64>{1, 2, 3, 4}));
+    EXPECT_TRUE(reader->verifyIndexes(&problem)) << problem;
+    engine.closeAll();
+    EXPECT_EQ(perlCdx(path("k.cdx"), "K", "char").records, (QList<qint64>{1, 2, 3, 4}));
+}
+
+// An opener that stopped in the middle of changing an index leaves the file
+// marked (header bytes 16..19). Here the mark is set by hand on an index that
+// lacks the records appended after it was built.
+TEST_F(MultiProcess, AnIndexLeftHalfChangedIsRebuiltByTheNextWriter) {
+    makeTable(5);
+    {
+        WorkArea* plain = engine.use(path("t.dbf"));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(plain->appendBlank());
+            ASSERT_TRUE(plain->putValue("K", QStringLiteral("A%1").arg(i)));
+        }
+        engine.closeAll();
+    }
+    auto mark = [&] {
+        QFile f(path("k.cdx"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(16));
+        ASSERT_EQ(f.write(QByteArray::fromHex("4e434847")), 4);
+    };
+    mark();
+
+    // A read-only opener cannot repair it: a clear error, no wrong order.
+    OpenOptions ro;
+    ro.readOnly = true;
+    WorkArea* viewer = engine.use(path("t.dbf"), ro);
+    ASSERT_TRUE(viewer->attachIndex(path("k.cdx")));
+    EXPECT_FALSE(viewer->goTop());
+    EXPECT_TRUE(viewer->lastError().contains("half-changed")) << viewer->lastError();
+    engine.closeAll();
+
+    // A reader that may write rebuilds it before reading.
+    WorkArea* a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+    EXPECT_TRUE(a->goTop()) << a->lastError();
+    EXPECT_EQ(a->keyCount(), 8);
+    QString problem;
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    engine.closeAll();
+    CdxDump perl = perlCdx(path("k.cdx"), "K", "char");
+    EXPECT_EQ(perl.records.size(), 8);
+
+    // So does a writer that does not read in index order first.
+    mark();
+    a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+    ASSERT_TRUE(a->setOrder(0));
+    ASSERT_TRUE(a->goTo(2));
+    ASSERT_TRUE(a->rlock());
+    ASSERT_TRUE(a->putValue("K", QStringLiteral("Z")));
+    ASSERT_TRUE(a->unlock()) << a->lastError();
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    engine.closeAll();
+    perl = perlCdx(path("k.cdx"), "K", "char");
+    ASSERT_EQ(perl.records.size(), 8);
+    EXPECT_EQ(perl.records.last(), 2);
+}
