@@ -11,10 +11,8 @@ pkgs=(
   python3 python3-dbfread python3-stdnum
   perl libdbd-xbase-perl libtime-parsedate-perl
   xvfb xauth poppler-utils x11-utils imagemagick xdotool
+  glusterfs-server glusterfs-client fuse3
 )
-if [ "${VUDI_WITH_GLUSTER:-0}" = 1 ]; then
-  pkgs+=(glusterfs-server glusterfs-client fuse3)
-fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# Two workstations on one firm folder over a network file system.
+#
+# Starts glusterd with a private working folder, makes a one-brick volume on a
+# local folder with the client-side caches switched off, mounts it twice with
+# direct I/O (one mount per workstation) and runs the gluster_workstation
+# program on both mounts at once:
+#   - one workstation alone appends journal records (the single-user rate);
+#   - two workstations each append 2,000 journal records through the data
+#     store, update the same contractors and try exclusive use of the journal
+#     while the other works; the tables are then checked through the engine and
+#     by independent readers (python3-dbfread, Perl XBase);
+#   - the same again with one workstation killed (SIGKILL) in the middle of its
+#     appends: the other finishes, every committed record is whole and indexed.
+# Everything it starts is stopped again, also on failure. When the file system
+# cannot be set up the test fails.
+#
+# Usage: share_test.sh <gluster_workstation> <staged dbf folder> <read_cdx.pl> <check_share.py>
+set -euo pipefail
+
+helper=$1
+staged=$2
+readcdx=$3
+checker=$4
+pairs=${VUDI_SHARE_RECORDS:-2000}
+solo=${VUDI_SHARE_SOLO:-1000}
+
+say() { echo "[share] $*"; }
+die() {
+  echo "[share] FAILED: $*" >&2
+  exit 1
+}
+
+[ "$(id -u)" = 0 ] || die "needs root (glusterd and FUSE mounts)"
+[ -c /dev/fuse ] || die "/dev/fuse is missing"
+for tool in glusterd gluster mount.glusterfs mountpoint; do
+  command -v "$tool" >/dev/null || die "$tool is not installed (glusterfs-server, glusterfs-client)"
+done
+gluster --mode=script pool list >/dev/null 2>&1 && die "another glusterd is running; stop it first"
+
+work=$(mktemp -d /var/tmp/vudi-share.XXXXXX)
+vol=vudishare$$
+brick=$work/brick
+m1=$work/ws1
+m2=$work/ws2
+gd_pid=$work/glusterd.pid
+workers=()
+
+cleanup() {
+  local rc=$?
+  set +e
+  for p in "${workers[@]}"; do kill -9 "$p" 2>/dev/null; done
+  for m in "$m1" "$m2"; do
+    if mountpoint -q "$m"; then umount "$m" 2>/dev/null || umount -l "$m"; fi
+  done
+  if [ -s "$gd_pid" ] && kill -0 "$(cat "$gd_pid")" 2>/dev/null; then
+    gluster --mode=script volume stop "$vol" force >/dev/null 2>&1
+    gluster --mode=script volume delete "$vol" >/dev/null 2>&1
+    kill "$(cat "$gd_pid")"
+    for _ in $(seq 50); do kill -0 "$(cat "$gd_pid")" 2>/dev/null || break; sleep 0.1; done
+  fi
+  # A brick process left behind by a failed stop.
+  for f in /var/run/gluster/vols/"$vol"/*.pid; do
+    [ -s "$f" ] && kill -9 "$(cat "$f")" 2>/dev/null
+  done
+  rm -rf /var/run/gluster/vols/"$vol"
+  if [ $rc != 0 ]; then
+    for log in "$work"/log/*.log; do
+      [ -f "$log" ] && { echo "--- $log: last errors"; grep -E "\] [EW] \[" "$log" | tail -n 5; }
+    done
+  fi
+  rm -rf "$work"
+  exit $rc
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+mkdir -p "$brick" "$m1" "$m2" "$work/glusterd" "$work/log"
+
+# ---- the file server
+cat >"$work/glusterd.vol" <<EOF
+volume management
+    type mgmt/glusterd
+    option working-directory $work/glusterd
+    option transport-type socket
+    option transport.socket.listen-port 24007
+    option ping-timeout 0
+    option event-threads 1
+end-volume
+EOF
+say "starting glusterd"
+glusterd -f "$work/glusterd.vol" -p "$gd_pid" -l "$work/log/glusterd.log" || die "glusterd does not start"
+ready=no
+for _ in $(seq 300); do
+  if gluster --mode=script pool list >/dev/null 2>&1; then ready=yes; break; fi
+  sleep 0.1
+done
+[ $ready = yes ] || die "glusterd does not answer"
+
+# The brick lies on the root file system ("force"); the host is this machine
+# under a name glusterd takes for itself.
+created=no
+for host in "$(hostname)" "$(hostname -f 2>/dev/null || true)" 127.0.0.1 localhost; do
+  [ -n "$host" ] || continue
+  if gluster --mode=script volume create "$vol" "$host:$brick" force >"$work/log/create.log" 2>&1; then
+    created=$host
+    break
+  fi
+done
+[ "$created" != no ] || die "the volume cannot be made: $(cat "$work/log/create.log")"
+say "volume $vol on $created:$brick"
+
+# No client-side caching of file data or attributes: every read and write
+# goes to the brick, so what one workstation writes under a lock the other
+# reads under the next one.
+for option in performance.write-behind performance.io-cache performance.read-ahead \
+  performance.quick-read performance.stat-prefetch performance.open-behind \
+  performance.readdir-ahead; do
+  gluster --mode=script volume set "$vol" "$option" off >/dev/null || die "volume set $option off"
+done
+gluster --mode=script volume set "$vol" performance.md-cache-timeout 0 >/dev/null ||
+  die "volume set performance.md-cache-timeout 0"
+gluster --mode=script volume start "$vol" >/dev/null || die "the volume does not start"
+online=no
+for _ in $(seq 100); do
+  if gluster --mode=script volume status "$vol" 2>/dev/null | grep -q "^Brick.* Y "; then online=yes; break; fi
+  sleep 0.1
+done
+[ $online = yes ] || die "the brick does not come online"
+
+for m in "$m1" "$m2"; do
+  mount -t glusterfs -o "direct-io-mode=enable,log-file=$work/log/$(basename "$m").log" "$created:/$vol" "$m" ||
+    die "cannot mount the volume on $m"
+  mountpoint -q "$m" || die "$m is not mounted"
+done
+echo probe >"$m1/probe"
+[ "$(cat "$m2/probe")" = probe ] || die "the two mounts do not see the same files"
+rm -f "$m1/probe"
+say "two workstations: $m1 and $m2"
+
+# ---- the program folders (one per workstation, on local disk)
+for p in "$work/prog1" "$work/prog2"; do
+  mkdir -p "$p/dbf"
+  cp "$staged/dconf.dbf" "$staged/index.dbf" "$p/dbf/"
+done
+
+generate() { # <firm folder name>
+  "$helper" generate "$work/prog1" "$m1/$1/" 5 || die "the firm's tables cannot be made in $1"
+}
+
+start_worker() { # <side> <program> <mount> <firm> <count> <sync>
+  "$helper" work "$2" "$3/$4/" "$1" "$5" "$6" &
+  workers+=($!)
+  last_pid=$!
+}
+
+wait_ready() { # <sync> <sides...>
+  local sync=$1
+  shift
+  for _ in $(seq 1200); do
+    local all=yes
+    for s in "$@"; do [ -e "$sync/ready.$s" ] || all=no; done
+    [ $all = yes ] && return 0
+    sleep 0.05
+  done
+  die "the workstations do not get ready"
+}
+
+value() { # <result file> <name>
+  awk -F'\t' -v n="$2" '$1 == n { print $2 }' "$1"
+}
+
+check() { # <firm> <sync> <sides...>
+  local firm=$1 sync=$2
+  shift 2
+  "$helper" check "$work/prog2" "$m2/$firm/" "$sync" "$@" || die "$firm: the engine's check failed"
+  /usr/bin/python3 "$checker" "$m1/$firm" "$sync" "$readcdx" "$@" || die "$firm: the independent check failed"
+}
+
+# ---- one workstation alone
+generate solo
+sync=$work/sync-solo
+mkdir -p "$sync"
+touch "$sync/done.B"
+start_worker A "$work/prog1" "$m1" solo "$solo" "$sync"
+pid=$last_pid
+wait_ready "$sync" A
+touch "$sync/go"
+wait "$pid" || die "the single workstation failed"
+rate1=$(value "$sync/result.A" rate)
+say "one workstation: $(value "$sync/result.A" appends) appends, $rate1 a second"
+
+# ---- two workstations at once
+generate pair
+sync=$work/sync-pair
+mkdir -p "$sync"
+start_worker A "$work/prog1" "$m1" pair "$pairs" "$sync"
+pa=$last_pid
+start_worker B "$work/prog2" "$m2" pair "$pairs" "$sync"
+pb=$last_pid
+wait_ready "$sync" A B
+touch "$sync/go"
+ra=0
+rb=0
+wait "$pa" || ra=$?
+wait "$pb" || rb=$?
+[ $ra = 0 ] && [ $rb = 0 ] || die "a workstation failed (A: $ra, B: $rb)"
+for s in A B; do
+  attempts=$(($(value "$sync/result.$s" refused) + $(value "$sync/result.$s" granted)))
+  [ "$(value "$sync/result.$s" granted)" = 0 ] && [ "$attempts" -gt 0 ] ||
+    die "$s was granted exclusive use while the other side worked"
+done
+check pair "$sync" A B
+rate2a=$(value "$sync/result.A" rate)
+rate2b=$(value "$sync/result.B" rate)
+say "two workstations: A $rate2a and B $rate2b appends a second"
+
+# ---- two workstations, one killed in the middle of its appends
+generate kill
+sync=$work/sync-kill
+mkdir -p "$sync"
+start_worker A "$work/prog1" "$m1" kill "$pairs" "$sync"
+pa=$last_pid
+start_worker B "$work/prog2" "$m2" kill "$pairs" "$sync"
+pb=$last_pid
+wait_ready "$sync" A B
+touch "$sync/go"
+target=$((pairs / 3))
+for _ in $(seq 3000); do
+  [ -s "$sync/committed.A" ] && [ "$(wc -l <"$sync/committed.A")" -ge $target ] && break
+  kill -0 "$pa" 2>/dev/null || break
+  sleep 0.02
+done
+kill -9 "$pa" 2>/dev/null || die "A ended before it could be killed"
+wait "$pa" 2>/dev/null || true
+touch "$sync/killed.A"
+say "A killed after $(wc -l <"$sync/committed.A") committed records"
+rb=0
+wait "$pb" || rb=$?
+[ $rb = 0 ] || die "B did not finish after A was killed ($rb)"
+check kill "$sync" A B
+
+say "passed: one workstation $rate1, two workstations $rate2a + $rate2b appends a second"
