@@ -39,6 +39,13 @@
 //   it is locked; memos are read when asked for.
 // - Index pages are cached while the index file's change counter stays the
 //   same; every change made while shared bumps the counter.
+// - File sizes are asked of the file server each time (statx with
+//   AT_STATX_FORCE_SYNC), never taken from a network client's attribute
+//   cache, which may lag behind another machine's appends.
+// - On a network folder the client must not cache file data either (see the
+//   README on sharing a firm folder): the rules above make every read after a
+//   lock see the last write before it only when reads and writes reach the
+//   server.
 // - Under exclusive use nobody else can change the files: records and memos
 //   are read ahead in windows, a new record reaches the file when its values
 //   are written, and changed index pages and the memo header are written back
@@ -54,6 +61,12 @@
 //   file holds is therefore never the trace of an interrupted append of ours;
 //   it is damage, and opening it fails with an error naming the file (the file
 //   is left as it is).
+// - Shared, a new record enters its indexes (under the blank record's keys) in
+//   the append's own section, so the table and its indexes agree whenever the
+//   append lock is free. Every index that a section changes is marked
+//   (CdxFile) before the table or the index is written and unmarked when the
+//   change is complete; the next writer that finds a mark left by a stopped
+//   process rebuilds that index from the table before using it.
 //
 // Failures are values: false / empty results with lastError() naming the file;
 // malformed files are reported, never read past their end.
