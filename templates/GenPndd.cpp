@@ -11,24 +11,14 @@ using namespace tpl;
 
 namespace {
 
-constexpr double kCell = 0.34;
-constexpr double kRow = 0.5666;
+constexpr double kRow = kOrderRow;
 
-// Lower edge of row r (1 to 20, from the top) and left edge of cell column c.
+// Lower edge of row r (1 to 20, from the top).
 double rowY(int r) {
     return 11.832 - kRow * r;
 }
-double columnX(int c) {
-    return 1.5 + kCell * c;
-}
 
-struct Caption {
-    int column;
-    int row;
-    const char16_t* text;
-    double fontSize;  // 0: none, 0.25 is used
-};
-constexpr Caption kCaptions[] = {
+constexpr OrderCaption kCaptions[] = {
     {0, 1, u"До", 0.3},
     {0, 2, u"Клон", 0.3},
     {0, 3, u"Адрес", 0.3},
@@ -57,39 +47,19 @@ constexpr Caption kCaptions[] = {
     {25, 20, u"Номер от БНБ", 0.2},
 };
 
-struct ColumnRow {
-    int column;
-    int row;
-};
 // Thick group marks: both IBANs in fours, leva from stotinki, the execution date,
 // the central bank number.
-constexpr ColumnRow kTicks[] = {{4, 5},   {8, 5},   {12, 5},  {16, 5},  {20, 5},  {33, 7},
+constexpr OrderMark kTicks[] = {{4, 5},   {8, 5},   {12, 5},  {16, 5},  {20, 5},  {33, 7},
                                 {4, 11},  {8, 11},  {12, 11}, {16, 11}, {20, 11}, {31, 12},
                                 {33, 12}, {26, 20}, {29, 20}, {33, 20}};
 
-struct FieldRow {
-    const char16_t* name;
-    const char16_t* type;
-    const char16_t* table;
-    const char16_t* picture;
-    int length;
-    double x;
-    double y;
-    double width;
-    int align;
-};
-constexpr FieldRow kFields[] = {
-    {u"ДО БАНКА", u"T", u"BANK", u"Replicate(\"X\",30)", 30, 2.52, 11.5654, 4.42, ALIGN_LEFT},
-    {u"КЛОН", nullptr, nullptr, u"Replicate(\"X\",30)", 30, 2.52, 10.9988, 4.42, ALIGN_LEFT},
-    {u"АДРЕС", nullptr, nullptr, u"Replicate(\"X\",30)", 30, 2.52, 10.4322, 4.42, ALIGN_LEFT},
-    {u"ДАТА", u"D", nullptr, u"\"@D\"", 10, 10.34, 10.9988, 1.36, ALIGN_CENTER},
+// Fields of the payee and of the payment details.
+constexpr FieldRow kPayeeFields[] = {
     {u"ИМЕ", u"T", u"BUDGET", u"Replicate(\"X\",35)", 35, 1.5, 9.5656, 11.9, ALIGN_SPREAD},
     {u"IBAN", nullptr, nullptr, u"Replicate(\"X\",22)", 22, 1.5, 8.999, 7.48, ALIGN_SPREAD},
     {u"BIC ПОЛ", nullptr, nullptr, u"Replicate(\"X\",8)", 8, 10.68, 8.999, 2.72, ALIGN_SPREAD},
-    {u"ПРИ БАНКА", nullptr, nullptr, u"Replicate(\"X\",35)", 35, 1.5, 8.4324, 11.9, ALIGN_SPREAD},
-    {u"ВИД ВАЛУТА", u"T", u"CURRENCY", u"Replicate(\"A\",3)", 3, 8.3, 7.8658, 1.02, ALIGN_SPREAD},
-    {u"ЛЕВА", u"N", nullptr, u"\"9999999999\"", 10, 9.32, 7.8658, 3.4, ALIGN_SPREAD},
-    {u"СТОТИНКИ", u"N", nullptr, u"\"99\"", 2, 12.72, 7.8658, 0.68, ALIGN_SPREAD},
+};
+constexpr FieldRow kDetailFields[] = {
     {u"ОСН1", nullptr, nullptr, u"Replicate(\"X\",13)", 13, 1.5, 7.2992, 4.42, ALIGN_SPREAD},
     {u"ОСН2", u"T", u"PAYMENT", u"Replicate(\"X\",6)", 6, 6.26, 7.2992, 2.04, ALIGN_SPREAD},
     {u"ОСН3", nullptr, nullptr, u"Replicate(\"X\",14)", 14, 8.64, 7.2992, 4.76, ALIGN_SPREAD},
@@ -98,23 +68,7 @@ constexpr FieldRow kFields[] = {
     {u"ОЩЕ3", nullptr, nullptr, u"Replicate(\"X\",5)", 5, 6.26, 6.7326, 1.7, ALIGN_SPREAD},
     {u"ОЩЕ4", nullptr, nullptr, u"Replicate(\"X\",15)", 15, 8.3, 6.7326, 5.1, ALIGN_SPREAD},
     {u"ПОЛУЧАТЕЛ", nullptr, nullptr, u"Replicate(\"X\",35)", 35, 1.5, 6.166, 11.9, ALIGN_SPREAD},
-    {u"IBAN_OUR", nullptr, nullptr, u"Replicate(\"X\",22)", 22, 1.5, 5.5994, 7.48, ALIGN_SPREAD},
-    {u"BIC_OUR", nullptr, nullptr, u"Replicate(\"X\",8)", 8, 10.68, 5.5994, 2.72, ALIGN_SPREAD},
-    {u"ПЛАТЕЖНА", nullptr, nullptr, u"Replicate(\"X\",17)", 17, 1.5, 5.0328, 5.78, ALIGN_SPREAD},
-    {u"ТАКСИ", nullptr, nullptr, u"Replicate(\"9\",3)", 3, 7.28, 5.0328, 1.02, ALIGN_SPREAD},
-    {u"ДАТА_ИЗП", u"D", nullptr, u"\"@D\"", 6, 11.36, 5.0328, 2.04, ALIGN_SPREAD},
-    {u"ДЪРЖ_НАР", nullptr, nullptr, u"Replicate(\"X\",18)", 18, 1.5, 2.7664, 6.12, ALIGN_SPREAD},
-    {u"АДР_НАР", nullptr, nullptr, u"Replicate(\"X\",30)", 30, 1.5, 2.1998, 6.12, ALIGN_SPREAD},
-    {u"ДЪРЖ_ПОЛ", nullptr, nullptr, u"Replicate(\"X\",17)", 17, 7.62, 2.7664, 5.78, ALIGN_SPREAD},
-    {u"АДР_ПОЛ", nullptr, nullptr, u"Replicate(\"X\",29)", 29, 7.62, 2.1998, 5.78, ALIGN_SPREAD},
-    {u"ИК_С", nullptr, nullptr, u"Replicate(\"X\",35)", 35, 1.5, 1.6332, 11.9, ALIGN_SPREAD},
-    {u"ИК_С2", nullptr, nullptr, u"Replicate(\"X\",35)", 35, 1.5, 1.0666, 11.9, ALIGN_SPREAD},
-    {u"НОМЕР_БНБ", nullptr, nullptr, u"Replicate(\"X\",10)", 10, 10.0, 0.5, 3.4, ALIGN_SPREAD},
 };
-
-QString optionalText(const char16_t* text) {
-    return text ? QString::fromUtf16(text) : QString();
-}
 
 }  // namespace
 
@@ -122,78 +76,26 @@ std::unique_ptr<ReportEngineDocument> buildPnddTemplate() {
     FormBuilder b(QStringLiteral("Преводно нареждане за директен дебит"), QStringLiteral("13.90"),
                   QStringLiteral("12.61530"));
 
-    for (int i = 1; i <= 3; ++i) {
-        const double y = rowY(i) + 0.3;
-        b.line(QStringLiteral("Хоризонтална линия горе ляво ") + num(i), 2.52, y, 4.42, 0);
-        b.line(QStringLiteral("Хоризонтална линия горе дясно ") + num(i), 8.3, y, 5.1, 0);
-    }
+    addOrderBankLines(b, rowY);
 
     b.frame(QStringLiteral("Плътна рамка основна"), 1.5, rowY(12), 11.9, 5.0994);
 
     int k = 0;
     for (int row : {4, 6, 8, 9, 10})
-        b.grid(QStringLiteral("Ред на документа ") + num(++k), 1.5, rowY(row), 11.9, 0.2833, kCell);
+        b.grid(QStringLiteral("Ред на документа ") + num(++k), 1.5, rowY(row), 11.9, 0.2833, kOrderCell);
     for (int i = 1; i <= 9; ++i)
         b.line(QStringLiteral("Ред на документа") + num(i), 1.5, rowY(13 - i), 11.9, 0);
 
-    b.text(QStringLiteral("Текст - банка"), QStringLiteral("банка"), 3.2, 11.0988, 3.4, kRow, 0.25,
-           ALIGN_CENTER, ALIGN_TOP, 0.1);
-    b.text(QStringLiteral("Текст - уникален регистрационен номер"),
-           QStringLiteral("уникален регистрационен номер"), 8.98, 11.0988, 4.08, kRow, 0.25, ALIGN_CENTER,
-           ALIGN_TOP, 0.1);
-    b.text(QStringLiteral("Текст - дата на представяне"), QStringLiteral("дата на представяне"), 8.98,
-           10.5322, 4.08, kRow, 0.25, ALIGN_CENTER, ALIGN_TOP, 0.1);
-    b.text(QStringLiteral("Текст - подпис на наредителя"), QStringLiteral("подпис на наредителя"), 8.98,
-           9.9656, 4.08, kRow, 0.25, ALIGN_CENTER, ALIGN_TOP, 0.1);
-
-    k = 0;
-    for (const Caption& c : kCaptions) {
-        ++k;
-        const QString text = QString::fromUtf16(c.text);
-        const double fontSize = c.fontSize > 0 ? c.fontSize : 0.25;
-        if (k <= 3) {
-            b.text(QStringLiteral("Текст - ") + text, text, columnX(c.column), rowY(c.row) + 0.2, 1.02, kRow,
-                   fontSize, ALIGN_RIGHT, ALIGN_MIDDLE, 0.1);
-        } else {
-            const bool amount = k == 9;
-            b.text(QStringLiteral("Текст - ") + text, text, columnX(c.column), rowY(c.row) + 0.1,
-                   amount ? 1.02 : 2.04, kRow, fontSize, amount ? ALIGN_CENTER : ALIGN_LEFT, ALIGN_TOP, 0.1);
-        }
-    }
-
-    k = 0;
-    for (const ColumnRow& t : kTicks)
-        b.line(QStringLiteral("Вертикалная линия толстая") + num(++k), columnX(t.column), rowY(t.row), 0,
-               0.33996, thick());
-
-    b.grid(QStringLiteral("Грид на ред 2 1"), 1.5, 8.999, 7.48, 0.2833, kCell);
-    b.grid(QStringLiteral("Грид на ред 2 2"), 10.68, 8.999, 2.72, 0.2833, kCell);
-    b.frame(QStringLiteral("Плътна рамка IBAN получател"), 1.5, 8.999, 7.48, kRow);
-    b.frame(QStringLiteral("Плътна рамка БИК получател"), 10.68, 8.999, 2.72, kRow);
-    b.text(QStringLiteral("Текст - PNVB"), QStringLiteral("ПРЕВОДНО НАРЕЖДАНЕ\r\nза директен дебит"), 1.5,
-           7.8658, 6.8, kRow, 0.3, ALIGN_CENTER, ALIGN_MIDDLE, 0, true);
-    b.grid(QStringLiteral("Грид на ред 4"), 8.3, 7.8658, 5.1, 0.2833, kCell);
-    b.frame(QStringLiteral("Плътна вид валута"), 8.3, 7.8658, 1.02, kRow);
-    b.frame(QStringLiteral("Плътна рамка Сума"), 9.32, 7.8658, 4.08, kRow);
-    b.grid(QStringLiteral("Грид на ред 8 1"), 1.5, 5.5994, 7.48, 0.2833, kCell);
-    b.grid(QStringLiteral("Грид на ред 8 2"), 10.68, 5.5994, 2.72, 0.2833, kCell);
-    b.frame(QStringLiteral("Плътна рамка IBAN наредител"), 1.5, 5.5994, 7.48, kRow);
-    b.frame(QStringLiteral("Плътна рамка БИК наредител"), 10.68, 5.5994, 2.72, kRow);
-    b.grid(QStringLiteral("Грид на ред 9 1"), 1.5, 5.0328, 6.8, 0.2833, kCell);
-    b.grid(QStringLiteral("Грид на ред 9 2"), 11.36, 5.0328, 2.04, 0.2833, kCell);
-    b.frame(QStringLiteral("Плътна рамка платежна"), 1.5, 5.0328, 5.78, kRow);
-    b.frame(QStringLiteral("Плътна рамка такси"), 7.28, 5.0328, 1.02, kRow);
-    b.frame(QStringLiteral("Плътна рамка дата на изпълнение"), 11.36, 5.0328, 2.04, kRow);
+    addOrderBankLabels(b, 3.2, 3.4, 11.0988, 10.5322, 9.9656);
+    addOrderCaptions(b, kCaptions, rowY);
+    addOrderMarks(b, kTicks, rowY);
+    addTransferOrderBody(b, 10.68, 2.72, QStringLiteral("за директен дебит"));
 
     // The footer in row 13 below the fee legend, as on the credit transfer order.
     b.footer(1.5, 4.4662, 11.9, 0.3, 0.2);
 
     addSupplementarySection(b);
-
-    for (const FieldRow& f : kFields)
-        b.field(QString::fromUtf16(f.name), QString::fromUtf16(f.picture), f.length, f.x, f.y, f.width,
-                0.39662, f.align, optionalText(f.type), optionalText(f.table));
-
+    addTransferOrderFields(b, kPayeeFields, kDetailFields);
     addLiabilityDeclaration(b);
     b.cutFrame(13.9, 12.6153);
     return b.take();

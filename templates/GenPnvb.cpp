@@ -5,29 +5,21 @@
 
 #include "templates/TemplateElements.h"
 #include "templates/TemplateGenerators.h"
+#include "templates/TransferOrderParts.h"
 
 using namespace tpl;
 
 namespace {
 
-constexpr double kCell = 0.34;
-constexpr double kRow = 0.5666;
+constexpr double kCell = kOrderCell;
+constexpr double kRow = kOrderRow;
 
-// Lower line of row r (1 to 18, from the top) and left edge of cell column c.
+// Lower line of row r (1 to 18, from the top).
 double rowY(int r) {
     return 0.5 + kRow * (18 - r);
 }
-double columnX(int c) {
-    return 1.5 + kCell * c;
-}
 
-struct Caption {
-    int column;
-    int row;
-    const char16_t* text;
-    double fontSize;  // 0: none, 0.25 is used
-};
-constexpr Caption kCaptions[] = {
+constexpr OrderCaption kCaptions[] = {
     {0, 1, u"До", 0.3},
     {0, 2, u"Клон", 0.3},
     {0, 3, u"Адрес", 0.3},
@@ -65,7 +57,7 @@ struct ColumnRow {
 // One-row separators and the thick ticks between digit groups.
 constexpr ColumnRow kSeparators[] = {{30, 4},  {18, 11}, {27, 11}, {7, 12},
                                      {15, 12}, {27, 12}, {30, 13}, {17, 18}};
-constexpr ColumnRow kTicks[] = {{4, 5},  {8, 5},   {12, 5},  {16, 5},  {20, 5}, {4, 16},
+constexpr OrderMark kTicks[] = {{4, 5},  {8, 5},   {12, 5},  {16, 5},  {20, 5}, {4, 16},
                                 {8, 16}, {12, 16}, {16, 16}, {20, 16}, {33, 7}, {1, 11}};
 
 // The body's strips, frames and texts, in drawing order.
@@ -115,18 +107,8 @@ constexpr BodyPiece kBody[] = {
     {u"Плътна рамка Вид плащане долу", Kind::Frame, 29, 17, 6},
 };
 
-struct FieldRow {
-    const char16_t* name;
-    const char16_t* type;
-    const char16_t* table;
-    const char16_t* picture;
-    int length;
-    double x;
-    double y;
-    double width;
-    int align;
-};
-constexpr FieldRow kFields[] = {
+// The fields above and below the amount in words.
+constexpr FieldRow kFieldsAboveWords[] = {
     {u"ДО БАНКА", u"T", u"BANK", u"Replicate(\"X\",30)", 30, 2.52, 10.4322, 4.42, ALIGN_LEFT},
     {u"КЛОН", nullptr, nullptr, u"Replicate(\"X\",30)", 30, 2.52, 9.8656, 4.42, ALIGN_LEFT},
     {u"АДРЕС", nullptr, nullptr, u"Replicate(\"X\",30)", 30, 2.52, 9.299, 4.42, ALIGN_LEFT},
@@ -139,7 +121,8 @@ constexpr FieldRow kFields[] = {
     {u"ВИД ВАЛУТА", u"T", u"CURRENCY", u"Replicate(\"A\",3)", 3, 8.3, 6.7326, 1.02, ALIGN_SPREAD},
     {u"ЛЕВА", u"N", nullptr, u"\"9999999999\"", 10, 9.32, 6.7326, 3.4, ALIGN_SPREAD},
     {u"СТОТИНКИ", u"N", nullptr, u"\"99\"", 2, 12.72, 6.7326, 0.68, ALIGN_SPREAD},
-    // "С ДУМИ" stands here.
+};
+constexpr FieldRow kFieldsBelowWords[] = {
     {u"ОСНОВАНИЕ", u"T", u"REASON", u"Replicate(\"X\",50)", 50, 1.5, 5.5994, 11.9, ALIGN_LEFT},
     {u"ОЩЕ", nullptr, nullptr, u"Replicate(\"X\",50)", 50, 1.5, 5.0328, 11.9, ALIGN_LEFT},
     {u"ВИД*", u"T", u"TDOC", u"Replicate(\"9\",1)", 1, 1.5, 4.4662, 0.34, ALIGN_SPREAD},
@@ -158,11 +141,6 @@ constexpr FieldRow kFields[] = {
     {u"ДАТА_ИЗП", u"D", nullptr, u"\"@D\"", 6, 7.62, 1.0666, 2.04, ALIGN_SPREAD},
     {u"ВИД_ПЛАЩ2", nullptr, nullptr, u"Replicate(\"X\",6)", 6, 11.36, 1.0666, 2.04, ALIGN_SPREAD},
 };
-constexpr int kFieldsBeforeWords = 12;
-
-QString optionalText(const char16_t* text) {
-    return text ? QString::fromUtf16(text) : QString();
-}
 
 }  // namespace
 
@@ -170,11 +148,7 @@ std::unique_ptr<ReportEngineDocument> buildPnvbTemplate() {
     FormBuilder b(QStringLiteral("Пр. нареждане/вн.бележка за плащане към бюджета"), QStringLiteral("13.90"),
                   QStringLiteral("11.48210"));
 
-    for (int i = 1; i <= 3; ++i) {
-        const double y = rowY(i) + 0.3;
-        b.line(QStringLiteral("Хоризонтална линия горе ляво ") + num(i), 2.52, y, 4.42, 0);
-        b.line(QStringLiteral("Хоризонтална линия горе дясно ") + num(i), 8.3, y, 5.1, 0);
-    }
+    addOrderBankLines(b, rowY);
 
     b.frame(QStringLiteral("Плътна рамка 1"), 1.5, 0.5, 11.9, 8.499);
     b.grid(QStringLiteral("Ред на документа 1"), 1.5, rowY(6), 11.9, 0.2833, kCell);
@@ -183,44 +157,17 @@ std::unique_ptr<ReportEngineDocument> buildPnvbTemplate() {
         b.line(QStringLiteral("Ред на документа") + num(i), 1.5, 0.5 + kRow * i, 11.9, 0);
 
     // Labels hanging under the writing lines of the bank block.
-    b.text(QStringLiteral("Текст - банка"), QStringLiteral("банка"), 3.2, 9.9656, 3.4, kRow, 0.25,
-           ALIGN_CENTER, ALIGN_TOP, 0.1);
-    b.text(QStringLiteral("Текст - уникален регистрационен номер"),
-           QStringLiteral("уникален регистрационен номер"), 8.98, 9.9656, 4.08, kRow, 0.25, ALIGN_CENTER,
-           ALIGN_TOP, 0.1);
-    b.text(QStringLiteral("Текст - дата на представяне"), QStringLiteral("дата на представяне"), 8.98, 9.399,
-           4.08, kRow, 0.25, ALIGN_CENTER, ALIGN_TOP, 0.1);
-    b.text(QStringLiteral("Текст - подпис на наредителя"), QStringLiteral("подпис на наредителя"), 8.98,
-           8.8324, 4.08, kRow, 0.25, ALIGN_CENTER, ALIGN_TOP, 0.1);
+    addOrderBankLabels(b, 3.2, 3.4, 9.9656, 9.399, 8.8324);
+    addOrderCaptions(b, kCaptions, rowY);
 
     int i = 0;
-    for (const Caption& c : kCaptions) {
-        ++i;
-        const QString text = QString::fromUtf16(c.text);
-        const double fontSize = c.fontSize > 0 ? c.fontSize : 0.25;
-        if (i <= 3) {
-            b.text(QStringLiteral("Текст - ") + text, text, columnX(c.column), rowY(c.row) + 0.2, 1.02, kRow,
-                   fontSize, ALIGN_RIGHT, ALIGN_MIDDLE, 0.1);
-        } else if (i == 9) {
-            b.text(QStringLiteral("Текст - ") + text, text, columnX(c.column), rowY(c.row) + 0.1, 1.02, kRow,
-                   fontSize, ALIGN_CENTER, ALIGN_TOP, 0.1);
-        } else {
-            b.text(QStringLiteral("Текст - ") + text, text, columnX(c.column), rowY(c.row) + 0.1, 2.04, kRow,
-                   fontSize, ALIGN_LEFT, ALIGN_TOP, 0.1);
-        }
-    }
-
-    i = 0;
     for (const ColumnRow& s : kSeparators)
-        b.line(QStringLiteral("Вертикална линия ") + num(++i), columnX(s.column), rowY(s.row), 0, kRow);
-    i = 0;
-    for (const ColumnRow& t : kTicks)
-        b.line(QStringLiteral("Вертикалная линия толстая") + num(++i), columnX(t.column), rowY(t.row), 0,
-               0.33996, thick());
+        b.line(QStringLiteral("Вертикална линия ") + num(++i), orderColumnX(s.column), rowY(s.row), 0, kRow);
+    addOrderMarks(b, kTicks, rowY);
 
     for (const BodyPiece& p : kBody) {
         const QString name = QString::fromUtf16(p.name);
-        const double x = columnX(p.column);
+        const double x = orderColumnX(p.column);
         const double y = rowY(p.row);
         const double w = p.cells * kCell;
         switch (p.kind) {
@@ -250,14 +197,9 @@ std::unique_ptr<ReportEngineDocument> buildPnvbTemplate() {
         }
     }
 
-    i = 0;
-    for (const FieldRow& f : kFields) {
-        if (i++ == kFieldsBeforeWords)
-            b.text(QStringLiteral("С ДУМИ"), QString(), 1.5, 6.166, 11.9, kRow, 0.3, ALIGN_LEFT, ALIGN_BOTTOM,
-                   0.1);
-        b.field(QString::fromUtf16(f.name), QString::fromUtf16(f.picture), f.length, f.x, f.y, f.width,
-                0.39662, f.align, optionalText(f.type), optionalText(f.table));
-    }
+    b.fields(kFieldsAboveWords, 0.39662);
+    b.text(QStringLiteral("С ДУМИ"), QString(), 1.5, 6.166, 11.9, kRow, 0.3, ALIGN_LEFT, ALIGN_BOTTOM, 0.1);
+    b.fields(kFieldsBelowWords, 0.39662);
 
     // The fixed fees code, one digit per framed cell of row 17.
     b.text(QStringLiteral("Такси - 001"), QStringLiteral("001"), 6.6, 1.1666, 1.02, kRow, 0.3, ALIGN_SPREAD,

@@ -5,13 +5,14 @@
 
 #include "templates/TemplateElements.h"
 #include "templates/TemplateGenerators.h"
+#include "templates/TransferOrderParts.h"
 
 using namespace tpl;
 
 namespace {
 
-constexpr double kCell = 0.34;
-constexpr double kRow = 0.5666;
+constexpr double kCell = kOrderCell;
+constexpr double kRow = kOrderRow;
 
 // Lower edge of form row r (1 to 29, from the top) and of body row g (1 to 26).
 double formRowY(int r) {
@@ -19,9 +20,6 @@ double formRowY(int r) {
 }
 double bodyRowY(int g) {
     return 0.5 + (26 - g) * kRow;
-}
-double columnX(int c) {
-    return 1.5 + c * kCell;
 }
 
 struct Span {
@@ -178,9 +176,33 @@ constexpr PartField kPartFields[] = {
     {u"ДАТА_ДО", 8, 10.68, 21, 2.72, ALIGN_SPREAD, u"D", nullptr, u"\"@D\""},
 };
 
-QString optionalText(const char16_t* text) {
-    return text ? QString::fromUtf16(text) : QString();
-}
+// Fields above the payment parts and below them.
+constexpr FieldRow kHeadFields[] = {
+    {u"ДО БАНКА", u"T", u"BANK", u"Replicate(\"X\",30)", 30, 2.52, 16.6648, 4.42, ALIGN_LEFT},
+    {u"КЛОН", nullptr, nullptr, u"Replicate(\"X\",30)", 30, 2.52, 16.0982, 4.42, ALIGN_LEFT},
+    {u"АДРЕС", nullptr, nullptr, u"Replicate(\"X\",30)", 30, 2.52, 15.5316, 4.42, ALIGN_LEFT},
+    {u"ДАТА", u"D", nullptr, u"\"@D\"", 10, 10.34, 16.0982, 1.36, ALIGN_CENTER},
+    {u"ИМЕ", u"T", u"BUDGET", u"Replicate(\"X\",30)", 30, 1.5, 14.665, 10.2, ALIGN_SPREAD},
+    {u"IBAN", nullptr, nullptr, u"Replicate(\"X\",22)", 22, 1.5, 14.0984, 7.48, ALIGN_SPREAD},
+    {u"BIC ПОЛ", nullptr, nullptr, u"Replicate(\"X\",8)", 8, 10.68, 14.0984, 2.72, ALIGN_SPREAD},
+    {u"ПРИ БАНКА", nullptr, nullptr, u"Replicate(\"X\",29)", 29, 1.5, 13.5318, 9.86, ALIGN_SPREAD},
+    {u"ВП_СЛУЖ", nullptr, nullptr, u"Replicate(\"X\",6)", 6, 11.36, 13.5318, 2.04, ALIGN_SPREAD},
+    {u"ВИД ВАЛУТА", u"T", u"CURRENCY", u"Replicate(\"A\",3)", 3, 8.3, 12.9652, 1.02, ALIGN_SPREAD},
+    {u"ЛЕВА", u"N", nullptr, u"\"9999999999\"", 10, 9.32, 12.9652, 3.4, ALIGN_SPREAD},
+    {u"СТОТИНКИ", u"N", nullptr, u"\"99\"", 2, 12.72, 12.9652, 0.68, ALIGN_SPREAD},
+};
+constexpr FieldRow kTailFields[] = {
+    {u"ЗАДЪЛЖЕНО", nullptr, nullptr, u"Replicate(\"X\",30)", 30, 1.5, 2.7664, 10.2, ALIGN_SPREAD},
+    {u"БУЛСТАТ", nullptr, nullptr, u"Replicate(\"X\",13)", 13, 1.5, 2.1998, 4.42, ALIGN_SPREAD},
+    {u"ЕГН", nullptr, nullptr, u"Replicate(\"X\",10)", 10, 6.6, 2.1998, 3.4, ALIGN_SPREAD},
+    {u"ЛНЧ", nullptr, nullptr, u"Replicate(\"X\",10)", 10, 10.0, 2.1998, 3.4, ALIGN_SPREAD},
+    {u"НАРЕДИТЕЛ", nullptr, nullptr, u"Replicate(\"X\",35)", 35, 1.5, 1.6332, 11.9, ALIGN_SPREAD},
+    {u"IBAN_OUR", nullptr, nullptr, u"Replicate(\"X\",22)", 22, 1.5, 1.0666, 7.48, ALIGN_SPREAD},
+    {u"BIC_OUR", nullptr, nullptr, u"Replicate(\"X\",8)", 8, 10.68, 1.0666, 2.72, ALIGN_SPREAD},
+    {u"Платежна", nullptr, nullptr, u"Replicate(\"X\",15)", 15, 1.5, 0.5, 5.1, ALIGN_SPREAD},
+    {u"ДАТА_ИЗП", u"D", nullptr, u"\"@D\"", 6, 7.62, 0.5, 2.04, ALIGN_SPREAD},
+    {u"ВИД_ПЛ", nullptr, nullptr, u"Replicate(\"X\",6)", 6, 11.36, 0.5, 2.04, ALIGN_SPREAD},
+};
 
 }  // namespace
 
@@ -188,17 +210,13 @@ std::unique_ptr<ReportEngineDocument> buildPnvbmTemplate() {
     FormBuilder b(QStringLiteral("Пр.нар./вн.бел. за пл. към бюджета(многоредово)"), QStringLiteral("13.90"),
                   QStringLiteral("17.71470"));
 
-    for (int i = 1; i <= 3; ++i) {
-        const double y = formRowY(i) + 0.3;
-        b.line(QStringLiteral("Хоризонтална линия горе ляво ") + num(i), 2.52, y, 4.42, 0);
-        b.line(QStringLiteral("Хоризонтална линия горе дясно ") + num(i), 8.3, y, 5.1, 0);
-    }
+    addOrderBankLines(b, formRowY);
 
     b.frame(QStringLiteral("Плътна рамка 1"), 1.5, 0.5, 11.9, 14.7316);
 
     int i = 0;
     for (const Span& s : kGrids)
-        b.grid(QStringLiteral("Ред на документа ") + num(++i), columnX(s.column), bodyRowY(s.row),
+        b.grid(QStringLiteral("Ред на документа ") + num(++i), orderColumnX(s.column), bodyRowY(s.row),
                s.cells * kCell, 0.2833, kCell);
 
     // Row lines; the thick ones close each payment part and the row of the amount in words.
@@ -210,18 +228,10 @@ std::unique_ptr<ReportEngineDocument> buildPnvbmTemplate() {
 
     i = 0;
     for (const Span& s : kFrames)
-        b.frame(QStringLiteral("Плътна рамка на клетка ") + num(++i), columnX(s.column), bodyRowY(s.row),
+        b.frame(QStringLiteral("Плътна рамка на клетка ") + num(++i), orderColumnX(s.column), bodyRowY(s.row),
                 s.cells * kCell, kRow);
 
-    b.text(QStringLiteral("Текст - банка"), QStringLiteral("банка"), 2.52, 16.1982, 4.08, kRow, 0.25,
-           ALIGN_CENTER, ALIGN_TOP, 0.1);
-    b.text(QStringLiteral("Текст - уникален регистрационен номер"),
-           QStringLiteral("уникален регистрационен номер"), 8.98, 16.1982, 4.08, kRow, 0.25, ALIGN_CENTER,
-           ALIGN_TOP, 0.1);
-    b.text(QStringLiteral("Текст - дата на представяне"), QStringLiteral("дата на представяне"), 8.98,
-           15.6316, 4.08, kRow, 0.25, ALIGN_CENTER, ALIGN_TOP, 0.1);
-    b.text(QStringLiteral("Текст - подпис на наредителя"), QStringLiteral("подпис на наредителя"), 8.98,
-           15.065, 4.08, kRow, 0.25, ALIGN_CENTER, ALIGN_TOP, 0.1);
+    addOrderBankLabels(b, 2.52, 4.08, 16.1982, 15.6316, 15.065);
 
     i = 0;
     for (const Caption& c : kCaptions) {
@@ -247,7 +257,7 @@ std::unique_ptr<ReportEngineDocument> buildPnvbmTemplate() {
             width = 0.68;
             hAlign = ALIGN_CENTER;
         }
-        b.text(name, text, columnX(c.column), y, width, kRow, fontSize, hAlign, vAlign, 0.1);
+        b.text(name, text, orderColumnX(c.column), y, width, kRow, fontSize, hAlign, vAlign, 0.1);
     }
 
     i = 0;
@@ -260,41 +270,17 @@ std::unique_ptr<ReportEngineDocument> buildPnvbmTemplate() {
         double y = formRowY(t.row);
         if (text == u"от дата" || text == u"до дата") y += 0.08499;
         const int vAlign = text == u"Период, за който се отнася плащането" ? ALIGN_TOP : ALIGN_MIDDLE;
-        b.text(name, text, columnX(t.column), y, t.cells * kCell, kRow, t.fontSize > 0 ? t.fontSize : 0.25,
-               ALIGN_CENTER, vAlign, 0, i == 2);
+        b.text(name, text, orderColumnX(t.column), y, t.cells * kCell, kRow,
+               t.fontSize > 0 ? t.fontSize : 0.25, ALIGN_CENTER, vAlign, 0, i == 2);
     }
 
     i = 0;
     for (const Tick& t : kTicks)
-        b.line(QStringLiteral("Дебела линия на документа") + num(++i), columnX(t.column), formRowY(t.row), 0,
-               t.rows * kRow, thick());
+        b.line(QStringLiteral("Дебела линия на документа") + num(++i), orderColumnX(t.column),
+               formRowY(t.row), 0, t.rows * kRow, thick());
 
     const double h = 0.39662;
-    const QString T = QStringLiteral("T");
-    b.field(QStringLiteral("ДО БАНКА"), QStringLiteral("Replicate(\"X\",30)"), 30, 2.52, 16.6648, 4.42, h,
-            ALIGN_LEFT, T, QStringLiteral("BANK"));
-    b.field(QStringLiteral("КЛОН"), QStringLiteral("Replicate(\"X\",30)"), 30, 2.52, 16.0982, 4.42, h,
-            ALIGN_LEFT);
-    b.field(QStringLiteral("АДРЕС"), QStringLiteral("Replicate(\"X\",30)"), 30, 2.52, 15.5316, 4.42, h,
-            ALIGN_LEFT);
-    b.field(QStringLiteral("ДАТА"), QStringLiteral("\"@D\""), 10, 10.34, 16.0982, 1.36, h, ALIGN_CENTER,
-            QStringLiteral("D"));
-    b.field(QStringLiteral("ИМЕ"), QStringLiteral("Replicate(\"X\",30)"), 30, 1.5, 14.665, 10.2, h,
-            ALIGN_SPREAD, T, QStringLiteral("BUDGET"));
-    b.field(QStringLiteral("IBAN"), QStringLiteral("Replicate(\"X\",22)"), 22, 1.5, 14.0984, 7.48, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("BIC ПОЛ"), QStringLiteral("Replicate(\"X\",8)"), 8, 10.68, 14.0984, 2.72, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("ПРИ БАНКА"), QStringLiteral("Replicate(\"X\",29)"), 29, 1.5, 13.5318, 9.86, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("ВП_СЛУЖ"), QStringLiteral("Replicate(\"X\",6)"), 6, 11.36, 13.5318, 2.04, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("ВИД ВАЛУТА"), QStringLiteral("Replicate(\"A\",3)"), 3, 8.3, 12.9652, 1.02, h,
-            ALIGN_SPREAD, T, QStringLiteral("CURRENCY"));
-    b.field(QStringLiteral("ЛЕВА"), QStringLiteral("\"9999999999\""), 10, 9.32, 12.9652, 3.4, h, ALIGN_SPREAD,
-            QStringLiteral("N"));
-    b.field(QStringLiteral("СТОТИНКИ"), QStringLiteral("\"99\""), 2, 12.72, 12.9652, 0.68, h, ALIGN_SPREAD,
-            QStringLiteral("N"));
+    b.fields(kHeadFields, h);
 
     b.text(QStringLiteral("С ДУМИ"), QString(), 1.5, 12.3986, 11.9, kRow, 0.3, ALIGN_LEFT, ALIGN_BOTTOM, 0.1);
 
@@ -306,26 +292,7 @@ std::unique_ptr<ReportEngineDocument> buildPnvbmTemplate() {
         }
     }
 
-    b.field(QStringLiteral("ЗАДЪЛЖЕНО"), QStringLiteral("Replicate(\"X\",30)"), 30, 1.5, 2.7664, 10.2, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("БУЛСТАТ"), QStringLiteral("Replicate(\"X\",13)"), 13, 1.5, 2.1998, 4.42, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("ЕГН"), QStringLiteral("Replicate(\"X\",10)"), 10, 6.6, 2.1998, 3.4, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("ЛНЧ"), QStringLiteral("Replicate(\"X\",10)"), 10, 10.0, 2.1998, 3.4, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("НАРЕДИТЕЛ"), QStringLiteral("Replicate(\"X\",35)"), 35, 1.5, 1.6332, 11.9, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("IBAN_OUR"), QStringLiteral("Replicate(\"X\",22)"), 22, 1.5, 1.0666, 7.48, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("BIC_OUR"), QStringLiteral("Replicate(\"X\",8)"), 8, 10.68, 1.0666, 2.72, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("Платежна"), QStringLiteral("Replicate(\"X\",15)"), 15, 1.5, 0.5, 5.1, h,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("ДАТА_ИЗП"), QStringLiteral("\"@D\""), 6, 7.62, 0.5, 2.04, h, ALIGN_SPREAD,
-            QStringLiteral("D"));
-    b.field(QStringLiteral("ВИД_ПЛ"), QStringLiteral("Replicate(\"X\",6)"), 6, 11.36, 0.5, 2.04, h,
-            ALIGN_SPREAD);
+    b.fields(kTailFields, h);
 
     // The fixed fees code, one digit per framed cell under "Такси**".
     b.text(QStringLiteral("Такси - 001"), QStringLiteral("001"), 6.6, 0.6, 1.02, kRow, 0.3, ALIGN_SPREAD,

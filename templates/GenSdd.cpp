@@ -1,6 +1,7 @@
 // The direct debit consent ("Съгласие за директен дебит"), 15.0 x 9.55 cm: a bank
 // block above a framed letter laid out on cells 0.3409 cm wide.
 
+#include "templates/SlipParts.h"
 #include "templates/TemplateElements.h"
 #include "templates/TemplateGenerators.h"
 
@@ -19,14 +20,28 @@ constexpr const char16_t* kLetterRows[] = {
     u"Платец - име",
 };
 
+constexpr FieldRow kBankFields[] = {
+    {u"ДО БАНКА", u"T", u"BANK", u"Replicate(\"X\",30)", 30, 2.5, 8.5, 5.0, ALIGN_LEFT},
+    {u"КЛОН", nullptr, nullptr, u"Replicate(\"X\",30)", 30, 2.5, 7.65, 5.0, ALIGN_LEFT},
+    {u"АДРЕС", nullptr, nullptr, u"Replicate(\"X\",30)", 30, 2.5, 6.8, 5.0, ALIGN_LEFT},
+    {u"ДАТА", u"D", nullptr, u"\"@D\"", 10, 10.5, 8.5, 2.0, ALIGN_CENTER},
+};
+constexpr FieldRow kLetterFields[] = {
+    {u"ИМЕ", u"T", u"CONTRACTOR", u"Replicate(\"X\",35)", 35, 2.1818, 4.6, 12.0, ALIGN_LEFT},
+    {u"ЛЕВА", u"N", nullptr, u"\"99999999.99\"", 12, 6.6135, 4.0, 2.5, ALIGN_RIGHT},
+    {u"ВИД ВАЛУТА", u"T", u"CURRENCY", u"Replicate(\"A\",3)", 3, 9.1135, 4.0, 2.5, ALIGN_LEFT},
+    {u"IBAN", nullptr, nullptr, u"Replicate(\"X\",22)", 22, 6.6135, 3.4, 7.4998, ALIGN_SPREAD},
+    {u"СРОК", nullptr, nullptr, u"Replicate(\"X\",40)", 40, 3.8863, 2.8, 10.227, ALIGN_SPREAD},
+    {u"УСЛОВИЯ 1", nullptr, nullptr, u"Replicate(\"X\",40)", 40, 3.2045, 2.2, 10.9088, ALIGN_SPREAD},
+    {u"УСЛОВИЯ 2", nullptr, nullptr, u"Replicate(\"X\",40)", 40, 2.1818, 1.6, 11.9315, ALIGN_SPREAD},
+    {u"ПЛАТЕЦ", nullptr, nullptr, u"Replicate(\"X\",35)", 35, 2.8636, 0.7, 11.2497, ALIGN_SPREAD},
+};
+
 }  // namespace
 
 std::unique_ptr<ReportEngineDocument> buildSddTemplate() {
     FormBuilder b(QStringLiteral("Съгласие за директен дебит"), QStringLiteral("15.0"),
                   QStringLiteral("9.55"));
-    const QString x30 = QStringLiteral("Replicate(\"X\",30)");
-    const QString x40 = QStringLiteral("Replicate(\"X\",40)");
-    const QString x35 = QStringLiteral("Replicate(\"X\",35)");
 
     b.text(QStringLiteral("Текст - банка"), QStringLiteral("банка"), 2.5, 7.65, 5.0, 0.85, 0.2, ALIGN_CENTER,
            ALIGN_TOP, 0.1);
@@ -35,12 +50,7 @@ std::unique_ptr<ReportEngineDocument> buildSddTemplate() {
     b.text(QStringLiteral("Текст - подпис на платеца"), QStringLiteral("подпис на платеца"), 8.5, 5.95, 6.0,
            0.85, 0.2, ALIGN_CENTER, ALIGN_TOP, 0.1);
 
-    b.field(QStringLiteral("ДО БАНКА"), x30, 30, 2.5, 8.5, 5.0, 0.85, ALIGN_LEFT, QStringLiteral("T"),
-            QStringLiteral("BANK"));
-    b.field(QStringLiteral("КЛОН"), x30, 30, 2.5, 7.65, 5.0, 0.85, ALIGN_LEFT);
-    b.field(QStringLiteral("АДРЕС"), x30, 30, 2.5, 6.8, 5.0, 0.85, ALIGN_LEFT);
-    b.field(QStringLiteral("ДАТА"), QStringLiteral("\"@D\""), 10, 10.5, 8.5, 2.0, 0.85, ALIGN_CENTER,
-            QStringLiteral("D"));
+    b.fields(kBankFields, 0.85);
 
     b.frame(QStringLiteral("Плътна рамка 1"), 1.5, 0.5, 13.0, 6.0);
 
@@ -48,11 +58,7 @@ std::unique_ptr<ReportEngineDocument> buildSddTemplate() {
            1.7, 5.75, 1.7045, 0.85, 0.4, ALIGN_LEFT, ALIGN_MIDDLE, 0, true);
     b.line(QStringLiteral("Под текста съгласие"), 1.5, 5.9, 13.0, 0);
 
-    for (int i = 1; i <= 3; ++i) {
-        const double y = 9.05 - 0.85 * i + 0.3;
-        b.line(QStringLiteral("Хоризонтална линия горе ляво ") + num(i), 2.5, y, 5.0, 0);
-        if (i != 2) b.line(QStringLiteral("Хоризонтална линия горе дясно ") + num(i), 8.5, y, 6.0, 0);
-    }
+    addSlipBankLines(b, 9.05);
 
     for (int row = 1; row <= 3; ++row) {
         const QString text = QString::fromUtf16(kLabels[row - 1]);
@@ -84,18 +90,7 @@ std::unique_ptr<ReportEngineDocument> buildSddTemplate() {
     b.line(QStringLiteral("Хоризонтална при условия 2"), 1.8409, 1.6, 12.2724, 0);
     b.line(QStringLiteral("Над платец"), 1.5, 1.3, 13.0, 0);
 
-    b.field(QStringLiteral("ИМЕ"), x35, 35, 2.1818, 4.6, 12.0, 0.85, ALIGN_LEFT, QStringLiteral("T"),
-            QStringLiteral("CONTRACTOR"));
-    b.field(QStringLiteral("ЛЕВА"), QStringLiteral("\"99999999.99\""), 12, 6.6135, 4.0, 2.5, 0.85,
-            ALIGN_RIGHT, QStringLiteral("N"));
-    b.field(QStringLiteral("ВИД ВАЛУТА"), QStringLiteral("Replicate(\"A\",3)"), 3, 9.1135, 4.0, 2.5, 0.85,
-            ALIGN_LEFT, QStringLiteral("T"), QStringLiteral("CURRENCY"));
-    b.field(QStringLiteral("IBAN"), QStringLiteral("Replicate(\"X\",22)"), 22, 6.6135, 3.4, 7.4998, 0.85,
-            ALIGN_SPREAD);
-    b.field(QStringLiteral("СРОК"), x40, 40, 3.8863, 2.8, 10.227, 0.85, ALIGN_SPREAD);
-    b.field(QStringLiteral("УСЛОВИЯ 1"), x40, 40, 3.2045, 2.2, 10.9088, 0.85, ALIGN_SPREAD);
-    b.field(QStringLiteral("УСЛОВИЯ 2"), x40, 40, 2.1818, 1.6, 11.9315, 0.85, ALIGN_SPREAD);
-    b.field(QStringLiteral("ПЛАТЕЦ"), x35, 35, 2.8636, 0.7, 11.2497, 0.85, ALIGN_SPREAD);
+    b.fields(kLetterFields, 0.85);
 
     // The footer of the deposit slip, right before the cut frame.
     b.footer(1.5, 0.2, 13.0, 0.3, 0.23);

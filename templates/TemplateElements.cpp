@@ -12,6 +12,10 @@ QString fontName() {
     return QStringLiteral("Arial");
 }
 
+QString optionalText(const char16_t* text) {
+    return text ? QString::fromUtf16(text) : QString();
+}
+
 FormBuilder::FormBuilder(const QString& type, const QString& width, const QString& height)
     : doc_(std::make_unique<ReportEngineDocument>()), font_(fontName()) {
     doc_->SetProperty(QStringLiteral("Type"), type);
@@ -21,53 +25,42 @@ FormBuilder::FormBuilder(const QString& type, const QString& width, const QStrin
     doc_->SetProperty(QStringLiteral("OffsetY"), QStringLiteral("0"));
 }
 
-FormBuilder::ElementPtr FormBuilder::add(const QString& name, int type) {
+FormBuilder::ElementPtr FormBuilder::add(const QString& name, int type, double x, double y, double w,
+                                         double h) {
     auto element = std::make_shared<ReportEngineElement>();
     element->Type = type;
     doc_->SetElement(name, element);
+    element->OffsetX = x;
+    element->OffsetY = y;
+    element->Width = w;
+    element->Height = h;
     return element;
 }
 
 FormBuilder::ElementPtr FormBuilder::line(const QString& name, double x, double y, double w, double h,
                                           const ReportEngineElementBorder& border) {
-    auto e = add(name, ELEMENT_LINE);
-    e->OffsetX = x;
-    e->OffsetY = y;
-    e->Width = w;
-    e->Height = h;
+    auto e = add(name, ELEMENT_LINE, x, y, w, h);
     e->Border = border;
     return e;
 }
 
 FormBuilder::ElementPtr FormBuilder::frame(const QString& name, double x, double y, double w, double h,
                                            const ReportEngineElementBorder& border) {
-    auto e = add(name, ELEMENT_RECTANGLE);
-    e->OffsetX = x;
-    e->OffsetY = y;
-    e->Width = w;
-    e->Height = h;
+    auto e = add(name, ELEMENT_RECTANGLE, x, y, w, h);
     e->Border = border;
     return e;
 }
 
 FormBuilder::ElementPtr FormBuilder::shade(const QString& name, double x, double y, double w, double h,
                                            int colorBG) {
-    auto e = add(name, ELEMENT_RECTANGLE);
-    e->OffsetX = x;
-    e->OffsetY = y;
-    e->Width = w;
-    e->Height = h;
+    auto e = add(name, ELEMENT_RECTANGLE, x, y, w, h);
     e->ColorBG = colorBG;
     return e;
 }
 
 FormBuilder::ElementPtr FormBuilder::grid(const QString& name, double x, double y, double w, double h,
                                           double radius, const ReportEngineElementBorder& border) {
-    auto e = add(name, ELEMENT_GRID);
-    e->OffsetX = x;
-    e->OffsetY = y;
-    e->Width = w;
-    e->Height = h;
+    auto e = add(name, ELEMENT_GRID, x, y, w, h);
     e->Radius = radius;
     e->Border = border;
     return e;
@@ -76,11 +69,7 @@ FormBuilder::ElementPtr FormBuilder::grid(const QString& name, double x, double 
 FormBuilder::ElementPtr FormBuilder::text(const QString& name, const QString& text, double x, double y,
                                           double w, double h, double fontSize, int hAlign, int vAlign,
                                           double margin, bool bold) {
-    auto e = add(name, ELEMENT_TEXT);
-    e->OffsetX = x;
-    e->OffsetY = y;
-    e->Width = w;
-    e->Height = h;
+    auto e = add(name, ELEMENT_TEXT, x, y, w, h);
     e->FontFace = font_;
     e->FontSize = fontSize;
     e->HorizontalAlign = hAlign;
@@ -95,6 +84,12 @@ FormBuilder::ElementPtr FormBuilder::text(const QString& name, const QString& te
 void FormBuilder::field(const QString& cName, const QString& cPicture, int nLength, double x, double y,
                         double w, double h, int nHAlign, const QString& cType, const QString& cOptions) {
     EDITFIELD(*doc_, cName, cPicture, nLength, QPointF(x, y), QSizeF(w, h), nHAlign, 0.3, cType, cOptions);
+}
+
+void FormBuilder::fields(std::span<const FieldRow> rows, double height) {
+    for (const FieldRow& f : rows)
+        field(QString::fromUtf16(f.name), QString::fromUtf16(f.picture), f.length, f.x, f.y, f.width, height,
+              f.align, optionalText(f.type), optionalText(f.table));
 }
 
 FormBuilder::ElementPtr FormBuilder::footer(double x, double y, double w, double h, double fontSize) {

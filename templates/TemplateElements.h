@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <span>
 
 #include "report/ReportEngineDocument.h"
 #include "report/ReportEngineElement.h"
@@ -38,6 +39,22 @@ inline QString num(int n) {
     return QString::number(n);
 }
 
+// An optional text of a table row: nullptr stands for none (a null text).
+QString optionalText(const char16_t* text);
+
+// One data field of a form's field table, as EDITFIELD takes it.
+struct FieldRow {
+    const char16_t* name;
+    const char16_t* type;   // nullptr: none
+    const char16_t* table;  // nullptr: none
+    const char16_t* picture;
+    int length;
+    double x;
+    double y;
+    double width;
+    int align;
+};
+
 // One form under construction. Every element is a new ReportEngineElement added
 // with SetElement under its name, so the list order is the call order.
 class FormBuilder {
@@ -67,6 +84,8 @@ class FormBuilder {
     // A data field through EDITFIELD.
     void field(const QString& cName, const QString& cPicture, int nLength, double x, double y, double w,
                double h, int nHAlign, const QString& cType = QString(), const QString& cOptions = QString());
+    // The data fields of a table in its order, all of the same height.
+    void fields(std::span<const FieldRow> rows, double height);
 
     // The footer "Copyright": the maker's line, centred both ways, no margin.
     ElementPtr footer(double x, double y, double w, double h, double fontSize);
@@ -77,7 +96,8 @@ class FormBuilder {
     std::unique_ptr<ReportEngineDocument> take() { return std::move(doc_); }
 
   private:
-    ElementPtr add(const QString& name, int type);
+    // A new element of the type at its place, added under its name.
+    ElementPtr add(const QString& name, int type, double x, double y, double w, double h);
 
     std::unique_ptr<ReportEngineDocument> doc_;
     QString font_;
