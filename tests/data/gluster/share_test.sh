@@ -225,6 +225,7 @@ start_worker B "$work/prog2" "$m2" kill "$pairs" "$sync"
 pb=$last_pid
 wait_ready "$sync" A B
 touch "$sync/go"
+index_before=$(stat -c %i "$brick/kill/vudi1.cdx")
 target=$((pairs / 3))
 for _ in $(seq 3000); do
   [ -s "$sync/committed.A" ] && [ "$(wc -l <"$sync/committed.A")" -ge $target ] && break
@@ -239,5 +240,8 @@ rb=0
 wait "$pb" || rb=$?
 [ $rb = 0 ] || die "B did not finish after A was killed ($rb)"
 check kill "$sync" A B
+if [ "$(stat -c %i "$brick/kill/vudi1.cdx")" != "$index_before" ]; then
+  say "the journal's index was rebuilt after the kill"
+fi
 
 say "passed: one workstation $rate1, two workstations $rate2a + $rate2b appends a second"
