@@ -179,9 +179,15 @@ struct Script {
         auto* timer = new QTimer();
         timer->setInterval(10);
         auto started = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, title, step, ran, limitMs, started] {
+        auto seen = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, title, step, ran, limitMs, started, seen] {
             *started += 10;
-            if (xb::Dialog* d = visibleDialog(title)) {
+            xb::Dialog* d = visibleDialog(title);
+            // Shown, then given the focus: the step runs once the window is
+            // the active one and has been visible for a few rounds (or for
+            // half a second, should it never become active).
+            if (d) ++*seen;
+            if (d && ((d->widget()->isActiveWindow() && *seen >= 3) || *seen >= 50)) {
                 timer->stop();
                 timer->deleteLater();
                 if (ran) *ran = true;
@@ -205,6 +211,8 @@ inline void pressKey(xb::Dialog* dialog, int key) {
     xb::Part* target = xb::focusPart();
     if (!target || !dialog->widget() || !target->widget() || target->widget()->window() != dialog->widget())
         target = dialog->drawingArea();
+    // A dialog hands its keys to its drawing area.
+    if (auto* focusedDialog = qobject_cast<xb::Dialog*>(target)) target = focusedDialog->drawingArea();
     xb::sendAppEvent(xb::event::Keyboard, vars::Value(key), {}, target);
 }
 

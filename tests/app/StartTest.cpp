@@ -7,6 +7,8 @@
 #include "AppTestSupport.h"
 #include "app/AboutBox.h"
 #include "app/FirmChoiceDialog.h"
+#include "app/FirmEditor.h"
+#include "app/NewFirmEditor.h"
 #include "app/Rodiviz.h"
 #include "data/FirmTables.h"
 #include "templates/GenerateRed.h"
@@ -209,6 +211,46 @@ TEST_F(Start, AFirmChangeFromTheMenuRunsANewApplicationInsideTheOld) {
     EXPECT_EQ(engineDuringChange, 0);
     EXPECT_EQ(engines.destroyed, 1);
     EXPECT_EQ(vars::Store::global().names(), QStringList());
+}
+
+TEST_F(Start, ANewFirmAndItsNextYearGetTheirNineTablesWhenChosen) {
+    {
+        EntryVariables entry;
+        Messages messages;
+        auto* editor = new FirmEditor();
+        editor->Create();
+        auto* dialog = new NewFirmEditor(editor);
+        dialog->Create();
+        ASSERT_TRUE(dialog->MakeNewFirm(QStringLiteral("2024"), QStringLiteral("Алфа")));
+        dialog->Destroy();
+        editor->Run();
+        ASSERT_TRUE(editor->NewYear());
+        editor->Destroy();
+        EXPECT_EQ(messages.titles(),
+                  (QStringList{QStringLiteral("Информация"), QStringLiteral("Потвърждение"),
+                               QStringLiteral("Информация")}));
+    }
+    const QList<FirmRow> rows = firmRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].dir.trimmed(), data + QStringLiteral("\\2025\\F01\\VUDI\\"));
+    EXPECT_EQ(rows[1].number, 1);
+
+    Script script;
+    script.when(kChoice, [](xb::Dialog* d) {
+        auto* dialog = static_cast<FirmChoiceDialog*>(d);
+        dialog->FirmList->setData({1});  // 2025, the latest year, is selected
+        pressKey(dialog, 13);            // the focus is on the year list: Enter moves on
+        xb::sendAppEvent(xb::event::Activate, {}, {}, dialog->ChooseButton);
+    });
+    QString status;
+    script.when(kMain, [&status](xb::Dialog* d) {
+        status = RodIvizApplication::current()->statusPane(1)->caption();
+        pressKey(d, 27);
+    });
+    RODIVIZ();
+    EXPECT_EQ(status, QStringLiteral("Фирма: Алфа, година: 2025"));
+    EXPECT_EQ(tableFiles(data + QStringLiteral("/2025/F01/VUDI")).size(), 9);
+    EXPECT_TRUE(tableFiles(data + QStringLiteral("/2024/F01/VUDI")).isEmpty());
 }
 
 // ---- hosted mode -----------------------------------------------------------------------------
