@@ -3,8 +3,11 @@
 // bench_startup (the driver) prepares a scratch installation in hosted mode
 // (a program folder with the shipped tables, a host firm folder), then starts
 // child processes and takes their figures:
-//   bench_startup_bare <t0>          a QApplication and one window; reports
-//                                    when the window is shown
+//   bench_startup_bare <t0> [label]  a QApplication and one window (with a
+//                                    line of text when "label" is given, so
+//                                    that the font database is read as any
+//                                    window with text reads it); reports when
+//                                    the window is shown
 //   bench_startup host <t0> <dbf>    a host program: declares the host's
 //                                    variables and calls RODIVIZ from
 //                                    libvudi.so; reports when the main window
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("bare"));
     window.resize(600, 240);
+    if (argc > 2 && QByteArray(argv[2]) == "label") new QLabel(QStringLiteral("НУВ Документи"), &window);
     window.show();
     return app.exec();
 }
@@ -118,13 +123,13 @@ int host(int argc, char** argv) {
     return clock.elapsed >= 0 ? 0 : 1;
 }
 
-qint64 runChild(const QString& program, QStringList args, const QString& dir) {
+// Starts a child with its arguments: `before`, the clock t0, `after`.
+qint64 runChild(const QString& program, const QStringList& before, const QStringList& after,
+                const QString& dir) {
     QProcess p;
     p.setWorkingDirectory(dir);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    args.prepend(QString::number(monotonicNs()));
-    if (args.size() > 1) args.swapItemsAt(0, 1);  // host mode: "host" first, then t0
-    p.start(program, args);
+    p.start(program, before + QStringList{QString::number(monotonicNs())} + after);
     if (!p.waitForFinished(120000) || p.exitCode() != 0) return -1;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
         if (line.startsWith("shown ")) return line.mid(6).toLongLong();
@@ -159,18 +164,20 @@ int main(int argc, char** argv) {
     const QString bare = QFileInfo(self).dir().filePath(QStringLiteral("bench_startup_bare"));
     // The first hosted start creates the firm's nine tables; the timed starts
     // find them and check them for an upgrade, as every later start does.
-    const qint64 first = runChild(self, {QStringLiteral("host"), firmRoot}, program);
+    const qint64 first = runChild(self, {QStringLiteral("host")}, {firmRoot}, program);
     if (first < 0) {
         std::fprintf(stderr, "bench_startup: the hosted start failed\n");
         return 1;
     }
     QList<qint64> hosted;
     QList<qint64> bareTimes;
+    QList<qint64> labelTimes;
     for (int i = 0; i < runs; ++i) {
-        bareTimes << runChild(bare, {}, program);
-        hosted << runChild(self, {QStringLiteral("host"), firmRoot}, program);
+        bareTimes << runChild(bare, {}, {}, program);
+        labelTimes << runChild(bare, {}, {QStringLiteral("label")}, program);
+        hosted << runChild(self, {QStringLiteral("host")}, {firmRoot}, program);
     }
-    if (bareTimes.contains(-1) || hosted.contains(-1)) {
+    if (bareTimes.contains(-1) || labelTimes.contains(-1) || hosted.contains(-1)) {
         std::fprintf(stderr, "bench_startup: a run failed\n");
         return 1;
     }
@@ -179,13 +186,16 @@ int main(int argc, char** argv) {
     const int tables =
         QDir(firmRoot + QStringLiteral("/VUDI")).entryList({QStringLiteral("*.dbf")}, QDir::Files).size();
     const double b = medianMs(bareTimes);
+    const double l = medianMs(labelTimes);
     const double h = medianMs(hosted);
     std::printf("platform %s, %d runs each (median)\n", qgetenv("QT_QPA_PLATFORM").constData(), runs);
     std::printf("first hosted start (nine tables created): %.1f ms\n", first / 1e6);
     std::printf("bare Qt window shown:                     %.1f ms\n", b);
+    std::printf("bare Qt window with a text label shown:   %.1f ms\n", l);
     std::printf("hosted start, main window shown:          %.1f ms (%d templates, %d tables)\n", h, templates,
                 tables);
-    std::printf("ratio: %.2f\n", b > 0 ? h / b : 0.0);
+    std::printf("ratio to the bare window: %.2f; to the window with a label: %.2f\n", b > 0 ? h / b : 0.0,
+                l > 0 ? h / l : 0.0);
     return 0;
 }
 
