@@ -62,8 +62,8 @@ bool MemoFile::open(const QString& path, bool writable, QString* error, bool cac
 }
 
 const char* MemoFile::peek(qint64 offset, qint64 length) const {
-    constexpr qint64 kWindow = 256 * 1024;
-    if (!cache_ || length > kWindow || offset < 0) return nullptr;
+    const qint64 kWindow = cache_ ? 256 * 1024 : 64 * 1024;
+    if (length > kWindow || offset < 0) return nullptr;
     if (offset < windowStart_ || offset + length > windowStart_ + window_.size()) {
         // Only a reader walking forward through the file gets a window.
         const bool sequential = offset > lastOffset_ && offset - lastOffset_ < 16384;

@@ -26,8 +26,15 @@ class MemoFile {
     static bool createEmpty(const QString& path, QString* error);
 
     // `cache` keeps a read-ahead window of the file (only for exclusive use,
-    // when nobody else can change it).
+    // when nobody else can change it). Without it a smaller window serves a
+    // forward walk until dropWindow() (the table drops it at every lock
+    // boundary, write and header read, and after a short time).
     bool open(const QString& path, bool writable, QString* error, bool cache = false);
+    void dropWindow() {
+        if (cache_) return;
+        window_.clear();
+        windowStart_ = 0;
+    }
     void close() {
         flushHeader();
         file_.close();

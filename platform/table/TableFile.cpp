@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QAtomicInteger>
+#include <chrono>
 #include <cstring>
 
 #include "platform/fs/FileSystem.h"
@@ -23,6 +24,12 @@ void put32(char* p, quint32 v) {
 }
 
 QAtomicInteger<int> packCounter;
+
+qint64 monotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace
 
@@ -102,6 +109,7 @@ void TableFile::close() {
 
 std::optional<qint64> TableFile::freshCount(QString* error) {
     if (exclusive_) return count_;
+    dropWindow();
     char c[4];
     if (!file_.readAt(4, c, 4)) {
         if (error) *error = tableWhere(path()) + QStringLiteral(": cannot read the record count");
@@ -118,9 +126,50 @@ std::optional<qint64> TableFile::freshCount(QString* error) {
     return count_;
 }
 
+void TableFile::dropWindow() {
+    if (exclusive_) return;
+    if (windowCount_ > 0) {
+        window_.clear();
+        windowFirst_ = windowCount_ = 0;
+    }
+    if (memo_.isOpen()) memo_.dropWindow();
+}
+
+bool TableFile::readShared(qint64 recno, char* out, QString* error) {
+    const int len = header_.recordLength;
+    const qint64 now = monotonicMs();
+    if (windowCount_ > 0 && now > windowDeadline_) dropWindow();
+    const bool sequential = recno == lastRead_ + 1;
+    lastRead_ = recno;
+    if (!sequential) {
+        // A jump reads from the file, as every move did before.
+        dropWindow();
+        return readRecords(recno, 1, out, error);
+    }
+    if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_) {
+        std::memcpy(out, window_.constData() + (recno - windowFirst_) * len, len);
+        return true;
+    }
+    // Only a forward walk reads ahead, and only as far as the records known
+    // to be in the table.
+    const qint64 span = qMin<qint64>(qMax<qint64>(1, 65536 / len), count_ - recno + 1);
+    if (span < 2) return readRecords(recno, 1, out, error);
+    dropWindow();  // the memos' window too: both start fresh
+    window_.resize(span * len);
+    if (!readRecords(recno, span, window_.data(), error)) {
+        window_.clear();
+        return false;
+    }
+    windowFirst_ = recno;
+    windowCount_ = span;
+    windowDeadline_ = now + kSharedWindowMs;
+    std::memcpy(out, window_.constData(), len);
+    return true;
+}
+
 bool TableFile::readRecord(qint64 recno, char* out, QString* error) {
     const int len = header_.recordLength;
-    if (!exclusive_) return readRecords(recno, 1, out, error);
+    if (!exclusive_) return readShared(recno, out, error);
     if (recno == unwrittenTail_) {  // appended, not written yet: blank
         std::memset(out, ' ', len);
         return true;
@@ -161,6 +210,7 @@ bool TableFile::writeRecord(qint64 recno, const char* data, QString* error) {
         if (error) *error = tableWhere(path()) + QStringLiteral(" is open read-only");
         return false;
     }
+    dropWindow();
     if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
         std::memcpy(window_.data() + (recno - windowFirst_) * header_.recordLength, data,
                     header_.recordLength);
@@ -212,6 +262,7 @@ std::optional<qint64> TableFile::appendRecord(const char* data, QString* error) 
 }
 
 bool TableFile::writeTail(qint64 recno, const char* data, QString* error) {
+    dropWindow();
     QByteArray rec(data, header_.recordLength);
     rec.append(kEofMarker);
     if (!file_.writeAt(recordOffset(recno), rec)) {
@@ -248,6 +299,7 @@ bool TableFile::beginSection(bool exclusiveSection, QString* error) {
     }
     // A shared section works on a read-only file too: readers of an index wait
     // for a writer to finish its pages.
+    dropWindow();
     if (!file_.lockWithin(LockLayout::kAppendLock, 1,
                           exclusiveSection ? RawFile::LockKind::Exclusive : RawFile::LockKind::Shared,
                           LockLayout::kSectionWaitMs)) {
@@ -261,13 +313,17 @@ bool TableFile::beginSection(bool exclusiveSection, QString* error) {
 
 void TableFile::endSection() {
     if (exclusive_ || sectionDepth_ == 0) return;
-    if (--sectionDepth_ == 0) file_.unlock(LockLayout::kAppendLock, 1);
+    if (--sectionDepth_ == 0) {
+        file_.unlock(LockLayout::kAppendLock, 1);
+        dropWindow();
+    }
 }
 
 bool TableFile::lockRecord(qint64 recno) {
     if (exclusive_ || readOnly_) return true;
     if (locks_.contains(recno)) return true;
     if (recno < 1 || recno > LockLayout::kMaxRecords) return false;
+    dropWindow();
     if (!file_.tryLock(LockLayout::recordLock(recno), 1, RawFile::LockKind::Exclusive)) return false;
     locks_.insert(recno);
     return true;
@@ -276,6 +332,7 @@ bool TableFile::lockRecord(qint64 recno) {
 void TableFile::unlockRecord(qint64 recno) {
     if (!locks_.remove(recno)) return;
     file_.unlock(LockLayout::recordLock(recno), 1);
+    dropWindow();
 }
 
 QList<qint64> TableFile::lockedRecords() const {
@@ -287,6 +344,7 @@ QList<qint64> TableFile::lockedRecords() const {
 void TableFile::unlockAll() {
     for (qint64 r : std::as_const(locks_)) file_.unlock(LockLayout::recordLock(r), 1);
     locks_.clear();
+    dropWindow();
 }
 
 std::optional<QString> TableFile::readMemo(const FieldDef& field, const char* bytes, QString* error) {

@@ -7,7 +7,12 @@
 // only as a lower bound (records are never removed while others may have the
 // table open: packing needs exclusive use). Everything that depends on the end
 // of the table reads the count afresh from the header. Records and memos are
-// read from the file each time they are asked for.
+// read from the file when they are asked for, except that a reader walking
+// forward record by record without locks gets a short read-ahead window
+// (records and memos; any other move reads from the file). The window lives at most kSharedWindowMs and is
+// dropped at every lock boundary (record locks, the append section), on every
+// write and whenever the header is read again, so whatever follows a lock is
+// read from the file.
 
 #include <QByteArray>
 #include <QSet>
@@ -49,7 +54,8 @@ class TableFile {
         return qint64(header_.headerLength) + (recno - 1) * header_.recordLength;
     }
     // Reads one record. Opened exclusively, records come from a read-ahead
-    // window of the file (nobody else can change them); shared, from the file.
+    // window of the file (nobody else can change them); shared, from the file
+    // or from the short window of a forward walk (see the refresh rule).
     bool readRecord(qint64 recno, char* out, QString* error);
     // Reads `n` records from `first` on into `out` (n * record length bytes).
     bool readRecords(qint64 first, qint64 n, char* out, QString* error);
@@ -82,12 +88,18 @@ class TableFile {
 
     bool sync();
 
+    // Shared use: forgets the read-ahead windows of the table and its memos.
+    void dropWindow();
+    // How long a shared read-ahead window may be used, in milliseconds.
+    static constexpr int kSharedWindowMs = 50;
+
     // Pack: writes the kept records (in order) to a new file that replaces
     // this one; the open file and its exclusive lock move to the new file.
     bool replaceRecords(const QByteArray& records, qint64 count, QString* error);
 
   private:
     bool writeTail(qint64 recno, const char* data, QString* error);
+    bool readShared(qint64 recno, char* out, QString* error);
 
     RawFile file_;
     MemoFile memo_;
@@ -101,7 +113,8 @@ class TableFile {
     qint64 windowFirst_ = 0;
     qint64 windowCount_ = 0;
     qint64 lastRead_ = 0;
-    qint64 unwrittenTail_ = 0;  // exclusive use: appended record not yet in the file
+    qint64 windowDeadline_ = 0;  // shared use: monotonic ms after which the window is dropped
+    qint64 unwrittenTail_ = 0;   // exclusive use: appended record not yet in the file
     bool sectionExclusive_ = false;
     QSet<qint64> locks_;
 };

@@ -6,9 +6,11 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
 
 #include "TableTestSupport.h"
 #include "common/QtPrinters.h"
+#include "platform/table/TableFile.h"
 
 using namespace dbf;
 using namespace tabletest;
@@ -264,4 +266,53 @@ TEST_F(MultiProcess, AnIndexLeftHalfChangedIsRebuiltByTheNextWriter) {
     perl = perlCdx(path("k.cdx"), "K", "char");
     ASSERT_EQ(perl.records.size(), 8);
     EXPECT_EQ(perl.records.last(), 2);
+}
+
+// A forward walk without locks may read ahead, but never past a lock, a jump
+// or a short time: what follows those is read from the file.
+TEST_F(MultiProcess, AForwardWalkReadsTheFileAgainAfterALockAJumpAndAPause) {
+    makeTable(50);
+    WorkArea* writer = engine.use(path("t.dbf"));
+    WorkArea* reader = engine.use(path("t.dbf"));
+    ASSERT_TRUE(writer && reader);
+    auto change = [&](qint64 recno, const QString& value) {
+        ASSERT_TRUE(writer->goTo(recno));
+        ASSERT_TRUE(writer->rlock());
+        ASSERT_TRUE(writer->putValue("K", value));
+        ASSERT_TRUE(writer->unlock());
+    };
+    auto key = [&] { return reader->value("K").toText().trimmed(); };
+    ASSERT_TRUE(reader->goTop());
+    ASSERT_EQ(reader->skip(1), 1);  // record 2: a walk has begun
+
+    change(3, "L3");
+    ASSERT_EQ(reader->skip(1), 1);
+    ASSERT_TRUE(reader->rlock());
+    EXPECT_EQ(key(), "L3");  // locked: read afresh
+
+    change(4, "L4");
+    ASSERT_TRUE(reader->unlock());
+    ASSERT_EQ(reader->skip(1), 1);
+    EXPECT_EQ(key(), "L4");  // after the unlock
+
+    change(6, "J6");
+    ASSERT_TRUE(reader->goTo(6));
+    EXPECT_EQ(key(), "J6");  // a jump
+
+    change(8, "P8");
+    ASSERT_EQ(reader->skip(1), 1);
+    QThread::msleep(TableFile::kSharedWindowMs + 20);
+    ASSERT_EQ(reader->skip(1), 1);
+    EXPECT_EQ(key(), "P8");  // a pause
+
+    change(30, "W30");  // a write of this process's own, in another work area
+    ASSERT_TRUE(reader->rlock(9));
+    ASSERT_TRUE(reader->unlock(9));
+    for (qint64 r = 8; r < 30; ++r) ASSERT_EQ(reader->skip(1), 1);
+    EXPECT_EQ(key(), "W30");
+
+    // The whole walk still sees every record once.
+    qint64 n = 0;
+    for (reader->goTop(); !reader->eof(); reader->skip(1)) ++n;
+    EXPECT_EQ(n, 50);
 }
