@@ -36,7 +36,10 @@
 //   matters (recCount, going to the bottom or past the last known record), so
 //   another process's appends are seen without reopening.
 // - A record is read from the file whenever the pointer moves to it and when
-//   it is locked; memos are read when asked for.
+//   it is locked; memos are read when asked for. The one exception is a walk
+//   forward record by record without locks: it reads ahead in a short window
+//   (records and memos) that is dropped at every lock boundary, write, jump
+//   and header read, and after TableFile::kSharedWindowMs.
 // - Index pages are cached while the index file's change counter stays the
 //   same; every change made while shared bumps the counter.
 // - File sizes are asked of the file server each time (statx with
