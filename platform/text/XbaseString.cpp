@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -142,7 +143,10 @@ QString numberText(double value, int decimals) {
     if (!std::isfinite(value)) return QStringLiteral("0");
     if (decimals >= 0) return fixed(value, decimals);
     // Shortest text that reads back as the same double, never in exponent form.
-    QString f = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (ec != std::errc()) return QString::number(value, 'f', QLocale::FloatingPointShortest);
+    QString f = QString::fromLatin1(buf, end - buf);
     if (f == u"-0") f = QStringLiteral("0");
     return f;
 }
