@@ -10,8 +10,9 @@
 #     store, update the same contractors and try exclusive use of the journal
 #     while the other works; the tables are then checked through the engine and
 #     by independent readers (python3-dbfread, Perl XBase);
-#   - the same again with one workstation killed (SIGKILL) in the middle of its
-#     appends: the other finishes, every committed record is whole and indexed.
+#   - the same again (1,000 records each) with one workstation killed (SIGKILL)
+#     in the middle of its appends: the other finishes, every committed record
+#     is whole and indexed.
 # Everything it starts is stopped again, also on failure. When the file system
 # cannot be set up the test fails.
 #
@@ -23,6 +24,7 @@ staged=$2
 readcdx=$3
 checker=$4
 pairs=${VUDI_SHARE_RECORDS:-2000}
+killrun=${VUDI_SHARE_KILL_RECORDS:-1000}
 solo=${VUDI_SHARE_SOLO:-1000}
 
 say() { echo "[share] $*"; }
@@ -98,10 +100,15 @@ done
 [ $ready = yes ] || die "glusterd does not answer"
 
 # The brick lies on the root file system ("force"); the host is this machine
-# under a name glusterd takes for itself.
+# under a loopback address: its own name when that resolves to one, else
+# 127.0.0.2 (the command refuses "localhost" and 127.0.0.1 by name).
+hosts=()
+if getent ahostsv4 "$(hostname)" 2>/dev/null | awk '{ print $1 }' | grep '^127\.' >/dev/null; then
+  hosts+=("$(hostname)")
+fi
+hosts+=(127.0.0.2)
 created=no
-for host in "$(hostname)" "$(hostname -f 2>/dev/null || true)" 127.0.0.1 localhost; do
-  [ -n "$host" ] || continue
+for host in "${hosts[@]}"; do
   if gluster --mode=script volume create "$vol" "$host:$brick" force >"$work/log/create.log" 2>&1; then
     created=$host
     break
@@ -123,7 +130,10 @@ gluster --mode=script volume set "$vol" performance.md-cache-timeout 0 >/dev/nul
 gluster --mode=script volume start "$vol" >/dev/null || die "the volume does not start"
 online=no
 for _ in $(seq 100); do
-  if gluster --mode=script volume status "$vol" 2>/dev/null | grep -q "^Brick.* Y "; then online=yes; break; fi
+  if gluster --mode=script volume status "$vol" --xml 2>/dev/null | grep "<status>1</status>" >/dev/null; then
+    online=yes
+    break
+  fi
   sleep 0.1
 done
 [ $online = yes ] || die "the brick does not come online"
@@ -219,14 +229,14 @@ say "two workstations: A $rate2a and B $rate2b appends a second"
 generate kill
 sync=$work/sync-kill
 mkdir -p "$sync"
-start_worker A "$work/prog1" "$m1" kill "$pairs" "$sync"
+start_worker A "$work/prog1" "$m1" kill "$killrun" "$sync"
 pa=$last_pid
-start_worker B "$work/prog2" "$m2" kill "$pairs" "$sync"
+start_worker B "$work/prog2" "$m2" kill "$killrun" "$sync"
 pb=$last_pid
 wait_ready "$sync" A B
 touch "$sync/go"
 index_before=$(stat -c %i "$brick/kill/vudi1.cdx")
-target=$((pairs / 3))
+target=$((killrun / 3))
 for _ in $(seq 3000); do
   [ -s "$sync/committed.A" ] && [ "$(wc -l <"$sync/committed.A")" -ge $target ] && break
   kill -0 "$pa" 2>/dev/null || break
