@@ -279,8 +279,13 @@ bool WorkArea::flush() {
     const QList<KeyChange> changes = indexed ? keyChanges(old, keysPending_) : QList<KeyChange>();
     // Every index whose keys change is marked before the record is written,
     // so a stop anywhere from here on is repaired from the table.
-    for (const KeyChange& c : changes)
-        if (!cdx(orders_[c.order]).beginChange()) return fail(cdx(orders_[c.order]).error());
+    for (const KeyChange& c : changes) {
+        if (!cdx(orders_[c.order]).beginChange()) {
+            fail(cdx(orders_[c.order]).error());
+            commitChanges();  // nothing was changed yet
+            return false;
+        }
+    }
     bool ok = true;
     if (dirty_ && !table_.writeRecord(recno_, record_.constData(), &why)) ok = fail(why);
     if (ok) ok = applyKeyChanges(changes);
