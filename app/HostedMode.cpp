@@ -55,26 +55,26 @@ struct ImportSpec {
 
 // Appends every host row whose trimmed name and number the target table does
 // not hold yet. The append and the lock are the table engine's own, once.
-void importRows(DatabaseEngine& engine, const QString& firmDir, const ImportSpec& spec) {
+void importRows(DatabaseEngine& engine, const QString& firmDir, const ImportSpec& plan) {
     dbf::Engine& tables = engine.tables();
-    const QString hostAlias = engine.Use(hostTablePath(firmDir, spec.hostFile));
-    const QString alias = hostAlias.isEmpty() ? QString() : engine.UseConf(spec.target);
+    const QString hostAlias = engine.Use(hostTablePath(firmDir, plan.hostFile));
+    const QString alias = hostAlias.isEmpty() ? QString() : engine.UseConf(plan.target);
     dbf::WorkArea* host = hostAlias.isEmpty() ? nullptr : tables.area(hostAlias);
     dbf::WorkArea* target = alias.isEmpty() ? nullptr : tables.area(alias);
     if (host && target) {
         for (host->goTop(); !host->eof(); host->skip()) {
-            const QString name = text::allTrim(host->value(spec.hostName).toText());
-            const QString number = text::allTrim(host->value(spec.hostNumber).toText());
-            if (spec.skipWithoutNumber && number.isEmpty()) continue;
+            const QString name = text::allTrim(host->value(plan.hostName).toText());
+            const QString number = text::allTrim(host->value(plan.hostNumber).toText());
+            if (plan.skipWithoutNumber && number.isEmpty()) continue;
             bool found = false;
             for (target->goTop(); !target->eof() && !found; target->skip())
-                found = text::allTrim(target->value(spec.targetName).toText()) == name &&
-                        text::allTrim(target->value(spec.targetNumber).toText()) == number;
+                found = text::allTrim(target->value(plan.targetName).toText()) == name &&
+                        text::allTrim(target->value(plan.targetNumber).toText()) == number;
             if (found) continue;
             target->appendBlank();
             target->rlock();
-            target->putValue(spec.targetName, Value(name));
-            target->putValue(spec.targetNumber, Value(number));
+            target->putValue(plan.targetName, Value(name));
+            target->putValue(plan.targetNumber, Value(number));
         }
     }
     if (!alias.isEmpty()) engine.Close(alias);

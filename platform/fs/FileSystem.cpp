@@ -60,7 +60,7 @@ bool usable(const QString& path) {
     return !path.isEmpty() && !path.contains(QChar(0));
 }
 
-// The real path of a usable spec path; any other path is refused.
+// The real path of a usable Windows-style path; any other path is refused.
 bool target(const QString& specPath, QString* real, QString* error) {
     if (specPath.isEmpty()) return fail(error, QStringLiteral("empty path"));
     if (!usable(specPath)) return fail(error, QStringLiteral("the path holds a NUL character"));

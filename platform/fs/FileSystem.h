@@ -1,5 +1,5 @@
 #pragma once
-// Folder and file services over spec-style paths (see Path.h). Every function
+// Folder and file services over Windows-style paths (see Path.h). Every function
 // resolves its path arguments case-insensitively and answers with a value: a
 // failure is false / std::nullopt with an optional message, never an exception.
 // An empty path, or one holding a NUL character, names no file: every service
