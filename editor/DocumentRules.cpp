@@ -1,0 +1,53 @@
+#include "editor/DocumentRules.h"
+
+#include "editor/BudgetRules.h"
+#include "editor/RuleDocument.h"
+#include "editor/SharedRules.h"
+
+namespace {
+
+const QString kIban = QStringLiteral("IBAN");
+const QString kIbanMessage = QStringLiteral("Поле 'IBAN' - невалидно#");
+
+// The credit transfer and the direct debit order.
+void transferOrderRules(RuleDocument& doc) {
+    const qint64 amount = documentAmount(doc);
+    checkIban(doc, kIban, kIbanMessage);
+    padFeesCode(doc);
+    checkExecutionDate(doc);
+    checkPaymentSystem(doc, QStringLiteral("ПЛАТЕЖНА"), amount);
+    protectAmount(doc);
+    padHundredths(doc);
+}
+
+// The deposit slip and the payment receipt order.
+void slipRules(RuleDocument& doc) {
+    const qint64 amount = documentAmount(doc);
+    protectAmount(doc);
+    writeSumInWords(doc, amount);
+    padHundredths(doc);
+    checkIban(doc, kIban, kIbanMessage);
+}
+
+}  // namespace
+
+QString runDocumentRules(DocumentFields& document) {
+    RuleDocument doc(document);
+    const QString type = doc.type();
+    if (type == u"pndd" || type == u"pnkp") {
+        transferOrderRules(doc);
+    } else if (type == u"sdd") {
+        // The consent carries no amount in words, hundredths or dates to derive.
+        checkIban(doc, kIban, kIbanMessage);
+    } else if (type == u"vb") {
+        slipRules(doc);
+    } else if (type == u"nr") {
+        slipRules(doc);
+        checkEgn(doc);
+    } else if (type == u"pnvb") {
+        singleBudgetOrderRules(doc);
+    } else if (type == u"pnvbm") {
+        multiLineBudgetOrderRules(doc);
+    }
+    return doc.errors();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The rules that several document types share. Each one reads and rewrites the
+// printed texts of its fields and appends its message to the document's error
+// text; a rule whose field the template lacks does nothing.
+
+#include <QString>
+
+class RuleDocument;
+
+// The amount of the order in hundredths, from the printed texts of "ЛЕВА" and
+// "СТОТИНКИ" (read before the protected amount rewrites "ЛЕВА").
+qint64 documentAmount(const RuleDocument& doc);
+
+// A field holding an IBAN that does not pass ValidIBAN; an empty field passes.
+void checkIban(RuleDocument& doc, const QString& fieldName, const QString& message);
+// "ТАКСИ", when not empty, printed in three digits ("2" prints "002").
+void padFeesCode(RuleDocument& doc);
+// "ДАТА_ИЗП": an invalid typed date, or one before the presentation date
+// "ДАТА", is reported; the field prints its short date text.
+void checkExecutionDate(RuleDocument& doc);
+// An amount of 100,000.00 or more needs the payment system in `fieldName`.
+void checkPaymentSystem(RuleDocument& doc, const QString& fieldName, qint64 amount);
+// "ЛЕВА" printed filled on the left with "<" to 10 places.
+void protectAmount(RuleDocument& doc);
+// "СТОТИНКИ" printed in two digits ("5" prints "05").
+void padHundredths(RuleDocument& doc);
+// The element "С ДУМИ" gets the amount in words of the currency in "ВИД
+// ВАЛУТА", or in the words of the lev when the currency table has no such code
+// or cannot be opened.
+void writeSumInWords(RuleDocument& doc, qint64 amount);
+// "ЕГН" that does not pass ValidEGN; an empty field passes.
+void checkEgn(RuleDocument& doc);
+
+// `text` without surrounding blanks, filled on the left with "0" to `width`.
+QString zeroFilled(const QString& text, int width);

@@ -1,0 +1,171 @@
+// What printing makes of the rules' findings under the settings, where the
+// amount in words finds its currency, and templates that lack fields.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <optional>
+
+#include "FilledDocument.h"
+#include "RulesFixture.h"
+#include "editor/DocumentRules.h"
+#include "editor/SpecialHandling.h"
+#include "platform/table/WorkArea.h"
+
+namespace {
+
+using rulestest::FilledDocument;
+
+struct Box {
+    QString title;
+    QString text;
+};
+
+class SpecialHandlingTest : public rulestest::RulesTest {
+  protected:
+    void TearDown() override {
+        vars::Store::global().releasePrefix(QStringLiteral("N_"));
+        rulestest::RulesTest::TearDown();
+    }
+    // Runs SpecialHandling with a box that records what it would show.
+    bool handle(DocumentFields& doc) {
+        return SpecialHandling(doc, nullptr, [this](const QString& title, const QString& text) {
+            boxes.append({title, text});
+        });
+    }
+    void appendCurrency(const QString& code, const QStringList& words) {
+        const QString alias = engine.UseConf("CURRENCY");
+        ASSERT_FALSE(alias.isEmpty());
+        dbf::WorkArea* area = tables().area(alias);
+        ASSERT_TRUE(area->appendBlank());
+        ASSERT_TRUE(area->putValue("CURR_CODE", vars::Value(code)));
+        const QStringList columns = {"WORD1", "WORDN", "CENT1", "CENTN", "ROD"};
+        for (int i = 0; i < columns.size(); ++i)
+            ASSERT_TRUE(area->putValue(columns[i], vars::Value(words[i])));
+        engine.Close(alias);
+    }
+    QList<Box> boxes;
+};
+
+TEST_F(SpecialHandlingTest, OutcomeFollowsTheSettings) {
+    const QString heading = "Данните съдържат следните грешки:#";
+    const QString note = "#Въпреки това Вашите данни са приети, в съгласие с избраните настройки.";
+    struct Row {
+        const char* name;
+        std::optional<bool> validation;  // nothing: the setting is not declared
+        std::optional<bool> correction;
+        bool withError;
+        bool printing;
+        std::optional<QString> box;
+    };
+    const QList<Row> rows = {
+        {"no errors", true, true, false, true, std::nullopt},
+        {"validation off: silent", false, true, true, true, std::nullopt},
+        {"corrections off: the errors and the note, printing goes on", true, false, true, true,
+         heading + "Поле 'IBAN' - невалидно#" + note},
+        {"corrections on: refused", true, true, true, false, heading + "Поле 'IBAN' - невалидно#"},
+        {"settings not declared: their defaults refuse", std::nullopt, std::nullopt, true, false,
+         heading + "Поле 'IBAN' - невалидно#"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        vars::Store& store = vars::Store::global();
+        store.releasePrefix("N_");
+        if (row.validation) store.declare("N_Validation", vars::Value(*row.validation));
+        if (row.correction) store.declare("N_Correction", vars::Value(*row.correction));
+        boxes.clear();
+        FilledDocument doc("pnkp");
+        doc.typeIn("ТАКСИ", "2");
+        doc.typeIn("IBAN", row.withError ? "BG80BNBG96611020345679" : "");
+        EXPECT_EQ(handle(doc), row.printing);
+        ASSERT_EQ(boxes.size(), row.box ? 1 : 0);
+        if (row.box) {
+            EXPECT_EQ(boxes[0].title, "Грешка!");
+            EXPECT_EQ(boxes[0].text, *row.box);
+        }
+        EXPECT_EQ(doc.printed("ТАКСИ"), "002");  // derived texts are written in every case
+    }
+}
+
+TEST_F(SpecialHandlingTest, ARefusedMultiLineOrderKeepsItsTotalInTheEntryFields) {
+    FilledDocument doc("pnvbm");
+    doc.typeIn("СУМА1", "7");
+    doc.typeIn("IBAN", "BG80BNBG96611020345679");
+    EXPECT_FALSE(handle(doc));
+    EXPECT_EQ(doc.entries.value("ЛЕВА"), vars::Value(7.0, 0));
+    EXPECT_EQ(doc.entries.value("СТОТИНКИ"), vars::Value(0.0, 0));
+}
+
+TEST_F(SpecialHandlingTest, CurrencyCodesMatchExactlyAndTheTableIsClosedAgain) {
+    appendCurrency("EU", {"еу", "еута", "цент", "цента", "женски"});
+    const QString vudi = engine.UseConf("VUDI");
+    ASSERT_FALSE(vudi.isEmpty());
+    const int selected = tables().selected();
+    const auto words = [](const QString& code) {
+        FilledDocument doc("vb");
+        doc.typeIn("ВИД ВАЛУТА", code);
+        doc.typeIn("ЛЕВА", "1");
+        runDocumentRules(doc);
+        return doc.printed("С ДУМИ");
+    };
+    EXPECT_EQ(words("EU"), "Едн\u0061 еу и 0 цента.");  // "EU " as the entry field holds it
+    EXPECT_EQ(words(" EU"), "Един лев и 0 ст.");
+    EXPECT_EQ(tables().selected(), selected);
+    ASSERT_EQ(engine.registrations().size(), 1);
+    EXPECT_EQ(engine.registrations()[0].alias, vudi);
+}
+
+TEST_F(SpecialHandlingTest, WithoutTheCurrencyTableTheLevsWordsAreUsed) {
+    const auto words = [] {
+        FilledDocument doc("vb");
+        doc.typeIn("ВИД ВАЛУТА", "EUR");
+        doc.typeIn("ЛЕВА", "2");
+        doc.typeIn("СТОТИНКИ", "1");
+        EXPECT_EQ(runDocumentRules(doc), QString());
+        return doc.printed("С ДУМИ");
+    };
+    ASSERT_EQ(words(), "Два евро и 1 евроцент.");
+    ASSERT_TRUE(QFile::remove(firm + "currency.dbf"));
+    EXPECT_EQ(words(), "Два лев\u0061 и 1 ст.");
+    EXPECT_TRUE(engine.registrations().isEmpty());
+    vars::Store::global().release("D_DbEngine");
+    EXPECT_EQ(words(), "Два лев\u0061 и 1 ст.");
+}
+
+// A rule whose field the template lacks is skipped; the others still run.
+TEST_F(SpecialHandlingTest, TemplatesLackingFieldsSkipTheirRules) {
+    for (const char* type : {"vb", "nr", "sdd", "pnkp", "pndd", "pnvb", "pnvbm"}) {
+        SCOPED_TRACE(type);
+        FilledDocument doc(type, "no such template");
+        ASSERT_FALSE(doc.loaded());
+        EXPECT_EQ(runDocumentRules(doc), QString());
+        EXPECT_TRUE(doc.entries.isEmpty());
+    }
+
+    FilledDocument pnkp("pnkp");
+    pnkp.typeIn("ЛЕВА", "100000");
+    pnkp.typeIn("ТАКСИ", "2");
+    ASSERT_TRUE(pnkp.removeField("ПЛАТЕЖНА"));
+    EXPECT_EQ(runDocumentRules(pnkp), QString());
+    EXPECT_EQ(pnkp.printed("ТАКСИ"), "002");
+
+    FilledDocument vb("vb");
+    vb.typeIn("ЛЕВА", "3");
+    ASSERT_TRUE(vb.Document().SetElement("С ДУМИ"));
+    EXPECT_EQ(runDocumentRules(vb), QString());
+    EXPECT_EQ(vb.printed("ЛЕВА"), "<<<<<<<<<3");
+}
+
+TEST_F(SpecialHandlingTest, OtherTypeCodesHaveNoRules) {
+    for (const char* type : {"PNKP", "pnkp ", "xyz"}) {
+        SCOPED_TRACE(type);
+        FilledDocument doc(type, "pnkp");
+        doc.typeIn("IBAN", "BG80BNBG96611020345679");
+        doc.typeIn("ТАКСИ", "2");
+        EXPECT_TRUE(handle(doc));
+        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_EQ(doc.printed("ТАКСИ"), "2  ");
+    }
+}
+
+}  // namespace
