@@ -104,7 +104,8 @@ void checkPaidDocument(RuleDocument& doc, const PaidDocument& d) {
     if (needsPeriod && (!to.typed || to.invalid))
         fail(u"Поле 'До дата' не може да бъде празно! (когато поле 'Вид' е 1,2,4 или 5)");
 
-    // A from-date without a to-date ends the period before it begins.
+    // A to-date not typed is the empty date, earlier than every date, so a
+    // from-date without a to-date is reported too.
     if (!from.invalid && !to.invalid && isLaterDate(dateOfText(from.text), dateOfText(to.text)))
         fail(u"Датата в поле 'До дата' е по-малка от тази в поле 'От дата'");
 }
@@ -128,11 +129,6 @@ void checkBulstat(RuleDocument& doc) {
     const QString bulstat = doc.printed(kBulstat);
     if (!isEmptyText(bulstat) && !VALIDBULSTAT(bulstat))
         doc.fail(QStringLiteral("Поле 'БУЛСТАТ' - невалидно#"));
-}
-
-void checkOrderIbans(RuleDocument& doc) {
-    checkIban(doc, kIbanOur, QStringLiteral("Поле 'IBAN на наредителя' - невалидно#"));
-    checkIban(doc, kIban, QStringLiteral("Поле 'IBAN на получателя' - невалидно#"));
 }
 
 // An account of the budget (the account-type digit, character 13 of a
@@ -204,21 +200,33 @@ void writeLineTexts(RuleDocument& doc, int line) {
     doc.setPrinted(stotinki, zeroFilled(doc.printed(stotinki), 2));
 }
 
+// The obliged person's numbers and the IBANs of the order, alike in both orders.
+void checkPersonAndIbans(RuleDocument& doc) {
+    checkIdentifiers(doc);
+    checkBulstat(doc);
+    checkEgn(doc);
+    checkIban(doc, kIbanOur, QStringLiteral("Поле 'IBAN на наредителя' - невалидно#"));
+    checkIban(doc, kIban, QStringLiteral("Поле 'IBAN на получателя' - невалидно#"));
+}
+
+// From the payment system on, alike in both orders but for the field of the
+// orderer's payment kind.
+void completeOrder(RuleDocument& doc, qint64 amount, const QString& orderersKindField) {
+    checkPaymentSystem(doc, kPaymentSystem, amount);
+    protectAmount(doc);
+    padHundredths(doc);
+    checkExecutionDate(doc);
+    checkAccountKinds(doc, orderersKindField);
+    checkObligedPerson(doc);
+}
+
 }  // namespace
 
 void singleBudgetOrderRules(RuleDocument& doc) {
     const qint64 amount = documentAmount(doc);
     checkPaidDocument(doc, singleLineDocument());
-    checkIdentifiers(doc);
-    checkBulstat(doc);
-    checkEgn(doc);
-    checkOrderIbans(doc);
-    checkPaymentSystem(doc, kPaymentSystem, amount);
-    protectAmount(doc);
-    padHundredths(doc);
-    checkExecutionDate(doc);
-    checkAccountKinds(doc, QStringLiteral("ВИД_ПЛАЩ2"));
-    checkObligedPerson(doc);
+    checkPersonAndIbans(doc);
+    completeOrder(doc, amount, QStringLiteral("ВИД_ПЛАЩ2"));
     for (const char16_t* field : {u"ДАТА_ОТ", u"ДАТА_ДО", u"ДАТА_ДК"}) {
         const QString name = QString::fromUtf16(field);
         doc.setPrinted(name, longDateText(doc.typed(name)));
@@ -228,19 +236,11 @@ void singleBudgetOrderRules(RuleDocument& doc) {
 
 void multiLineBudgetOrderRules(RuleDocument& doc) {
     for (int line = 1; line <= kLines; ++line) checkPaidDocument(doc, paymentLineDocument(line));
-    checkIdentifiers(doc);
-    checkBulstat(doc);
-    checkEgn(doc);
-    checkOrderIbans(doc);
+    checkPersonAndIbans(doc);
     const qint64 sum = sumOfLines(doc);
     writeTotal(doc, sum);
     const qint64 amount = documentAmount(doc);
-    checkPaymentSystem(doc, kPaymentSystem, amount);
-    protectAmount(doc);
-    padHundredths(doc);
-    checkExecutionDate(doc);
-    checkAccountKinds(doc, QStringLiteral("ВИД_ПЛ"));
-    checkObligedPerson(doc);
+    completeOrder(doc, amount, QStringLiteral("ВИД_ПЛ"));
     for (int line = 1; line <= kLines; ++line) writeLineTexts(doc, line);
     checkTotal(doc, amount, sum);
     writeSumInWords(doc, amount);

@@ -96,7 +96,7 @@ const QList<Case> kTransferOrderCases = {
      {kRings},
      {{"ЛЕВА", "<<<<100000"}, {"СТОТИНКИ", "00"}}},
     {"100,000.00 with a payment system", {{"ЛЕВА", "100000"}, {"ПЛАТЕЖНА", "РИНГС"}}, {}, {}},
-    {"fees of two digits, and blank fees printed as they are",
+    {"fees of two digits and hundredths of one",
      {{"ТАКСИ", "12"}, {"СТОТИНКИ", "5"}},
      {},
      {{"ТАКСИ", "012"}, {"СТОТИНКИ", "05"}}},
