@@ -9,8 +9,8 @@
 
 #include "platform/gui/Dialog.h"
 #include "platform/gui/PushButton.h"
-#include "ui/XbpGet.h"
 #include "ui/XbpModSpinButton.h"
+#include "ui/controls/XbpGet.h"
 
 class NewFirmEditor : public xb::Dialog {
     Q_OBJECT

@@ -18,11 +18,11 @@
 #include "ui/Bitmaps.h"
 #include "ui/Controller.h"
 #include "ui/DesktopGeometry.h"
-#include "ui/InvisibleGet.h"
-#include "ui/ProgressBar.h"
 #include "ui/SharedColors.h"
 #include "ui/WindowsServices.h"
 #include "ui/XMenuBar.h"
+#include "ui/controls/InvisibleGet.h"
+#include "ui/controls/ProgressBar.h"
 
 using vars::Value;
 

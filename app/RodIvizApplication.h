@@ -30,8 +30,8 @@
 #include "platform/gui/Static.h"
 #include "platform/vars/Value.h"
 #include "ui/AppWindows.h"
-#include "ui/ProgressBar.h"
 #include "ui/XMenuBar.h"
+#include "ui/controls/ProgressBar.h"
 
 class RodIvizApplication : public AppWindows, public AppContext {
   public:

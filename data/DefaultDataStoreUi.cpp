@@ -9,8 +9,8 @@
 #include "platform/gui/Static.h"
 #include "ui/ButtonsBox.h"
 #include "ui/DesktopGeometry.h"
-#include "ui/ProgressBar.h"
 #include "ui/SharedColors.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "platform/gui/Static.h"
 #include "platform/vars/Store.h"
 #include "ui/ButtonsBox.h"
-#include "ui/ProgressBar.h"
 #include "ui/SharedColors.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ui/GridColumn.h"
+#include "platform/gui/GridColumn.h"
 
-#include "ui/GridBrowse.h"
+#include "platform/gui/GridBrowse.h"
 
 GridColumn::GridColumn(QObject* parent) : QObject(parent) {}
 

@@ -1,4 +1,4 @@
-#include "ui/XbpGet.h"
+#include "ui/controls/XbpGet.h"
 
 #include <QEvent>
 #include <QKeyEvent>

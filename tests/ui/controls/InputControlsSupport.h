@@ -12,7 +12,7 @@
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/text/Cp1251.h"
 #include "platform/vars/Value.h"
-#include "ui/XbpGet.h"
+#include "ui/controls/XbpGet.h"
 
 namespace vars {
 inline void PrintTo(const Value& v, std::ostream* os) {

@@ -1,4 +1,4 @@
-#include "ui/BrowseSupport.h"
+#include "ui/controls/BrowseSupport.h"
 
 #include <QLocale>
 #include <cmath>

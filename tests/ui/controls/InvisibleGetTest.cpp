@@ -4,7 +4,7 @@
 
 #include "InputControlsSupport.h"
 #include "platform/expr/Expression.h"
-#include "ui/InvisibleGet.h"
+#include "ui/controls/InvisibleGet.h"
 
 namespace {
 

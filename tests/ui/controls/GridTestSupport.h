@@ -16,10 +16,10 @@
 #include "platform/table/Engine.h"
 #include "platform/text/Cp1251.h"
 #include "platform/vars/Store.h"
-#include "ui/InvisibleGet.h"
 #include "ui/SharedColors.h"
-#include "ui/SuperBrowse.h"
-#include "ui/XbpGet.h"
+#include "ui/controls/InvisibleGet.h"
+#include "ui/controls/SuperBrowse.h"
+#include "ui/controls/XbpGet.h"
 
 namespace vars {
 inline void PrintTo(const Value& v, std::ostream* os) {

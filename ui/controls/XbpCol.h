@@ -43,9 +43,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/gui/GridColumn.h"
 #include "platform/vars/Value.h"
-#include "ui/BrowseSupport.h"
-#include "ui/GridColumn.h"
+#include "ui/controls/BrowseSupport.h"
 
 class SuperBrowse;
 class XbpGet;

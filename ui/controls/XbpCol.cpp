@@ -1,4 +1,4 @@
-#include "ui/XbpCol.h"
+#include "ui/controls/XbpCol.h"
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
@@ -7,9 +7,9 @@
 #include "platform/vars/Store.h"
 #include "ui/ColorArithmetic.h"
 #include "ui/DesktopGeometry.h"
-#include "ui/InvisibleGet.h"
 #include "ui/SharedColors.h"
-#include "ui/SuperBrowse.h"
+#include "ui/controls/InvisibleGet.h"
+#include "ui/controls/SuperBrowse.h"
 
 namespace {
 

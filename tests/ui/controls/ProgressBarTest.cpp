@@ -10,7 +10,7 @@
 
 #include "InputControlsSupport.h"
 #include "platform/gfx/Color.h"
-#include "ui/ProgressBar.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "platform/text/XbaseString.h"
 #include "ui/DesktopGeometry.h"
 #include "ui/SharedColors.h"
-#include "ui/SuperBrowse.h"
-#include "ui/XbpGet.h"
 #include "ui/XbpModComboBox.h"
+#include "ui/controls/SuperBrowse.h"
+#include "ui/controls/XbpGet.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 
 #include "platform/gui/EntryField.h"
 #include "platform/vars/Value.h"
-#include "ui/InvisibleGet.h"
+#include "ui/controls/InvisibleGet.h"
 
 // An owner object that takes the keys a field gets while its engine has no
 // focus (and, in a field that is not editable, the keys it does not use) and

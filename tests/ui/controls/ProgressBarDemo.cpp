@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/gui/Toolkit.h"
-#include "ui/ProgressBar.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 

@@ -35,11 +35,11 @@
 #include <optional>
 
 #include "platform/gui/Dialog.h"
+#include "platform/gui/GridBrowse.h"
 #include "platform/gui/KeyCodes.h"
 #include "platform/gui/Static.h"
 #include "platform/vars/Value.h"
-#include "ui/GridBrowse.h"
-#include "ui/XbpCol.h"
+#include "ui/controls/XbpCol.h"
 
 class DatabaseEngine;
 

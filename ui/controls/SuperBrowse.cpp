@@ -1,4 +1,4 @@
-#include "ui/SuperBrowse.h"
+#include "ui/controls/SuperBrowse.h"
 
 #include "data/DataStoreUi.h"
 #include "data/DatabaseEngine.h"

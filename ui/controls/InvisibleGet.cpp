@@ -1,4 +1,4 @@
-#include "ui/InvisibleGet.h"
+#include "ui/controls/InvisibleGet.h"
 
 #include <cmath>
 

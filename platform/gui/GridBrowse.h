@@ -42,8 +42,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/gui/GridColumn.h"
 #include "platform/gui/Part.h"
-#include "ui/GridColumn.h"
 
 #include <QScrollBar>
 

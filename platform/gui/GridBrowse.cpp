@@ -1,4 +1,4 @@
-#include "ui/GridBrowse.h"
+#include "platform/gui/GridBrowse.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -7,9 +7,9 @@
 #include <tuple>
 
 #include "platform/gfx/Color.h"
+#include "platform/gui/Desktop.h"
 #include "platform/gui/Geometry.h"
 #include "platform/gui/KeyCodes.h"
-#include "ui/DesktopGeometry.h"
 
 namespace {
 
@@ -163,8 +163,9 @@ int GridBrowse::footerHeight() const {
 
 QRect GridBrowse::contentRect() const {
     const QSize size = widget() ? widget()->size() : currentSize();
-    const int barWidth = VSCROLLBARSIZE().width();
-    const int barHeight = hScroll_ ? HSCROLLBARSIZE().height() : 0;
+    // The scroll bars' room as the desktop helpers give it (system metrics 21 and 20).
+    const int barWidth = xb::systemMetric(21);
+    const int barHeight = hScroll_ ? xb::systemMetric(20) : 0;
     return QRect(0, 0, qMax(0, size.width() - barWidth), qMax(0, size.height() - barHeight));
 }
 
