@@ -10,7 +10,6 @@
 #include "app/RodIvizApplication.h"
 #include "app/Rodiviz.h"
 #include "platform/text/XbaseString.h"
-#include "platform/vars/Store.h"
 
 using vars::Value;
 
@@ -58,7 +57,7 @@ void ChoiceFirm() {
         auto* next = new RodIvizApplication();
         keepApplicationObject(next);
         next->Create();
-        vars::Store::global().set(QStringLiteral("D_TheApp"), theAppValue(next));
+        RodIvizApplication::makeCurrent(next);
         next->LoadValues(values);
         next->SetValue(QStringLiteral("InternalChoice"), Value(true));
         next->Run();

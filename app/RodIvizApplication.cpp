@@ -9,6 +9,7 @@
 #include "app/ProcessVariables.h"
 #include "app/SystemEntries.h"
 #include "data/DataCommands.h"
+#include "data/DatabaseEngine.h"
 #include "platform/expr/Registry.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
@@ -387,4 +388,9 @@ void RodIvizApplication::Controller(int nKey) {
 
 RodIvizApplication* RodIvizApplication::current() {
     return dynamic_cast<RodIvizApplication*>(TheApp());
+}
+
+void RodIvizApplication::makeCurrent(RodIvizApplication* app) {
+    vars::Store::global().set(QStringLiteral("D_TheApp"), app ? theAppValue(app) : Value());
+    if (DatabaseEngine* engine = DbEngine()) engine->SetAppContext(app);
 }

@@ -81,7 +81,8 @@ class RodIvizApplication : public AppWindows, public AppContext {
     // Saves "config.xpf" (N_*) and, with a firm folder, its "firm.xpf" (F_*).
     void SaveGlobalVariables();
 
-    // The main window.
+    // The main window (for the toolkit and, as the owner of its messages, for
+    // the data store).
     xb::Dialog* AppDialog() const override { return oAppDialog; }
 
     // ---- our own
@@ -95,6 +96,10 @@ class RodIvizApplication : public AppWindows, public AppContext {
     static xb::Part* hostWindow();
     // The application object in `D_TheApp`, or nullptr.
     static RodIvizApplication* current();
+    // Makes `app` the application object: kept in `D_TheApp` and given to the
+    // data store engine in `D_DbEngine` as its context. nullptr empties
+    // `D_TheApp` and leaves the engine without a context.
+    static void makeCurrent(RodIvizApplication* app);
 
   private:
     void PreRun();

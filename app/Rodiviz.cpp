@@ -8,6 +8,7 @@
 #include "app/ProcessVariables.h"
 #include "app/RodIvizApplication.h"
 #include "app/SystemEntries.h"
+#include "app/WindowedDataStoreUi.h"
 #include "data/DatabaseEngine.h"
 #include "platform/table/Engine.h"
 #include "platform/vars/Store.h"
@@ -57,13 +58,14 @@ extern "C" void RODIVIZ() {
     store.declare(QStringLiteral("D_StandAlone"), vars::Value(standAlone));
     store.declare(QStringLiteral("D_TheApp"), vars::Value());
     auto engine = std::make_unique<DatabaseEngine>(tables);
+    engine->SetUi(&windowedDataStoreUi());
     store.declare(QStringLiteral("D_DbEngine"), dbEngineValue(engine.get()));
     declareSettingsVariables();
 
     auto* app = new RodIvizApplication();
     keepApplicationObject(app);
     app->Create();
-    store.set(QStringLiteral("D_TheApp"), theAppValue(app));
+    RodIvizApplication::makeCurrent(app);
     app->Run();
 
     engine->Destroy();

@@ -3,17 +3,18 @@
 // firm folder "%FIRM_DIR%", which ends with "\") and its main window, which
 // owns the data store's messages.
 //
-// The application object implements this interface. The engine asks the
-// context it was given (DatabaseEngine::SetAppContext); without one it takes
-// the application object held in `D_TheApp`, when that object implements this
-// interface, so a firm change (a new application object) needs no notice.
+// The application object implements this interface and gives itself to the
+// engine (DatabaseEngine::SetAppContext) when it is made, and a new
+// application object does so again when it replaces the old one (a firm
+// change). Without a context the engine has no firm folder and its messages
+// have no owner.
 
 #include <QString>
 
 #include "platform/vars/Value.h"
 
 namespace xb {
-class Dialog;
+class Part;
 }
 
 class AppContext {
@@ -22,9 +23,7 @@ class AppContext {
     // A named value of the application ("%FIRM_DIR%", "Firm", "Year", ...);
     // NIL when it has none.
     virtual vars::Value GetValue(const QString& name) const = 0;
-    // The main window; nullptr while there is none.
-    virtual xb::Dialog* AppDialog() const = 0;
+    // The main window, the owner of the data store's messages; nullptr while
+    // there is none.
+    virtual xb::Part* AppDialog() const = 0;
 };
-
-// The application object in `D_TheApp` as a data store context, or nullptr.
-AppContext* appContextFromTheApp();

@@ -4,8 +4,8 @@
 // reindex and pack commands, the keyboard buffer and the waits between the
 // attempts of a record lock or an append.
 //
-// DefaultDataStoreUi (DefaultDataStoreUi.h) shows ButtonsBox and the
-// progress window on screen; tests give the engine a double.
+// Without one given, the engine uses HeadlessDataStoreUi (no windows); the
+// application gives it its windowed one, and tests give it a double.
 
 #include <QString>
 #include <QStringList>

@@ -3,9 +3,8 @@
 #include "data/AppContext.h"
 #include "data/DataStoreUi.h"
 #include "data/DbfFileProperties.h"
-#include "data/DefaultDataStoreUi.h"
+#include "data/HeadlessDataStoreUi.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/gui/Dialog.h"
 #include "platform/table/WorkArea.h"
 #include "platform/vars/Store.h"
 
@@ -63,10 +62,6 @@ DatabaseEngine::DatabaseEngine(dbf::Engine& tables) : tables_(tables) {}
 
 DatabaseEngine::~DatabaseEngine() = default;
 
-AppContext* DatabaseEngine::appContext() const {
-    return context_ ? context_ : appContextFromTheApp();
-}
-
 QString DatabaseEngine::FirmDir() const {
     AppContext* context = appContext();
     return context ? context->GetValue(kPlaceholder).toText() : QString();
@@ -79,7 +74,7 @@ xb::Part* DatabaseEngine::messageOwner() const {
 
 DataStoreUi& DatabaseEngine::ui() const {
     if (ui_) return *ui_;
-    if (!defaultUi_) defaultUi_ = std::make_unique<DefaultDataStoreUi>();
+    if (!defaultUi_) defaultUi_ = std::make_unique<HeadlessDataStoreUi>();
     return *defaultUi_;
 }
 

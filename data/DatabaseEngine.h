@@ -17,7 +17,8 @@
 // given up with a message and a false result, and nothing is written.
 //
 // The engine reaches the application through AppContext and shows its windows
-// through DataStoreUi; both can be replaced (tests give doubles).
+// through DataStoreUi; the application gives it both (tests give doubles).
+// Without them the engine runs headless: no firm folder, no windows.
 
 #include <QList>
 #include <QString>
@@ -108,15 +109,15 @@ class DatabaseEngine {
     const QList<Registration>& registrations() const { return Areas; }
     dbf::Engine& tables() const { return tables_; }
 
+    // The engine does not take ownership; nullptr leaves it without a context.
     void SetAppContext(AppContext* context) { context_ = context; }
-    // The context given, or the application object in `D_TheApp`.
-    AppContext* appContext() const;
+    AppContext* appContext() const { return context_; }
     // The firm folder value "%FIRM_DIR%" ("" when there is none).
     QString FirmDir() const;
     // The window that owns the engine's messages (the main window), or nullptr.
     xb::Part* messageOwner() const;
 
-    // The engine does not take ownership; nullptr restores the default windows.
+    // The engine does not take ownership; nullptr restores the headless default.
     void SetUi(DataStoreUi* ui) { ui_ = ui; }
     DataStoreUi& ui() const;
 

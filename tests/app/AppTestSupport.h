@@ -20,6 +20,8 @@
 #include "app/ProcessVariables.h"
 #include "app/RodIvizApplication.h"
 #include "app/SystemEntries.h"
+#include "app/WindowedDataStoreUi.h"
+#include "common/GuiTestSupport.h"
 #include "common/QtPrinters.h"
 #include "data/DatabaseEngine.h"
 #include "platform/expr/Registry.h"
@@ -36,12 +38,7 @@ inline std::ostream& operator<<(std::ostream& os, const QString& s) {
 
 namespace apptest {
 
-inline void settle(int rounds = 3) {
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
+using guitest::settle;
 
 struct Shown {
     QString title;
@@ -130,6 +127,7 @@ class Installation : public ::testing::Test {
 struct EntryVariables {
     DatabaseEngine engine;
     explicit EntryVariables(bool standAlone = true) {
+        engine.SetUi(&windowedDataStoreUi());
         vars::Store& s = vars::Store::global();
         s.declare(QStringLiteral("D_StandAlone"), vars::Value(standAlone));
         s.declare(QStringLiteral("D_TheApp"), vars::Value());
@@ -148,11 +146,11 @@ struct MadeApp {
     RodIvizApplication* app;
     MadeApp() : app(new RodIvizApplication()) {
         app->Create();
-        vars::Store::global().set(QStringLiteral("D_TheApp"), theAppValue(app));
+        RodIvizApplication::makeCurrent(app);
     }
     ~MadeApp() {
         if (!app->isDestroyed()) app->Destroy();
-        vars::Store::global().set(QStringLiteral("D_TheApp"), vars::Value());
+        RodIvizApplication::makeCurrent(nullptr);
         delete app;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

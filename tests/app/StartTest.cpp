@@ -171,6 +171,7 @@ TEST_F(Start, AFirmChangeFromTheMenuRunsANewApplicationInsideTheOld) {
     EngineCount engines;
     Script script;
     QStringList statuses;
+    QStringList firmDirs;
     QPointer<xb::Part> aboutBox;
     RodIvizApplication* first = nullptr;
     int engineDuringChange = 0;
@@ -182,6 +183,11 @@ TEST_F(Start, AFirmChangeFromTheMenuRunsANewApplicationInsideTheOld) {
         script.when(kMain, [&](xb::Dialog*) {
             first = RodIvizApplication::current();
             statuses << first->statusPane(1)->caption();
+            // The data store works in the firm of the application object and
+            // shows its messages in windows.
+            firmDirs << DbEngine()->FirmDir();
+            EXPECT_EQ(DbEngine()->appContext(), static_cast<AppContext*>(first));
+            EXPECT_EQ(&DbEngine()->ui(), &windowedDataStoreUi());
             About();
             aboutBox = first->windowQueue().last();
             script.when(kChoice, [&](xb::Dialog* d2) {
@@ -199,6 +205,8 @@ TEST_F(Start, AFirmChangeFromTheMenuRunsANewApplicationInsideTheOld) {
                     EXPECT_EQ(second->GetValue(QStringLiteral("InternalChoice")), Value(false));
                     engineDuringChange = engines.destroyed;
                     statuses << second->statusPane(1)->caption();
+                    firmDirs << DbEngine()->FirmDir();
+                    EXPECT_EQ(DbEngine()->appContext(), static_cast<AppContext*>(second));
                     pressKey(d3, 27);
                 });
             });
@@ -208,6 +216,8 @@ TEST_F(Start, AFirmChangeFromTheMenuRunsANewApplicationInsideTheOld) {
     RODIVIZ();
     EXPECT_EQ(statuses, (QStringList{QStringLiteral("Фирма: Бета, година: 2025"),
                                      QStringLiteral("Фирма: Алфа, година: 2024")}));
+    EXPECT_EQ(firmDirs, (QStringList{firmDir(QStringLiteral("2025"), 2, false),
+                                     firmDir(QStringLiteral("2024"), 1, false)}));
     EXPECT_EQ(engineDuringChange, 0);
     EXPECT_EQ(engines.destroyed, 1);
     EXPECT_EQ(vars::Store::global().names(), QStringList());

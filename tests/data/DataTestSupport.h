@@ -37,7 +37,7 @@ class TestContext : public AppContext {
   public:
     QHash<QString, vars::Value> values;
     vars::Value GetValue(const QString& name) const override { return values.value(name); }
-    xb::Dialog* AppDialog() const override { return nullptr; }
+    xb::Part* AppDialog() const override { return nullptr; }
 };
 
 struct Message {

@@ -23,7 +23,7 @@ class Context : public AppContext {
     vars::Value GetValue(const QString& name) const override {
         return name == u"%FIRM_DIR%" ? vars::Value(firm) : vars::Value();
     }
-    xb::Dialog* AppDialog() const override { return nullptr; }
+    xb::Part* AppDialog() const override { return nullptr; }
 };
 
 void reply(const char* line) {

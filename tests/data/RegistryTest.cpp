@@ -4,7 +4,6 @@
 #include "DataTestSupport.h"
 #include "data/DataCommands.h"
 #include "data/DbfFileProperties.h"
-#include "ui/AppWindows.h"
 
 using namespace datatest;
 
@@ -204,33 +203,14 @@ TEST_F(Registry, TheFirmFolderIsReadAtEveryOpen) {
     EXPECT_EQ(current()->path(), fs::resolve(second + QStringLiteral("tdoc.dbf")));
 }
 
-namespace {
-
-// An application object as the application core makes it: the window queue
-// of the toolkit and the data store's context in one object.
-class App : public AppWindows, public AppContext {
-  public:
-    QString firm;
-    xb::Dialog* AppDialog() const override { return nullptr; }
-    void DisableWindows() override {}
-    void EnableWindows() override {}
-    vars::Value GetValue(const QString& name) const override {
-        return name == u"%FIRM_DIR%" ? vars::Value(firm) : vars::Value();
-    }
-};
-
-}  // namespace
-
-TEST_F(Registry, WithoutAContextTheApplicationObjectInTheAppIsAsked) {
-    App app;
-    app.firm = firm;
+TEST_F(Registry, WithoutAContextThereIsNoFirmFolderAndNoRegisteredTable) {
     engine.SetAppContext(nullptr);
     EXPECT_EQ(engine.FirmDir(), QString());
+    EXPECT_EQ(engine.messageOwner(), nullptr);
     EXPECT_EQ(engine.UseConf(QStringLiteral("TDOC")), QString());
 
-    vars::Store::global().declare(QStringLiteral("D_TheApp"), theAppValue(&app));
+    engine.SetAppContext(&context);
     EXPECT_EQ(engine.FirmDir(), firm);
     EXPECT_EQ(engine.UseConf(QStringLiteral("TDOC")), QStringLiteral("TDOC"));
     EXPECT_EQ(current()->orderCount(), 1);
-    vars::Store::global().release(QStringLiteral("D_TheApp"));
 }

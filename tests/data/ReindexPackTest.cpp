@@ -168,6 +168,21 @@ TEST_F(Reindex, PackRemovesMarkedRecordsAndTheIndexesFollow) {
               (QList<qint64>{1, 2}));
 }
 
+TEST_F(Reindex, WithoutWindowsTheMenuCommandsAreNeverConfirmed) {
+    ASSERT_EQ(engine.UseConf(QStringLiteral("CONTRACTOR")), QStringLiteral("CONTRACTOR"));
+    current()->goTo(1);
+    ASSERT_TRUE(engine.Delete());
+    engine.Close(QStringLiteral("CONTRACTOR"));
+    const QDateTime before = QFileInfo(firm + QStringLiteral("contractor1.cdx")).lastModified();
+
+    engine.SetUi(nullptr);  // the headless default: no one to press a button
+    Pack();
+    Indx();
+    EXPECT_EQ(dbfread(firm + QStringLiteral("contractor.dbf"))[QStringLiteral("count")].toInt(), 4);
+    EXPECT_EQ(QFileInfo(firm + QStringLiteral("contractor1.cdx")).lastModified(), before);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
 TEST_F(Reindex, IndexItGoesWithARebuildOnly) {
     const QString marker = firm + QStringLiteral("INDEX.IT");
     ASSERT_TRUE(fs::writeAtomic(marker, "x"));

@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTimer>
 
-#include "common/QtPrinters.h"
-#include "data/DefaultDataStoreUi.h"
+#include "AppTestSupport.h"
+#include "app/WindowedDataStoreUi.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/Static.h"
@@ -20,37 +19,26 @@
 
 namespace {
 
-xb::Dialog* windowTitled(const QString& title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title)
-            if (auto* d = qobject_cast<xb::Dialog*>(xb::Part::ofWidget(w))) return d;
-    return nullptr;
-}
+using apptest::settle;
+using apptest::visibleDialog;
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
-class DefaultUi : public ::testing::Test {
+class WindowedUi : public ::testing::Test {
   protected:
     void SetUp() override {
         vars::Store::global().declare(QStringLiteral("D_StandAlone"), vars::Value(true));
         LOADCOLORS();
     }
     void TearDown() override { vars::Store::global().clear(); }
-    DefaultDataStoreUi ui;
+    WindowedDataStoreUi ui;
 };
 
 }  // namespace
 
-TEST_F(DefaultUi, MessageGivesThePressedButton) {
+TEST_F(WindowedUi, MessageGivesThePressedButton) {
     QStringList captions;
     QString text;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<ButtonsBox*>(windowTitled(QStringLiteral("Потвърждение")));
+        auto* box = qobject_cast<ButtonsBox*>(visibleDialog(QStringLiteral("Потвърждение")));
         ASSERT_TRUE(box);
         captions = box->choices();
         text = box->text();
@@ -65,11 +53,11 @@ TEST_F(DefaultUi, MessageGivesThePressedButton) {
     EXPECT_EQ(text, QStringLiteral("Моля, потвърдете?"));
 }
 
-TEST_F(DefaultUi, ProgressWindowLayoutAndLifetime) {
+TEST_F(WindowedUi, ProgressWindowLayoutAndLifetime) {
     {
         auto progress = ui.progress(QStringLiteral("Индексиране"), 9);
         settle();
-        xb::Dialog* window = windowTitled(QStringLiteral("Индексиране"));
+        xb::Dialog* window = visibleDialog(QStringLiteral("Индексиране"));
         ASSERT_TRUE(window);
         EXPECT_EQ(window->drawingArea()->currentSize(), QSize(416, 80));
         const auto bars = window->findChildren<ProgressBar*>();
@@ -92,14 +80,5 @@ TEST_F(DefaultUi, ProgressWindowLayoutAndLifetime) {
     }
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(windowTitled(QStringLiteral("Индексиране")));
-}
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    EXPECT_FALSE(visibleDialog(QStringLiteral("Индексиране")));
 }

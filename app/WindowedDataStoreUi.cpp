@@ -1,7 +1,6 @@
-#include "data/DefaultDataStoreUi.h"
+#include "app/WindowedDataStoreUi.h"
 
 #include <QPointer>
-#include <QThread>
 #include <QWidget>
 
 #include "platform/gui/Dialog.h"
@@ -73,25 +72,20 @@ class ProgressWindow : public DataStoreProgress {
 
 }  // namespace
 
-int DefaultDataStoreUi::message(xb::Part* owner, const QString& title, const QString& text,
-                                const QStringList& buttons) {
+int WindowedDataStoreUi::message(xb::Part* owner, const QString& title, const QString& text,
+                                 const QStringList& buttons) {
     return (new ButtonsBox(owner, title, text, buttons))->Create()->Run();
 }
 
-std::unique_ptr<DataStoreProgress> DefaultDataStoreUi::progress(const QString& title, int maximum) {
+std::unique_ptr<DataStoreProgress> WindowedDataStoreUi::progress(const QString& title, int maximum) {
     return std::make_unique<ProgressWindow>(title, maximum);
 }
 
-void DefaultDataStoreUi::dropTypeAhead() {
+void WindowedDataStoreUi::dropTypeAhead() {
     xb::dropPendingInput();
 }
 
-void DefaultDataStoreUi::retryWait(int milliseconds) {
-    // No window is served while a lock or an append is retried: a window's
-    // handler could close or move the very table that is being written.
-    QThread::msleep(static_cast<unsigned long>(qMax(0, milliseconds)));
-}
-
-void DefaultDataStoreUi::pause(int milliseconds) {
-    QThread::msleep(static_cast<unsigned long>(qMax(0, milliseconds)));
+WindowedDataStoreUi& windowedDataStoreUi() {
+    static WindowedDataStoreUi ui;
+    return ui;
 }

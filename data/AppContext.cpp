@@ -1,7 +1,0 @@
-#include "data/AppContext.h"
-
-#include "ui/AppWindows.h"
-
-AppContext* appContextFromTheApp() {
-    return dynamic_cast<AppContext*>(TheApp());
-}
