@@ -19,13 +19,16 @@ endfunction()
 
 # vudi_add_test(<name> SOURCES ... LIBS ... [GUI])
 # One GoogleTest executable per area, run by CTest as one test. GUI tests run
-# on the offscreen platform with the Fusion style.
+# on the offscreen platform with the Fusion style, under the shared runner
+# (tests/common/GuiTestMain.cpp) unless their sources hold a main.
 function(vudi_add_test name)
   cmake_parse_arguments(A "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock Threads::Threads)
-  if(NOT A_GUI)
+  if(A_GUI)
+    target_link_libraries(${name} PRIVATE vudi_gui_test_main)
+  else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_compile_definitions(${name} PRIVATE

@@ -2,48 +2,11 @@
 // message after its retries and the program goes on; once the lock is gone,
 // the write goes through.
 
-#include <QElapsedTimer>
-
 #include "DataTestSupport.h"
+#include "common/HelperProcess.h"
 #include "data/DataCommands.h"
 
 using namespace datatest;
-
-namespace {
-
-class Helper {
-  public:
-    Helper(const QString& program, const QString& firm, const QString& table) {
-        process_.start(QStringLiteral(DATA_LOCK_HELPER), {program, firm, table});
-        process_.waitForStarted();
-    }
-    ~Helper() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.write("quit\n");
-            if (!process_.waitForFinished(5000)) process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    QString line() {
-        QElapsedTimer t;
-        t.start();
-        while (!process_.canReadLine())
-            if (t.elapsed() > 30000 || !process_.waitForReadyRead(1000)) {
-                if (t.elapsed() > 30000) return QStringLiteral("timeout");
-            }
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-    QString ask(const QString& command) {
-        process_.write((command + u'\n').toUtf8());
-        process_.waitForBytesWritten();
-        return line();
-    }
-
-  private:
-    QProcess process_;
-};
-
-}  // namespace
 
 class TwoProcesses : public DataStoreTest {};
 
@@ -53,7 +16,7 @@ TEST_F(TwoProcesses, ReplaceGivesUpOnALockedContractorAndWritesOnceItIsFree) {
     for (const char* name : {"Алфа ООД", "Бета ЕООД"})
         ASSERT_TRUE(engine.Replace(QStringLiteral("CONTR_NAME"), vars::Value(QString::fromUtf8(name)), true));
 
-    Helper other(program, firm, QStringLiteral("CONTRACTOR"));
+    HelperProcess other(QStringLiteral(DATA_LOCK_HELPER), {program, firm, QStringLiteral("CONTRACTOR")});
     ASSERT_EQ(other.line(), QStringLiteral("ok"));
     ASSERT_EQ(other.ask(QStringLiteral("lock 1")), QStringLiteral("ok"));
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "common/QtPrinters.h"
-#include "platform/gui/GuiTestSupport.h"
+#include "common/GuiTestSupport.h"
 #include "ui/XMenu.h"
 #include "ui/XMenuBar.h"
 

@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 
-#include "GuiTestSupport.h"
+#include "common/GuiTestSupport.h"
 #include "common/QtPrinters.h"
 
 namespace {

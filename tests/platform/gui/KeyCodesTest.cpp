@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
+#include "common/GuiTestSupport.h"
 #include "common/QtPrinters.h"
 
 namespace {

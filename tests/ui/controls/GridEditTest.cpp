@@ -5,10 +5,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QProcess>
 
 #include "GridTestSupport.h"
+#include "common/HelperProcess.h"
 #include "editor/EditorFunctions.h"
 #include "platform/expr/Registry.h"
 #include "ui/XbpModComboBox.h"
@@ -283,43 +282,10 @@ TEST_F(GridEdit, AValidatorThatIsNotThereIsReportedAndNothingIsStored) {
               (QStringList{QString(), QString()}));
 }
 
-// Another process that holds record locks on a table.
-class LockHolder {
-  public:
-    explicit LockHolder(const QString& table) {
-        process_.start(QStringLiteral(GRID_LOCK_HELPER), {table});
-        process_.waitForStarted();
-    }
-    ~LockHolder() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.write("quit\n");
-            if (!process_.waitForFinished(5000)) process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    QString line() {
-        QElapsedTimer t;
-        t.start();
-        while (!process_.canReadLine()) {
-            if (t.elapsed() > 20000) return QStringLiteral("timeout");
-            process_.waitForReadyRead(500);
-        }
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-    QString ask(const QString& command) {
-        process_.write((command + u'\n').toUtf8());
-        process_.waitForBytesWritten();
-        return line();
-    }
-
-  private:
-    QProcess process_;
-};
-
 TEST_F(GridEdit, ARecordHeldByAnotherProcessIsNotWrittenAndTheGridGoesOn) {
     makeTable(QStringLiteral("c.dbf"), kContractor, contractors());
     makeGrid(contractorColumns());
-    LockHolder other(path(QStringLiteral("c.dbf")));
+    HelperProcess other(QStringLiteral(GRID_LOCK_HELPER), {path(QStringLiteral("c.dbf"))});
     ASSERT_EQ(other.line(), QStringLiteral("ok"));
     ASSERT_EQ(other.ask(QStringLiteral("lock 2")), QStringLiteral("ok"));
 

@@ -12,7 +12,7 @@
 #include "common/QtPrinters.h"
 #include "data/DataStoreUi.h"
 #include "data/DatabaseEngine.h"
-#include "platform/gui/GuiTestSupport.h"
+#include "common/GuiTestSupport.h"
 #include "platform/table/Engine.h"
 #include "platform/text/Cp1251.h"
 #include "platform/vars/Store.h"

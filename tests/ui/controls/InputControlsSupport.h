@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "common/QtPrinters.h"
-#include "platform/gui/GuiTestSupport.h"
+#include "common/GuiTestSupport.h"
 #include "platform/text/Cp1251.h"
 #include "platform/vars/Value.h"
 #include "ui/controls/XbpGet.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the toolkit tests: a shown top-level dialog on a fixed desktop,
-// event processing, and synthesised key presses.
+// Helpers of every test that shows windows: event processing, synthesised key
+// presses, a fixed desktop and a shown top-level dialog.
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -41,27 +41,34 @@ inline QWidget* keyTarget(QWidget* window) {
     return f && f->window() == window ? f : window;
 }
 
-// A fixed desktop: screen 1024 x 768, work area without a 30-pixel panel at
-// the bottom, frame 4 / caption 19.
+// A fixed desktop: screen 1024 x 768, by default a work area without a
+// 30-pixel panel at the bottom, frame 4 / caption 19.
 struct FixedDesktop {
-    FixedDesktop() {
-        xb::setDesktopOverride(QSize(1024, 768), QRect(0, 0, 1024, 738));
+    explicit FixedDesktop(QRect workArea = QRect(0, 0, 1024, 738)) {
+        xb::setDesktopOverride(QSize(1024, 768), workArea);
         xb::setFrameMetrics({4, 4, 19});
     }
     ~FixedDesktop() { xb::setDesktopOverride(std::nullopt, std::nullopt); }
 };
 
-// A visible, active top-level dialog with a drawing area of 400 x 300.
+// A visible, active top-level dialog "test" with a drawing area of the given
+// size; the caller destroys it.
+inline xb::Dialog* showDialog(QSizeF area = QSizeF(400, 300), QPointF pos = QPointF(100, 100)) {
+    const QSize frame = xb::borderSize();
+    auto* d = new xb::Dialog(nullptr, nullptr, pos,
+                             QSizeF(area.width() + frame.width(), area.height() + frame.height()));
+    d->setTitle(QStringLiteral("test"));
+    d->create();
+    d->widget()->activateWindow();
+    QApplication::setActiveWindow(d->widget());
+    settle();
+    return d;
+}
+
+// The same dialog, destroyed at the end of the scope.
 struct ShownDialog {
     xb::Dialog* dialog;
-    explicit ShownDialog(QSizeF area = QSizeF(400, 300)) {
-        const QSize frame = xb::borderSize();
-        dialog = new xb::Dialog(nullptr, nullptr, QPointF(100, 100),
-                                QSizeF(area.width() + frame.width(), area.height() + frame.height()));
-        dialog->setTitle(QStringLiteral("test"));
-        dialog->create();
-        activate();
-    }
+    explicit ShownDialog(QSizeF area = QSizeF(400, 300)) : dialog(showDialog(area)) {}
     ~ShownDialog() {
         if (dialog) dialog->destroy();
         flushDeletes();

@@ -1,5 +1,5 @@
-// Test runner of the grid tests: a QApplication on the offscreen platform with
-// the Fusion style.
+// Test runner of the tests that show windows: a QApplication on the offscreen
+// platform (unless another one is asked for) with the Fusion style.
 #include <gtest/gtest.h>
 
 #include <QApplication>
