@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/gui/Desktop.h"
+#include "platform/gui/Events.h"
 #include "platform/gui/Geometry.h"
 
 namespace xb {
@@ -25,25 +26,9 @@ class InputGate : public QObject {
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
-        switch (e->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-            case QEvent::TouchBegin:
-            case QEvent::TabletPress:
-                break;
-            case QEvent::Close:
-                if (!e->spontaneous()) return false;
-                break;
-            default:
-                return false;
-        }
+        // The close box is input too; a close asked for by the program is not.
+        const bool input = e->type() == QEvent::Close ? e->spontaneous() : isUserInput(e->type());
+        if (!input) return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w) return false;
         QWidget* window = w->window();

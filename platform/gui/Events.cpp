@@ -17,34 +17,36 @@ class InputDropper : public QObject {
   public:
     int dropped = 0;
     bool eventFilter(QObject*, QEvent* e) override {
-        switch (e->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-            case QEvent::TouchBegin:
-            case QEvent::TouchUpdate:
-            case QEvent::TouchEnd:
-            case QEvent::TabletPress:
-            case QEvent::TabletRelease:
-            case QEvent::TabletMove:
-                if (e->spontaneous()) {
-                    ++dropped;
-                    return true;
-                }
-                return false;
-            default:
-                return false;
-        }
+        if (!isUserInput(e->type()) || !e->spontaneous()) return false;
+        ++dropped;
+        return true;
     }
 };
 
 }  // namespace
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+            return true;
+        default:
+            return false;
+    }
+}
 
 PostedEvent::PostedEvent(int code, const Value& mp1, const Value& mp2)
     : QEvent(code == event::Keyboard ? keyboardType() : otherType()), code_(code), mp1_(mp1), mp2_(mp2) {}

@@ -63,8 +63,13 @@ void sendAppEvent(int code, const Value& mp1, const Value& mp2, Part* target);
 // second; negative: no limit) has passed. True when something was handled.
 bool waitForEvent(int hundredths = -1);
 
+// Whether Qt events of this type are input from the user: keys, the mouse
+// and its wheel, context-menu requests, touch and tablet events. A window that
+// refuses input and the dropping of pending input both go by this list.
+bool isUserInput(QEvent::Type type);
+
 // Drops pending keyboard and mouse input: posted keyboard events and the input
-// events waiting in the window system. Every other event (paint, timers,
+// events waiting in the window system (every kind isUserInput names). Every other event (paint, timers,
 // deferred deletes, other posted events) is kept and handled as usual.
 void dropPendingInput();
 

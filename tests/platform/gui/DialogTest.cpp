@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QPointingDevice>
+#include <QTabletEvent>
 #include <QTimer>
+#include <QTouchEvent>
 
-#include "GuiTestSupport.h"
+#include "common/GuiTestSupport.h"
 #include "common/QtPrinters.h"
+#include "platform/gui/Events.h"
 
 namespace {
 
@@ -151,6 +155,55 @@ TEST(DialogTest, ADisabledDialogRefusesInputWithoutGreying) {
     d.dialog->enable();
     QTest::mouseClick(button->widget(), Qt::LeftButton);
     EXPECT_EQ(activations, 2);
+}
+
+// Takes the input events that reach a widget past the application's filters,
+// as a widget that handles touches and pens would (so that Qt hands it the
+// rest of a touch once it has taken the beginning).
+class Arrivals : public QObject {
+  public:
+    QList<QEvent::Type> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (!xb::isUserInput(e->type())) return false;
+        seen << e->type();
+        return true;
+    }
+};
+
+TEST(DialogTest, ADisabledDialogRefusesTouchAndTabletInputToo) {
+    guitest::ShownDialog d;
+    QWidget* target = d.area()->widget();
+    target->setAttribute(Qt::WA_AcceptTouchEvents);
+    Arrivals arrivals;
+    target->installEventFilter(&arrivals);
+    QPointingDevice* touchScreen = QTest::createTouchDevice();
+    const QPointingDevice pen(QStringLiteral("pen"), 2, QInputDevice::DeviceType::Stylus,
+                              QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 1);
+    const QPointF at(20, 20);
+    auto send = [&](QEvent::Type type) {
+        const QPointF global = target->mapToGlobal(at);
+        if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd) {
+            const QEventPoint::State state = type == QEvent::TouchBegin ? QEventPoint::Pressed
+                                             : type == QEvent::TouchEnd ? QEventPoint::Released
+                                                                        : QEventPoint::Updated;
+            QTouchEvent e(type, touchScreen, Qt::NoModifier, {QEventPoint(1, state, at, global)});
+            QApplication::sendEvent(target, &e);
+        } else {
+            const Qt::MouseButtons held = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
+            QTabletEvent e(type, &pen, at, global, 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton, held);
+            QApplication::sendEvent(target, &e);
+        }
+    };
+    const QList<QEvent::Type> kinds = {QEvent::TouchBegin,  QEvent::TouchUpdate, QEvent::TouchEnd,
+                                       QEvent::TabletPress, QEvent::TabletMove,  QEvent::TabletRelease};
+
+    d.dialog->disable();
+    for (QEvent::Type type : kinds) send(type);
+    EXPECT_TRUE(arrivals.seen.isEmpty()) << arrivals.seen.size() << " input events came through";
+
+    d.dialog->enable();
+    for (QEvent::Type type : kinds) send(type);
+    EXPECT_EQ(arrivals.seen, kinds);
 }
 
 TEST(DialogTest, FocusQueriesNameThePartWithTheFocus) {
