@@ -2,42 +2,19 @@
 // A check box with a caption. The user checking or unchecking it runs
 // selected(new state). It uses Space alone; other keys go on to its parent.
 
-#include "platform/gui/DataLink.h"
-#include "platform/gui/Part.h"
-
-class QCheckBox;
+#include "platform/gui/CheckableButton.h"
 
 namespace xb {
 
-class CheckBox : public Part {
+class CheckBox : public CheckableButton {
     Q_OBJECT
   public:
     CheckBox(Part* parent, Part* owner, const QPointF& pos, const QSizeF& size,
              const PresParams& presParams = {}, bool visible = true);
     QString className() const override { return QStringLiteral("CheckBox"); }
 
-    DataLink dataLink;
-
-    void setCaption(const QString& caption);
-    const QString& caption() const { return caption_; }
-    // No background fill: the parent shows through (also while disabled).
-    void setTransparent(bool on);
-
-    bool selection() const;
-    void setData(bool checked);
-    void setData();  // from the data link
-    bool getData();  // written through the data link
-
   protected:
-    QWidget* makeWidget(QWidget* parentWidget) override;
-    void applySettings() override;
-    void applyPresParams() override;
-    bool usesKey(int key) const override;
-
-  private:
-    QString caption_;
-    bool checked_ = false;
-    bool transparent_ = false;
+    QAbstractButton* makeButton(QWidget* parentWidget) override;
 };
 
 }  // namespace xb
