@@ -13,7 +13,6 @@
 #include "platform/expr/Registry.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
-#include "platform/text/XbaseDate.h"
 #include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
 #include "ui/Bitmaps.h"
@@ -31,22 +30,6 @@ namespace {
 
 bool standAlone() {
     return vars::Store::global().get(QStringLiteral("D_StandAlone")).toLogical();
-}
-
-// A named value as the status line shows it.
-QString asText(const Value& v) {
-    switch (v.type()) {
-        case vars::Type::Text:
-            return v.toText();
-        case vars::Type::Number:
-            return text::numberText(v.toNumber(), v.decimals());
-        case vars::Type::Date:
-            return text::dtoc(v.toDate());
-        case vars::Type::Logical:
-            return v.toLogical() ? QStringLiteral(".T.") : QStringLiteral(".F.");
-        default:
-            return QString();
-    }
 }
 
 QIcon iconOf(int resource) {
@@ -219,10 +202,11 @@ void RodIvizApplication::PreRun() {
     destroyLoader();
 
     const QString firmName = vars::Store::global().get(QStringLiteral("F_FirmName")).toText();
-    const QString firm =
-        text::isBlank(firmName) ? asText(GetValue(QStringLiteral("Firm"))) : text::allTrim(firmName);
+    const QString firm = text::isBlank(firmName)
+                             ? GetValue(QStringLiteral("Firm")).plainText(Value::LogicalText::Dotted)
+                             : text::allTrim(firmName);
     SetStatus(QStringLiteral("Фирма: ") + firm + QStringLiteral(", година: ") +
-                  asText(GetValue(QStringLiteral("Year"))),
+                  GetValue(QStringLiteral("Year")).plainText(Value::LogicalText::Dotted),
               QString());
 }
 

@@ -53,14 +53,22 @@ QChar Value::typeLetter() const {
 QString Value::display() const {
     switch (type_) {
         case Type::Nil: return QStringLiteral("NIL");
+        case Type::Array: return QStringLiteral("{...}");
+        case Type::Object: return text_.isEmpty() ? QStringLiteral("(object)") : text_;
+        default: return plainText(LogicalText::Dotted);
+    }
+}
+
+QString Value::plainText(LogicalText logical) const {
+    switch (type_) {
         case Type::Text: return text_;
         case Type::Number: return text::numberText(number_, decimals_);
         case Type::Date: return text::dtoc(date_);
-        case Type::Logical: return logical_ ? QStringLiteral(".T.") : QStringLiteral(".F.");
-        case Type::Array: return QStringLiteral("{...}");
-        case Type::Object: return text_.isEmpty() ? QStringLiteral("(object)") : text_;
+        case Type::Logical:
+            if (logical == LogicalText::Letter) return logical_ ? QStringLiteral("T") : QStringLiteral("F");
+            return logical_ ? QStringLiteral(".T.") : QStringLiteral(".F.");
+        default: return {};
     }
-    return {};
 }
 
 bool Value::operator==(const Value& o) const {

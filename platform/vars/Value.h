@@ -72,6 +72,11 @@ public:
     QChar typeLetter() const;
     // Text for messages and tests ("NIL", "12.50", "01.01.2024", ".T.").
     QString display() const;
+    // How a logical reads as plain text: "T" / "F" or ".T." / ".F.".
+    enum class LogicalText { Letter, Dotted };
+    // The plain text of a value: a text as it is, a number in its shortest
+    // form, a date as "dd.mm.yyyy", a logical as asked; "" for anything else.
+    QString plainText(LogicalText logical) const;
 
     // Same type and value (objects by identity, arrays item by item).
     bool operator==(const Value& other) const;

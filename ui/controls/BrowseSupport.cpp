@@ -6,37 +6,11 @@
 #include "data/DatabaseEngine.h"
 #include "platform/expr/Registry.h"
 #include "platform/table/Engine.h"
-#include "platform/text/XbaseDate.h"
 #include "platform/text/XbaseString.h"
 
 namespace {
 
 using vars::Value;
-
-QString plainText(const Value& v) {
-    return plainValueText(v);
-}
-
-QList<ListPair> pairsOf(const Value& array);
-
-}  // namespace
-
-QString plainValueText(const Value& v) {
-    switch (v.type()) {
-        case vars::Type::Text:
-            return v.toText();
-        case vars::Type::Number:
-            return text::numberText(v.toNumber(), v.decimals());
-        case vars::Type::Date:
-            return text::dtoc(v.toDate());
-        case vars::Type::Logical:
-            return v.toLogical() ? QStringLiteral("T") : QStringLiteral("F");
-        default:
-            return QString();
-    }
-}
-
-namespace {
 
 QList<ListPair> pairsOf(const Value& array) {
     QList<ListPair> pairs;
@@ -49,15 +23,19 @@ QList<ListPair> pairsOf(const Value& array) {
 
 }  // namespace
 
+QString plainValueText(const Value& v) {
+    return v.plainText(Value::LogicalText::Letter);
+}
+
 dbf::Engine& gridTables() {
     if (DatabaseEngine* store = DbEngine()) return store->tables();
     return dbf::Engine::global();
 }
 
 int ListPairOf(const Value& stored, const QList<ListPair>& pairs) {
-    const QString key = text::allTrim(plainText(stored));
+    const QString key = text::allTrim(plainValueText(stored));
     for (int i = 0; i < pairs.size(); ++i) {
-        if (plainText(pairs.at(i).stored) == key) return i + 1;
+        if (plainValueText(pairs.at(i).stored) == key) return i + 1;
     }
     return 0;
 }
@@ -123,7 +101,7 @@ void registerGridFunctions(expr::Registry& registry) {
     registry.add(
         QStringLiteral("WriteListCol"),
         [](QList<Value>& args) {
-            return Result::success(WriteListCol(plainText(args.value(0)), pairsOf(args.value(1))));
+            return Result::success(WriteListCol(plainValueText(args.value(0)), pairsOf(args.value(1))));
         },
         2, 2);
     registry.add(

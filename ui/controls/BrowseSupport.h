@@ -27,7 +27,8 @@ struct ListPair {
 };
 
 // The plain text form of a field value: a text as it is, a number in its
-// shortest form, a date as "dd.mm.yyyy", a logical as "T" or "F".
+// shortest form, a date as "dd.mm.yyyy", a logical as "T" or "F"
+// (vars::Value::plainText).
 QString plainValueText(const vars::Value& value);
 
 // The table engine the grid works with: the data store's, or the process-wide one.

@@ -94,6 +94,31 @@ class StoreTest : public ::testing::Test {
 
 }  // namespace
 
+TEST(Value, PlainTextShowsLogicalsInTheFormAskedFor) {
+    using L = Value::LogicalText;
+    const struct {
+        Value value;
+        const char* letter;
+        const char* dotted;
+    } cases[] = {
+        {Value(QStringLiteral(" Алфа ")), " Алфа ", " Алфа "},
+        {Value(12.5, 2), "12.50", "12.50"},
+        {Value(7), "7", "7"},
+        {Value(QDate(2024, 3, 9)), "09.03.2024", "09.03.2024"},
+        {Value(QDate()), "  .  .    ", "  .  .    "},
+        {Value(true), "T", ".T."},
+        {Value(false), "F", ".F."},
+        {Value(), "", ""},
+        {Value(QList<Value>{Value(1)}), "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.plainText(L::Letter), QString::fromUtf8(c.letter))
+            << c.value.display().toStdString();
+        EXPECT_EQ(c.value.plainText(L::Dotted), QString::fromUtf8(c.dotted))
+            << c.value.display().toStdString();
+    }
+}
+
 TEST(Store, NamesIgnoreCaseAndKeepDeclarationOrder) {
     Store s;
     s.declare(u"D_StandAlone"_qs, true);
