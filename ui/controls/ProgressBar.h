@@ -7,12 +7,9 @@
 // static). The window shows the newest picture when the event loop runs, and
 // at once from increment() when the owner's thread is busy.
 //
-// Looks (style flags, added together): 1 automatic (at create: the XP look on
-// Windows XP, else the classic look, horizontal when wider than high, dropping
-// every other flag); 2 XP look (green blocks with a gradient in a rounded grey
-// frame); 4 classic look (navy blocks in a sunken frame); 8 XP gradient fading
-// into the background; 16 continuous fill instead of blocks; 32 horizontal;
-// 64 vertical.
+// Looks: the style flags of ProgressBarPainter, added together. The rules of
+// the look and the drawing of one picture from a snapshot of the bar are the
+// painter's (ProgressBarPainter.h); the bar keeps the state and the thread.
 //
 // Threads. Construction, the setters, create, increment, setSize and destroy
 // run on the owner's thread; the paint thread runs execute() and display().
@@ -49,19 +46,13 @@
 #include "platform/gfx/PresentationSpace.h"
 #include "platform/gui/Static.h"
 #include "platform/vars/Value.h"
+#include "ui/controls/ProgressBarPainter.h"
 
 class ProgressBar : public xb::Static {
     Q_OBJECT
   public:
-    enum StyleFlag {
-        AutoStyle = 1,
-        XpLook = 2,
-        ClassicLook = 4,
-        XpFade = 8,
-        Continuous = 16,
-        Horizontal = 32,
-        Vertical = 64
-    };
+    using StyleFlag = ProgressBarPainter::StyleFlag;
+    using enum ProgressBarPainter::StyleFlag;
 
     ProgressBar(xb::Part* parent = nullptr, xb::Part* owner = nullptr, const QPointF& pos = {},
                 const QSizeF& size = {}, const xb::PresParams& presParams = {}, bool visible = true);
@@ -73,18 +64,6 @@ class ProgressBar : public xb::Static {
     // switch it to see the other choice.
     static bool osIsWindowsXp();
     static void setOsIsWindowsXp(bool on);
-
-    // Flag f is in a style when f is not 0 and all its bits are set.
-    static bool hasFlag(int style, int flag) { return flag != 0 && (style & flag) == flag; }
-    // The style that create settles for a window of w x h.
-    static int settleStyle(int style, int w, int h, bool windowsXp);
-    // The XP gradient, one colour number per pixel line across a bar of the
-    // given thickness, from the four bar colours and the background (empty
-    // unless the style has the XP look).
-    static std::vector<int> gradient(int thickness, int style, const std::array<int, 4>& fgColors,
-                                     int bgColor);
-    // "50%": Round(100 p) and a percent sign.
-    static QString percentText(double share);
 
     // --- bounds and position (owner's thread) ----------------------------------------
     double minimum() const;
@@ -146,9 +125,9 @@ class ProgressBar : public xb::Static {
     void resize(QSize oldSize, QSize newSize) override;
 
   private:
-    struct Snapshot;
-    Snapshot snapshot(bool fillBlockValues);
-    static void paint(gfx::PresentationSpace& ps, const Snapshot& s);
+    // The state a paint pass draws, taken under the mutex; with
+    // fillBlockValues the unset block values are settled first and kept.
+    ProgressBarPainter::Snapshot snapshot(bool fillBlockValues);
     int parentBackground() const;
     void takeSize();
     void showNewestPicture(bool repaintNow);

@@ -142,9 +142,9 @@ TEST(ProgressBarTest, CreateSettlesTheStyleFromTheShapeAndTheSystem) {
         {4 + 8 + 64, 400, 24, 4 + 8 + 64, 4 + 8 + 64},  // an explicit orientation stays
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ProgressBar::settleStyle(c.style, c.w, c.h, true), c.onXp)
+        EXPECT_EQ(ProgressBarPainter::settleStyle(c.style, c.w, c.h, true), c.onXp)
             << c.style << " " << c.w << "x" << c.h;
-        EXPECT_EQ(ProgressBar::settleStyle(c.style, c.w, c.h, false), c.elsewhere) << c.style;
+        EXPECT_EQ(ProgressBarPainter::settleStyle(c.style, c.w, c.h, false), c.elsewhere) << c.style;
     }
 
     guitest::ShownDialog d;
@@ -191,19 +191,20 @@ TEST(ProgressBarTest, TheXpGradientDarkensLightensAndFades) {
         rgb(131, 174, 118), rgb(131, 174, 118), rgb(131, 174, 118), rgb(131, 174, 118), rgb(131, 174, 118),
         rgb(131, 174, 118), rgb(147, 187, 135), rgb(163, 200, 152), rgb(179, 213, 169), rgb(195, 227, 186),
         rgb(179, 211, 171), rgb(164, 195, 156), rgb(148, 179, 142)};
-    EXPECT_EQ(ProgressBar::gradient(24, 2 + 32, kXpColors, rgb(255, 255, 255)), plain);
+    EXPECT_EQ(ProgressBarPainter::gradient(24, 2 + 32, kXpColors, rgb(255, 255, 255)), plain);
 
     const std::vector<int> faded{
         rgb(236, 244, 234), rgb(217, 232, 213), rgb(195, 217, 189), rgb(172, 201, 163), rgb(151, 187, 140),
         rgb(131, 174, 118), rgb(131, 174, 118), rgb(131, 174, 118), rgb(131, 174, 118), rgb(131, 174, 118),
         rgb(131, 174, 118), rgb(147, 187, 135), rgb(163, 200, 152), rgb(191, 220, 183), rgb(215, 236, 209),
         rgb(217, 233, 213), rgb(224, 235, 222), rgb(237, 242, 236)};
-    EXPECT_EQ(ProgressBar::gradient(24, 2 + 8 + 32, kXpColors, rgb(255, 255, 255)), faded);
+    EXPECT_EQ(ProgressBarPainter::gradient(24, 2 + 8 + 32, kXpColors, rgb(255, 255, 255)), faded);
 
-    EXPECT_TRUE(ProgressBar::gradient(24, 4 + 32, kXpColors, rgb(255, 255, 255)).empty());  // classic
-    EXPECT_TRUE(ProgressBar::gradient(6, 2 + 32, kXpColors, rgb(255, 255, 255)).empty());
+    EXPECT_TRUE(ProgressBarPainter::gradient(24, 4 + 32, kXpColors, rgb(255, 255, 255)).empty());  // classic
+    EXPECT_TRUE(ProgressBarPainter::gradient(6, 2 + 32, kXpColors, rgb(255, 255, 255)).empty());
     for (int thickness = 7; thickness <= 11; ++thickness)  // segments without entries add nothing
-        EXPECT_EQ(ProgressBar::gradient(thickness, 2 + 32, kXpColors, 0).size(), size_t(thickness - 6));
+        EXPECT_EQ(ProgressBarPainter::gradient(thickness, 2 + 32, kXpColors, 0).size(),
+                  size_t(thickness - 6));
 }
 
 TEST(ProgressBarTest, TheFirstPaintComputesTheBlockValuesOnce) {
@@ -306,7 +307,8 @@ TEST(ProgressBarTest, ThePercentageIsWrittenOverTheBarInTwoColours) {
         const char* text;
     };
     const Case cases[] = {{0.5, "50%"}, {0.333, "33%"}, {1, "100%"}, {0, "0%"}, {0.005, "1%"}};
-    for (const Case& c : cases) EXPECT_EQ(ProgressBar::percentText(c.share), QString::fromUtf8(c.text));
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgressBarPainter::percentText(c.share), QString::fromUtf8(c.text));
 
     guitest::ShownDialog d(QSizeF(600, 400));
     auto* bar = new TestBar(d.area(), nullptr, QPointF(8, 48), QSizeF(400, 24));
@@ -373,3 +375,73 @@ TEST(ProgressBarTest, DestroyingTheParentStopsTheThread) {
 }
 
 }  // namespace
+
+// The painter alone: no bar, no window, no thread.
+
+TEST(ProgressBarPainterTest, BlockValuesFollowTheLengthAndKeepTheOnesGiven) {
+    using BV = ProgressBarPainter::BlockValues;
+    struct Case {
+        QSize size;
+        int style;
+        BV given;
+        int blockSize, gap, count;
+    };
+    const Case cases[] = {
+        {{400, 24}, 2 + 32, {}, 7, 2, 43},
+        {{400, 24}, 4 + 32, {}, 15, 2, 23},
+        {{448, 24}, 2 + 32, {}, 8, 2, 44},
+        {{448, 24}, 4 + 32, {}, 17, 2, 23},
+        {{24, 200}, 2 + 64, {}, 2, 2, 48},
+        {{40, 24}, 2 + 32, {}, 1, 0, 33},  // shorter than twice the count: no gaps
+        {{400, 24}, 4 + 32, {std::nullopt, std::nullopt, 10}, 38, 2, 9},   // the count is settled anew
+        {{400, 24}, 4 + 32, {10, std::nullopt, std::nullopt}, 10, 2, 24},  // a given size keeps the count
+        {{400, 24}, 4 + 32, {std::nullopt, 0, std::nullopt}, 17, 0, 23},   // a gap of 0 is kept
+    };
+    for (const Case& c : cases) {
+        const BV v = ProgressBarPainter::settleBlockValues(c.style, c.size, c.given);
+        EXPECT_EQ(v.size, c.blockSize) << c.size.width() << "x" << c.size.height() << " style " << c.style;
+        EXPECT_EQ(v.dist, c.gap) << c.size.width() << " style " << c.style;
+        EXPECT_EQ(v.count, c.count) << c.size.width() << " style " << c.style;
+    }
+    const BV none = ProgressBarPainter::settleBlockValues(4 + 32, QSize(), {});
+    EXPECT_FALSE(none.size || none.dist || none.count) << "an empty bar settles nothing";
+}
+
+TEST(ProgressBarPainterTest, APictureShowsTheShareInWholeBlocks) {
+    const int green = rgb(131, 174, 118);  // XP gradient entry 9, row 12
+    const int navy = rgb(0, 0, 128);
+    struct Case {
+        int style;
+        double displayed;  // of 0 .. 10
+        int fill;
+        int blocks;
+    };
+    const Case cases[] = {
+        {2 + 32, 10, green, 43}, {2 + 32, 5, green, 22},                          // Round(21.5)
+        {4 + 32, 10, navy, 23},  {4 + 32, 5, navy, 12},  {4 + 32, 0.2, navy, 0},  // Round(0.46)
+    };
+    for (const Case& c : cases) {
+        ProgressBarPainter::Snapshot s;
+        s.maximum = 10;
+        s.displayed = c.displayed;
+        s.style = c.style;
+        s.size = QSize(400, 24);
+        const bool xp = ProgressBarPainter::hasFlag(c.style, ProgressBarPainter::XpLook);
+        s.bgColor = xp ? rgb(255, 255, 255) : rgb(212, 208, 200);
+        s.fgColor1 = xp ? kXpColors[0] : navy;
+        s.parentBg = rgb(212, 208, 200);
+        s.gradient = std::make_shared<const std::vector<int>>(
+            ProgressBarPainter::gradient(24, c.style, kXpColors, s.bgColor));
+        const ProgressBarPainter::BlockValues v = ProgressBarPainter::settleBlockValues(c.style, s.size, {});
+        s.blockSize = *v.size;
+        s.blockDist = *v.dist;
+        s.blockCount = *v.count;
+
+        const QImage picture = ProgressBarPainter::picture(s);
+        ASSERT_EQ(picture.size(), s.size);
+        const QList<QPair<int, int>> found = runs(picture, 12, 3, 396, c.fill);
+        EXPECT_EQ(found.size(), c.blocks) << "style " << c.style << " at " << c.displayed;
+        for (const QPair<int, int>& run : found)
+            EXPECT_EQ(run.second - run.first + 1, s.blockSize) << "style " << c.style;
+    }
+}
