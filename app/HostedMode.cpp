@@ -43,7 +43,7 @@ bool RodIvizApplication::hostedFirm() {
 
 namespace {
 
-struct ImportSpec {
+struct ImportPlan {
     QString hostFile;
     QString target;
     QString hostName;
@@ -55,7 +55,7 @@ struct ImportSpec {
 
 // Appends every host row whose trimmed name and number the target table does
 // not hold yet. The append and the lock are the table engine's own, once.
-void importRows(DatabaseEngine& engine, const QString& firmDir, const ImportSpec& plan) {
+void importRows(DatabaseEngine& engine, const QString& firmDir, const ImportPlan& plan) {
     dbf::Engine& tables = engine.tables();
     const QString hostAlias = engine.Use(hostTablePath(firmDir, plan.hostFile));
     const QString alias = hostAlias.isEmpty() ? QString() : engine.UseConf(plan.target);

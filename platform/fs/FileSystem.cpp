@@ -61,10 +61,10 @@ bool usable(const QString& path) {
 }
 
 // The real path of a usable Windows-style path; any other path is refused.
-bool target(const QString& specPath, QString* real, QString* error) {
-    if (specPath.isEmpty()) return fail(error, QStringLiteral("empty path"));
-    if (!usable(specPath)) return fail(error, QStringLiteral("the path holds a NUL character"));
-    *real = resolve(specPath);
+bool target(const QString& windowsPath, QString* real, QString* error) {
+    if (windowsPath.isEmpty()) return fail(error, QStringLiteral("empty path"));
+    if (!usable(windowsPath)) return fail(error, QStringLiteral("the path holds a NUL character"));
+    *real = resolve(windowsPath);
     return true;
 }
 

@@ -78,10 +78,10 @@ QString joinComponents(const QString& root, const QStringList& parts) {
 
 }  // namespace
 
-QString normalize(const QString& specPath) {
+QString normalize(const QString& windowsPath) {
     QString out;
-    out.reserve(specPath.size());
-    const QString p = specPath.mid(driveLength(specPath));
+    out.reserve(windowsPath.size());
+    const QString p = windowsPath.mid(driveLength(windowsPath));
     for (QChar c : p) {
         if (isSeparator(c)) {
             if (!out.endsWith(u'/')) out += u'/';
@@ -92,9 +92,9 @@ QString normalize(const QString& specPath) {
     return out;
 }
 
-QString resolve(const QString& specPath, const QString& base) {
+QString resolve(const QString& windowsPath, const QString& base) {
     bool rooted = false;
-    const QStringList given = rawComponents(specPath, &rooted);
+    const QStringList given = rawComponents(windowsPath, &rooted);
 
     QStringList parts;  // real components below "/"
     if (!rooted) {
@@ -129,11 +129,11 @@ QString join(const QString& folder, const QString& name) {
     return folder.left(end) + u'/' + name.mid(start);
 }
 
-bool isPlainRelative(const QString& specPath) {
-    if (specPath.isEmpty() || specPath.contains(QChar(0)) || driveLength(specPath) > 0) return false;
-    if (isSeparator(specPath[0])) return false;
+bool isPlainRelative(const QString& windowsPath) {
+    if (windowsPath.isEmpty() || windowsPath.contains(QChar(0)) || driveLength(windowsPath) > 0) return false;
+    if (isSeparator(windowsPath[0])) return false;
     bool rooted = false;
-    QStringList parts = rawComponents(specPath, &rooted);
+    QStringList parts = rawComponents(windowsPath, &rooted);
     if (parts.size() > 1 && parts.last().isEmpty()) parts.removeLast();  // "Dbf\"
     for (const QString& part : parts)
         if (part.isEmpty() || part == u"." || part == u"..") return false;
@@ -147,37 +147,37 @@ bool isSafeName(const QString& name) {
     return true;
 }
 
-bool isCleanAbsolute(const QString& specPath) {
-    if (specPath.contains(QChar(0))) return false;
-    const QString rest = specPath.mid(driveLength(specPath));
+bool isCleanAbsolute(const QString& windowsPath) {
+    if (windowsPath.contains(QChar(0))) return false;
+    const QString rest = windowsPath.mid(driveLength(windowsPath));
     if (rest.isEmpty() || !isSeparator(rest[0])) return false;
     bool rooted = false;
-    for (const QString& part : rawComponents(specPath, &rooted))
+    for (const QString& part : rawComponents(windowsPath, &rooted))
         if (part == u"." || part == u"..") return false;
     return true;
 }
 
-QString fileName(const QString& specPath) {
-    const QString n = normalize(specPath);
+QString fileName(const QString& windowsPath) {
+    const QString n = normalize(windowsPath);
     return n.mid(n.lastIndexOf(u'/') + 1);
 }
 
-QString folderOf(const QString& specPath) {
-    const QString n = normalize(specPath);
+QString folderOf(const QString& windowsPath) {
+    const QString n = normalize(windowsPath);
     const qsizetype slash = n.lastIndexOf(u'/');
     if (slash < 0) return QString();
     if (slash == 0) return QStringLiteral("/");
     return n.left(slash);
 }
 
-QString baseName(const QString& specPath) {
-    const QString name = fileName(specPath);
+QString baseName(const QString& windowsPath) {
+    const QString name = fileName(windowsPath);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? name : name.left(dot);
 }
 
-QString extension(const QString& specPath) {
-    const QString name = fileName(specPath);
+QString extension(const QString& windowsPath) {
+    const QString name = fileName(windowsPath);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot);
 }

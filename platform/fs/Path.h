@@ -24,30 +24,30 @@ namespace fs {
 
 // Separators made "/", runs collapsed, a drive prefix dropped; no case resolution
 // and "." / ".." left as they stand.
-QString normalize(const QString& specPath);
+QString normalize(const QString& windowsPath);
 
 // The real path of an existing file or folder found case-insensitively, or the
 // path as it would be created (existing prefix resolved, the rest as given).
-QString resolve(const QString& specPath, const QString& base = QString());
+QString resolve(const QString& windowsPath, const QString& base = QString());
 
 // Joins a folder and a name with one separator.
 QString join(const QString& folder, const QString& name);
 
 // True for a relative path with no "." or "..", no empty component, no NUL and no
 // drive or root; one trailing separator ("Dbf\") is allowed.
-bool isPlainRelative(const QString& specPath);
+bool isPlainRelative(const QString& windowsPath);
 // True for one file or folder name: not empty, not "." or "..", no separator, no
 // NUL, no drive prefix (a path "C:" would name the current folder).
 bool isSafeName(const QString& name);
 // True for an absolute path (a leading separator, or a drive letter like "C:\")
 // without "." or ".." components and without NUL.
-bool isCleanAbsolute(const QString& specPath);
+bool isCleanAbsolute(const QString& windowsPath);
 
 // File name with and without folder; extension with its dot ("" when none).
-QString fileName(const QString& specPath);
-QString folderOf(const QString& specPath);  // "" for a bare name
-QString baseName(const QString& specPath);  // name without the last extension
-QString extension(const QString& specPath);
+QString fileName(const QString& windowsPath);
+QString folderOf(const QString& windowsPath);  // "" for a bare name
+QString baseName(const QString& windowsPath);  // name without the last extension
+QString extension(const QString& windowsPath);
 
 // Whether `name` matches a wildcard pattern ("*" any run, "?" one character),
 // without regard to letter case.
