@@ -52,20 +52,19 @@ QSizeF parentSize(xb::Part* parent) {
 
 SuperBrowse::SuperBrowse(xb::Part* oParent, xb::Part* oOwner, std::optional<QPointF> aPos,
                          std::optional<QSizeF> aSize, const xb::PresParams& aPP, bool lVisible,
-                         const QList<ColumnDescriptor>& aColumns, int nType, bool lAppendable_,
-                         bool lAppendDown_, bool lMarkable_, bool lTextRAlign_,
-                         const QList<int>& aLeftFreeze_)
+                         const QList<ColumnDescriptor>& aColumns, const QList<int>& aLeftFreeze_,
+                         const Options& options)
     : GridBrowse(oParent, oOwner, aPos.value_or(QPointF(0, 0)), aSize.value_or(parentSize(oParent)), aPP,
                  lVisible) {
     makeEditDialog();
     if (dbf::WorkArea* a = currentArea()) Area = a->alias();
     LastRec = -1;
-    sbType = nType;
-    setCursorMode(sbType == 0 ? CellCursor : RowCursor);
-    lAppendable = lAppendable_;
-    lAppendDown = lAppendable ? lAppendDown_ : false;
-    lMarkable = lMarkable_;
-    lTextRAlign = lTextRAlign_;
+    sbType = options.type;
+    setCursorMode(sbType == CellGrid ? CellCursor : RowCursor);
+    lAppendable = options.appendable;
+    lAppendDown = lAppendable ? options.appendDown : false;
+    lMarkable = options.markable;
+    lTextRAlign = options.textRAlign;
     aLeftFreeze = aLeftFreeze_;
     Columns = aColumns;
     setSizeCols(true);
@@ -133,7 +132,7 @@ SuperBrowse* SuperBrowse::Create() {
         ColAutoSize(col);
     }
     if (!aLeftFreeze.isEmpty()) setLeftFrozen(aLeftFreeze);
-    if (sbType == 0) {
+    if (sbType == CellGrid) {
         for (int i = 1; i <= colCount(); ++i)
             getColumn(i)->onDataDblClick = [this](GridColumn*, QPoint) {
                 xb::postAppEvent(xb::event::Keyboard, Value(xb::key::Enter), Value(), this);
@@ -164,7 +163,7 @@ SuperBrowse* SuperBrowse::Create() {
     onKillInputFocus = [this](xb::Part*) { DeHiliteRow(); };
     onItemMarked = [this](xb::Part*) {
         if (EditControl) {
-            EndEdit(1);
+            EndEdit(DiscardEntry);
         } else if (PreValidRow) {
             dbf::WorkArea* a = currentArea();
             const qint64 record = a ? a->recNo() : 0;
@@ -264,7 +263,7 @@ void SuperBrowse::RefreshCurrent() {
 
 void SuperBrowse::HiliteRow() {
     if (rowPos() * colPos() <= 0) return;
-    if (sbType == 0) {
+    if (sbType == CellGrid) {
         getColumn(colPos())->hiliteCell(rowPos(), true, false);
     } else {
         for (int i = 1; i <= colCount(); ++i) getColumn(i)->hiliteCell(rowPos(), true, false);
@@ -273,7 +272,7 @@ void SuperBrowse::HiliteRow() {
 
 void SuperBrowse::DeHiliteRow() {
     if (rowPos() * colPos() <= 0) return;
-    if (sbType == 0) {
+    if (sbType == CellGrid) {
         getColumn(colPos())->hiliteCell(rowPos(), false, false);
     } else {
         for (int i = 1; i <= colCount(); ++i) getColumn(i)->hiliteCell(rowPos(), false, false);
@@ -384,7 +383,7 @@ void SuperBrowse::SuperBrowserKey(int nKey, bool lChange) {
     }
 
     dbf::WorkArea* a = currentArea();
-    if (nKey == xb::key::Enter && sbType == 0) {
+    if (nKey == xb::key::Enter && sbType == CellGrid) {
         const int c = colPos();
         if (c < 1 || c > Columns.size()) return;
         if (Columns.at(c - 1).isEditable()) {
@@ -446,7 +445,7 @@ void SuperBrowse::SuperBrowserKey(int nKey, bool lChange) {
         }
         return;
     }
-    if (nKey > 32 && nKey < 256 && sbType == 0) {
+    if (nKey > 32 && nKey < 256 && sbType == CellGrid) {
         const int c = colPos();
         if (c < 1 || c > Columns.size()) return;
         const ColumnDescriptor& d = Columns.at(c - 1);
@@ -459,14 +458,13 @@ void SuperBrowse::SuperBrowserKey(int nKey, bool lChange) {
 }
 
 SuperBrowse* SuperBrowser(xb::Part* oParent, std::optional<QPointF> aPos, std::optional<QSizeF> aSize,
-                          const QList<ColumnDescriptor>& aColumns, const QList<int>& aLeftFreeze, int nType,
-                          bool lAppendable, bool lMarkable, bool lAppendDown, bool lTextRAlign) {
+                          const QList<ColumnDescriptor>& aColumns, const QList<int>& aLeftFreeze,
+                          const SuperBrowse::Options& options) {
     const xb::PresParams entry = PresArray(QStringLiteral("aSLEPP"));
     const int foreground = entry.color(xb::pp::Foreground).value_or(0);
     const int background = entry.color(xb::pp::Background).value_or(0);
-    auto* grid =
-        new SuperBrowse(oParent, nullptr, aPos, aSize, PresArray(QStringLiteral("aStaticPP")), false,
-                        aColumns, nType, lAppendable, lAppendDown, lMarkable, lTextRAlign, aLeftFreeze);
+    auto* grid = new SuperBrowse(oParent, nullptr, aPos, aSize, PresArray(QStringLiteral("aStaticPP")), false,
+                                 aColumns, aLeftFreeze, options);
     grid->PresParam = xb::PresParams{{xb::pp::HiliteForeground, Value(DISABLEDCOLOR(foreground))},
                                      {xb::pp::HiliteBackground, Value(DISABLEDCOLOR(background))}};
     grid->Create();

@@ -2,13 +2,13 @@
 // SuperBrowse: the data grid of the system, a browse over the table of the
 // current work area with one XbpCol column per column descriptor (XbpCol.h).
 //
-// Type 0 is the cell grid: a cell cursor; Enter, a double click or a typed
+// A cell grid (type 0) has a cell cursor; Enter, a double click or a typed
 // character edits the cell in place (an XbpGet entry field, or a drop-down
 // list for a list column) and the value is stored through the data store
 // (D_DbEngine); F6 appends a blank record when appending is allowed, Down on
 // the last record too when that is allowed; Alt+F9 toggles the delete mark
-// when marking is allowed. Any other type is the row grid: a row cursor, no
-// editing. Both cycle the index orders with F2 (1, 2, ..., last, natural
+// when marking is allowed. A row grid (any other type) has a row cursor and
+// no editing. Both cycle the index orders with F2 (1, 2, ..., last, natural
 // order, 1, ...) and show the heading of each column that belongs to the
 // current index key in its footer.
 //
@@ -17,8 +17,10 @@
 // movement, appends and the delete mark act on the current work area.
 //
 // Made by the factory SuperBrowser():
-//     SuperBrowse* grid = SuperBrowser(area, QPointF(8, 32 + bh), QSizeF(w - 16, h - 40 - bh),
-//                                      fields, {}, picker ? 1 : 0, appendable, deletable, downAppendable);
+//     SuperBrowse* grid = SuperBrowser(area, QPointF(8, 32 + bh), QSizeF(w - 16, h - 40 - bh), fields, {},
+//                                      {.type = picker ? SuperBrowse::RowGrid : SuperBrowse::CellGrid,
+//                                       .appendable = appendable, .markable = deletable,
+//                                       .appendDown = downAppendable});
 //     grid->AutoFit();                          // optional
 //     grid->SuperBrowserKey(xb::key::F2);       // the "Подредба" button
 //
@@ -51,17 +53,40 @@ struct GridKeyBinding {
     std::function<void(class SuperBrowse* grid, int key)> callback;
 };
 
+// The kind of grid and what the user may do to the table through it, named
+// and in one order for the grid and its factory (SuperBrowse::Options).
+struct SuperBrowseOptions {
+    // The kind of grid (the grid's sbType).
+    enum GridType {
+        CellGrid = 0,  // a cell cursor and in-place editing
+        RowGrid = 1,   // a row cursor, no editing
+    };
+    GridType type = CellGrid;
+    bool appendable = false;  // F6 appends a record
+    bool markable = false;    // Alt+F9 toggles the delete mark
+    bool appendDown = false;  // Down on the last record appends one (only when appendable)
+    bool textRAlign = false;  // character columns whose values are all numbers align right
+};
+
 class SuperBrowse : public GridBrowse {
     Q_OBJECT
   public:
+    using Options = SuperBrowseOptions;
+    using GridType = SuperBrowseOptions::GridType;
+    using enum SuperBrowseOptions::GridType;
+    // How EndEdit closes the editor.
+    enum EndMode {
+        DiscardEntry = 1,  // Esc, the focus lost, a click on another cell
+        StoreEntry = 2,    // Enter, a choice in the list, after an editor key binding
+    };
+
     // Init: arguments as the grid takes them; a size not given is the
     // parent's current size.
     explicit SuperBrowse(xb::Part* oParent, xb::Part* oOwner = nullptr,
                          std::optional<QPointF> aPos = std::nullopt,
                          std::optional<QSizeF> aSize = std::nullopt, const xb::PresParams& aPP = {},
-                         bool lVisible = true, const QList<ColumnDescriptor>& aColumns = {}, int nType = 0,
-                         bool lAppendable = false, bool lAppendDown = false, bool lMarkable = false,
-                         bool lTextRAlign = false, const QList<int>& aLeftFreeze = {});
+                         bool lVisible = true, const QList<ColumnDescriptor>& aColumns = {},
+                         const QList<int>& aLeftFreeze = {}, const Options& options = {});
     ~SuperBrowse() override;
     QString className() const override { return QStringLiteral("SuperBrowse"); }
 
@@ -75,7 +100,7 @@ class SuperBrowse : public GridBrowse {
     qint64 LastRec = -1;
     vars::Value LastItemSelected;
     xb::PresParams OriginalPresParam;
-    int sbType = 0;
+    GridType sbType = CellGrid;
     bool lAppendable = false;
     bool lAppendDown = false;
     bool lMarkable = false;
@@ -101,7 +126,7 @@ class SuperBrowse : public GridBrowse {
     void AutoFit(const QList<double>& aWidths = {});
     void autoFit() { AutoFit(); }
     void BeginEdit();
-    void EndEdit(int nMode);
+    void EndEdit(EndMode nMode);
     void EditKeyBoard(int nKey);
     void HiliteRow();
     void DeHiliteRow();
@@ -132,13 +157,11 @@ class SuperBrowse : public GridBrowse {
 };
 
 // The grid factory: a grid over the current work area with the entry-field
-// colours as its highlight, created and shown. Note the order of the last
-// flags: marking before appending on Down.
+// colours as its highlight, created and shown.
 SuperBrowse* SuperBrowser(xb::Part* oParent, std::optional<QPointF> aPos = std::nullopt,
                           std::optional<QSizeF> aSize = std::nullopt,
                           const QList<ColumnDescriptor>& aColumns = {}, const QList<int>& aLeftFreeze = {},
-                          int nType = 0, bool lAppendable = false, bool lMarkable = false,
-                          bool lAppendDown = false, bool lTextRAlign = false);
+                          const SuperBrowse::Options& options = {});
 
 // Sizes a column to its content: the field's length, the heading and, in a
 // list column, every shown text; 8 pixels per character plus 8 with the

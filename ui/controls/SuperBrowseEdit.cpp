@@ -91,7 +91,7 @@ void SuperBrowse::BeginEdit() {
         for (const ListPair& p : pairs) combo->addItem(p.shown);
         const int item = static_cast<int>(EditData.toNumber());
         combo->setData(item > 0 ? QList<int>{item} : QList<int>{});
-        combo->onItemSelected = [this](xb::Part*) { EndEdit(2); };
+        combo->onItemSelected = [this](xb::Part*) { EndEdit(StoreEntry); };
         EditControl = combo;
     }
 
@@ -109,11 +109,11 @@ void SuperBrowse::BeginEdit() {
 
 void SuperBrowse::EditKeyBoard(int nKey) {
     if (nKey == xb::key::Enter) {
-        EndEdit(2);
+        EndEdit(StoreEntry);
         return;
     }
     if (nKey == xb::key::Esc) {
-        EndEdit(1);
+        EndEdit(DiscardEntry);
         return;
     }
     const int c = colPos();
@@ -135,7 +135,7 @@ void SuperBrowse::EditKeyBoard(int nKey) {
         if (!self) return;
         if (editor && EditControl == editor) {
             armEditorFocusLost();
-            EndEdit(2);
+            EndEdit(StoreEntry);
         }
         return;
     }
@@ -167,12 +167,12 @@ bool SuperBrowse::validate(Value& cData, const QString& name, bool* configuratio
     return valid;
 }
 
-void SuperBrowse::EndEdit(int nMode) {
+void SuperBrowse::EndEdit(EndMode nMode) {
     if (!EditControl) return;
     QPointer<SuperBrowse> self(this);
     disarmEditorFocusLost();
     const int c = colPos();
-    if (nMode == 2 && c >= 1 && c <= Columns.size()) {
+    if (nMode == StoreEntry && c >= 1 && c <= Columns.size()) {
         const ColumnDescriptor d = Columns.at(c - 1);
         std::optional<Value> value;
         bool refused = false;
@@ -250,7 +250,7 @@ void SuperBrowse::armEditorFocusLost() {
         QPointer<xb::Part> editor(part);
         QTimer::singleShot(0, this, [this, editor] {
             if (!editorFocusLostArmed_ || !editor || EditControl != editor || editorHasFocus()) return;
-            EndEdit(1);
+            EndEdit(DiscardEntry);
         });
     };
 }

@@ -119,7 +119,7 @@ TEST_F(ColumnTest, CharacterColumnOfNumbersIsRightAlignedOnlyWhenTheGridAsksForI
     EXPECT_FALSE(grid->column(1)->isRightAligned());
     grid->destroy();
     grid = new SuperBrowse(window->area(), nullptr, QPointF(10, 10), QSizeF(300, 200), {}, true,
-                           {ColumnDescriptor(QStringLiteral("RATE"))}, 0, false, false, false, true);
+                           {ColumnDescriptor(QStringLiteral("RATE"))}, {}, {.textRAlign = true});
     grid->Create();
     EXPECT_TRUE(grid->column(1)->isRightAligned());
     EXPECT_EQ(grid->Columns[0].picture, QStringLiteral("9999999999"));

@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
     window->drawingArea()->setColorBG(GetColor(QStringLiteral("Static"), true));
     window->onClose = [&app](xb::Part*) { app.quit(); };
 
-    SuperBrowse* grid = SuperBrowser(window->drawingArea(), QPointF(8, 8), QSizeF(744, 344), columns, {}, 0,
-                                     true, true, true);
+    SuperBrowse* grid = SuperBrowser(window->drawingArea(), QPointF(8, 8), QSizeF(744, 344), columns, {},
+                                     {.appendable = true, .markable = true, .appendDown = true});
     grid->AutoFit();
     grid->setFocus();
 

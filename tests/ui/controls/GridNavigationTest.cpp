@@ -262,7 +262,7 @@ TEST_F(GridNavigation, AGridWithoutColumnsWorks) {
     EXPECT_EQ(grid->colCount(), 0);
     EXPECT_EQ(grid->currentPos(), QPoint(0, 0));
     EXPECT_EQ(grid->currentSize(), window->area()->currentSize());
-    EXPECT_EQ(grid->sbType, 0);
+    EXPECT_EQ(grid->sbType, SuperBrowse::CellGrid);
     EXPECT_FALSE(grid->lAppendable || grid->lMarkable || grid->lAppendDown || grid->lTextRAlign);
     for (int k : {int(key::Enter), int(key::Down), int(key::F2), int(key::F6), int(key::AltF9), int('a'),
                   int(key::Right), int(key::End + xb::kKeyCtrl)})
@@ -332,16 +332,26 @@ TEST_F(GridNavigation, AutoFitSharesTheWidthAndCarriesTheFractions) {
     EXPECT_EQ(grid->getColumn(1)->width(), qRound(7.0 * room / 27));
 }
 
-TEST_F(GridNavigation, FactoryTakesTheMarkFlagBeforeTheAppendDownFlag) {
+TEST_F(GridNavigation, FactoryFlagsReachTheirMembers) {
     makeTable(QStringLiteral("f.dbf"), kFields, numberedRows(1));
-    grid = SuperBrowser(window->area(), QPointF(0, 0), QSizeF(300, 200), threeColumns(), {}, 0, true, false,
-                        true);
+    grid = SuperBrowser(window->area(), QPointF(0, 0), QSizeF(300, 200), threeColumns(), {},
+                        {.appendable = true, .appendDown = true});
     EXPECT_TRUE(grid->lAppendable);
     EXPECT_TRUE(grid->lAppendDown);
     EXPECT_FALSE(grid->lMarkable);
+    EXPECT_FALSE(grid->lTextRAlign);
     EXPECT_TRUE(grid->isVisible());
     EXPECT_EQ(grid->presParam(xb::pp::HiliteBackground),
               Value(DISABLEDCOLOR(*PresArray(QStringLiteral("aSLEPP")).color(xb::pp::Background))));
+
+    grid->destroy();
+
+    // Appending on Down needs appending.
+    grid = SuperBrowser(window->area(), QPointF(0, 0), QSizeF(300, 200), threeColumns(), {},
+                        {.type = SuperBrowse::RowGrid, .markable = true, .appendDown = true});
+    EXPECT_EQ(grid->sbType, SuperBrowse::RowGrid);
+    EXPECT_FALSE(grid->lAppendDown);
+    EXPECT_TRUE(grid->lMarkable);
 }
 
 TEST_F(GridNavigation, HighlightFollowsTheFocusAndTheCursorKind) {

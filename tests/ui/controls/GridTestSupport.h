@@ -9,10 +9,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "common/GuiTestSupport.h"
 #include "common/QtPrinters.h"
 #include "data/DataStoreUi.h"
 #include "data/DatabaseEngine.h"
-#include "common/GuiTestSupport.h"
 #include "platform/table/Engine.h"
 #include "platform/text/Cp1251.h"
 #include "platform/vars/Store.h"
@@ -135,8 +135,11 @@ class GridTest : public ::testing::Test {
     // The grid over the current work area, focused.
     SuperBrowse* makeGrid(const QList<ColumnDescriptor>& columns, int type = 0, bool appendable = true,
                           bool markable = true, bool appendDown = true, QSizeF size = QSizeF(580, 280)) {
-        grid = SuperBrowser(window->area(), QPointF(10, 10), size, columns, {}, type, appendable, markable,
-                            appendDown);
+        grid = SuperBrowser(window->area(), QPointF(10, 10), size, columns, {},
+                            {.type = type == 0 ? SuperBrowse::CellGrid : SuperBrowse::RowGrid,
+                             .appendable = appendable,
+                             .markable = markable,
+                             .appendDown = appendDown});
         grid->setFocus();
         guitest::settle();
         return grid;
