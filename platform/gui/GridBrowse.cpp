@@ -11,6 +11,8 @@
 #include "platform/gui/Geometry.h"
 #include "platform/gui/KeyCodes.h"
 
+namespace xb {
+
 namespace {
 
 constexpr int kTextPadding = 3;
@@ -18,10 +20,10 @@ constexpr int kSizingGrip = 3;
 constexpr int kSmallestColumn = 8;
 
 // Key codes of the navigation keys with Ctrl.
-constexpr int kCtrlPgUp = xb::key::PgUp + xb::kKeyCtrl;
-constexpr int kCtrlPgDn = xb::key::PgDn + xb::kKeyCtrl;
-constexpr int kCtrlEnd = xb::key::End + xb::kKeyCtrl;
-constexpr int kCtrlHome = xb::key::Home + xb::kKeyCtrl;
+constexpr int kCtrlPgUp = key::PgUp + kKeyCtrl;
+constexpr int kCtrlPgDn = key::PgDn + kKeyCtrl;
+constexpr int kCtrlEnd = key::End + kKeyCtrl;
+constexpr int kCtrlHome = key::Home + kKeyCtrl;
 
 class GridWidget : public QWidget {
   public:
@@ -49,7 +51,7 @@ Qt::Alignment qtAlignment(int flags) {
 
 QFont fontOf(const std::optional<vars::Value>& name, const QFont& fallback) {
     if (!name || !name->isText() || name->toText().isEmpty()) return fallback;
-    return xb::fontFromCompoundName(name->toText());
+    return fontFromCompoundName(name->toText());
 }
 
 int colorOf(const std::optional<vars::Value>& v, int fallback) {
@@ -63,9 +65,9 @@ bool GridBrowse::movesColumnOnly(int request) {
            request == NavLastColumn || request == NavToColumn;
 }
 
-GridBrowse::GridBrowse(xb::Part* parent, xb::Part* owner, const QPointF& pos, const QSizeF& size,
-                       const xb::PresParams& presParams, bool visible)
-    : xb::Part(parent, owner, pos, size, presParams, visible) {}
+GridBrowse::GridBrowse(Part* parent, Part* owner, const QPointF& pos, const QSizeF& size,
+                       const PresParams& presParams, bool visible)
+    : Part(parent, owner, pos, size, presParams, visible) {}
 
 GridBrowse::~GridBrowse() = default;
 
@@ -164,8 +166,8 @@ int GridBrowse::footerHeight() const {
 QRect GridBrowse::contentRect() const {
     const QSize size = widget() ? widget()->size() : currentSize();
     // The scroll bars' room as the desktop helpers give it (system metrics 21 and 20).
-    const int barWidth = xb::systemMetric(21);
-    const int barHeight = hScroll_ ? xb::systemMetric(20) : 0;
+    const int barWidth = systemMetric(21);
+    const int barHeight = hScroll_ ? systemMetric(20) : 0;
     return QRect(0, 0, qMax(0, size.width() - barWidth), qMax(0, size.height() - barHeight));
 }
 
@@ -527,10 +529,10 @@ std::pair<int, int> GridBrowse::paintedColors(int row, int column) const {
     const GridColumn* c = getColumn(column);
     if (c && c->isCellHilited(row)) {
         const int fg = presParams()
-                           .color(xb::pp::HiliteForeground)
+                           .color(pp::HiliteForeground)
                            .value_or(colorOf(c->presParam(colpp::HiliteForeground), gfx::SysHighlightText));
         const int bg = presParams()
-                           .color(xb::pp::HiliteBackground)
+                           .color(pp::HiliteBackground)
                            .value_or(colorOf(c->presParam(colpp::HiliteBackground), gfx::SysHighlight));
         return {fg, bg};
     }
@@ -667,13 +669,13 @@ void GridBrowse::onBarReleased(bool vertical) {
 
 int GridBrowse::navigationOf(int key) const {
     switch (key) {
-        case xb::key::Down:
+        case key::Down:
             return NavDown;
-        case xb::key::Up:
+        case key::Up:
             return NavUp;
-        case xb::key::PgDn:
+        case key::PgDn:
             return NavPageDown;
-        case xb::key::PgUp:
+        case key::PgUp:
             return NavPageUp;
         case kCtrlPgUp:
         case kCtrlHome:
@@ -681,13 +683,13 @@ int GridBrowse::navigationOf(int key) const {
         case kCtrlPgDn:
         case kCtrlEnd:
             return NavBottom;
-        case xb::key::Right:
+        case key::Right:
             return NavRight;
-        case xb::key::Left:
+        case key::Left:
             return NavLeft;
-        case xb::key::Home:
+        case key::Home:
             return NavFirstColumn;
-        case xb::key::End:
+        case key::End:
             return NavLastColumn;
         default:
             return 0;
@@ -702,7 +704,7 @@ void GridBrowse::keyboard(int key) {
         navigate(request);
         return;
     }
-    if (key == xb::key::Enter) {
+    if (key == key::Enter) {
         if (cursorMode_ == RowCursor) itemSelected();
         return;
     }
@@ -719,7 +721,7 @@ void GridBrowse::resize(QSize oldSize, QSize newSize) {
 
 void GridBrowse::setInputFocus() {
     QPointer<GridBrowse> self(this);
-    xb::Part::setInputFocus();
+    Part::setInputFocus();
     if (!self) return;
     placeCursorHilite();
     invalidate();
@@ -727,7 +729,7 @@ void GridBrowse::setInputFocus() {
 
 void GridBrowse::killInputFocus() {
     QPointer<GridBrowse> self(this);
-    xb::Part::killInputFocus();
+    Part::killInputFocus();
     if (!self) return;
     placeCursorHilite();
     invalidate();
@@ -755,9 +757,9 @@ int GridBrowse::sizingEdgeAt(const QPoint& qt) const {
 
 void GridBrowse::lbDown(QPoint pos) {
     QPointer<GridBrowse> self(this);
-    xb::Part::lbDown(pos);
+    Part::lbDown(pos);
     if (!self || !widget()) return;
-    const QPoint q = xb::toQtPoint(pos, widget()->height());
+    const QPoint q = toQtPoint(pos, widget()->height());
     const QRect content = contentRect();
     if (!content.contains(q)) return;
     if (q.y() < headingHeight()) {
@@ -792,9 +794,9 @@ void GridBrowse::moveToCell(int row, int column) {
 
 void GridBrowse::lbUp(QPoint pos) {
     QPointer<GridBrowse> self(this);
-    xb::Part::lbUp(pos);
+    Part::lbUp(pos);
     if (!self || !widget()) return;
-    const QPoint q = xb::toQtPoint(pos, widget()->height());
+    const QPoint q = toQtPoint(pos, widget()->height());
     if (sizing_) {
         sizing_ = 0;
         return;
@@ -809,9 +811,9 @@ void GridBrowse::lbUp(QPoint pos) {
 
 void GridBrowse::lbDblClick(QPoint pos) {
     QPointer<GridBrowse> self(this);
-    xb::Part::lbDblClick(pos);
+    Part::lbDblClick(pos);
     if (!self || !widget()) return;
-    const QPoint q = xb::toQtPoint(pos, widget()->height());
+    const QPoint q = toQtPoint(pos, widget()->height());
     const int row = rowAt(q.y());
     const int column = columnAt(q.x());
     if (row == 0 || column == 0) return;
@@ -826,9 +828,9 @@ void GridBrowse::lbDblClick(QPoint pos) {
 
 void GridBrowse::motion(QPoint pos) {
     QPointer<GridBrowse> self(this);
-    xb::Part::motion(pos);
+    Part::motion(pos);
     if (!self || !widget()) return;
-    const QPoint q = xb::toQtPoint(pos, widget()->height());
+    const QPoint q = toQtPoint(pos, widget()->height());
     if (sizing_) {
         columns_.at(sizing_ - 1)->setWidth(qMax(kSmallestColumn, sizingStartWidth_ + q.x() - sizingStartX_));
         return;
@@ -841,7 +843,9 @@ void GridBrowse::motion(QPoint pos) {
 
 void GridBrowse::wheel(QPoint pos, int delta) {
     QPointer<GridBrowse> self(this);
-    xb::Part::wheel(pos, delta);
+    Part::wheel(pos, delta);
     const int steps = qMax(1, std::abs(delta) / 120) * 3;
     for (int i = 0; i < steps && self && !isDestroyed(); ++i) navigate(delta > 0 ? NavUp : NavDown);
 }
+
+}  // namespace xb

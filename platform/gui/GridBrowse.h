@@ -47,7 +47,9 @@
 
 #include <QScrollBar>
 
-class GridBrowse : public xb::Part {
+namespace xb {
+
+class GridBrowse : public Part {
     Q_OBJECT
   public:
     enum CursorMode { CellCursor = 1, RowCursor = 2 };
@@ -69,8 +71,8 @@ class GridBrowse : public xb::Part {
     // Whether a navigation request only moves the column cursor.
     static bool movesColumnOnly(int request);
 
-    GridBrowse(xb::Part* parent, xb::Part* owner, const QPointF& pos, const QSizeF& size,
-               const xb::PresParams& presParams = {}, bool visible = true);
+    GridBrowse(Part* parent, Part* owner, const QPointF& pos, const QSizeF& size,
+               const PresParams& presParams = {}, bool visible = true);
     ~GridBrowse() override;
     QString className() const override { return QStringLiteral("GridBrowse"); }
 
@@ -232,3 +234,5 @@ class GridBrowse : public xb::Part {
     int sizingStartWidth_ = 0;
     int headingPressed_ = 0;
 };
+
+}  // namespace xb

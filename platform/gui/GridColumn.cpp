@@ -2,6 +2,8 @@
 
 #include "platform/gui/GridBrowse.h"
 
+namespace xb {
+
 GridColumn::GridColumn(QObject* parent) : QObject(parent) {}
 
 GridColumn::~GridColumn() = default;
@@ -12,7 +14,7 @@ void GridColumn::setPresParam(int key, const vars::Value& value) {
 
 void GridColumn::create() {
     if (auto h = presParams_.get(colpp::HeadingText)) heading_ = h->toText();
-    footer.presParams = xb::PresParams();
+    footer.presParams = PresParams();
     for (int key : {colpp::FooterForeground, colpp::FooterBackground, colpp::FooterFont, colpp::FooterAlign})
         if (auto v = presParams_.get(key)) footer.presParams.set(key, *v);
     if (auto t = presParams_.get(colpp::FooterText)) footer.text = t->toText();
@@ -57,3 +59,5 @@ int GridColumn::alignment(int key, int fallback) const {
 void GridColumn::changed() {
     if (browse_) browse_->invalidate();
 }
+
+}  // namespace xb

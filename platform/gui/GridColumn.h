@@ -26,6 +26,8 @@
 #include "platform/gui/PresParams.h"
 #include "platform/vars/Value.h"
 
+namespace xb {
+
 class GridBrowse;
 
 // Presentation keys of a browse column.
@@ -74,7 +76,7 @@ class GridColumn : public QObject {
     // The first cell of the footer: its text, presentation (keys 117, 118, 119
     // and 121) and a free slot.
     struct Footer {
-        xb::PresParams presParams;
+        PresParams presParams;
         QString text;
         vars::Value cargo;
     };
@@ -85,7 +87,7 @@ class GridColumn : public QObject {
     // Settings, applied by create() (and kept afterwards).
     void setPresParam(int key, const vars::Value& value);
     std::optional<vars::Value> presParam(int key) const { return presParams_.get(key); }
-    const xb::PresParams& presParams() const { return presParams_; }
+    const PresParams& presParams() const { return presParams_; }
 
     // Takes the heading text, the footer's first cell and the data cell width
     // from the settings.
@@ -131,9 +133,11 @@ class GridColumn : public QObject {
     void changed();
 
     QPointer<GridBrowse> browse_;
-    xb::PresParams presParams_;
+    PresParams presParams_;
     QString heading_;
     QSet<int> hilited_;
     int width_ = 80;
     bool created_ = false;
 };
+
+}  // namespace xb

@@ -54,8 +54,8 @@ SuperBrowse::SuperBrowse(xb::Part* oParent, xb::Part* oOwner, std::optional<QPoi
                          std::optional<QSizeF> aSize, const xb::PresParams& aPP, bool lVisible,
                          const QList<ColumnDescriptor>& aColumns, const QList<int>& aLeftFreeze_,
                          const Options& options)
-    : GridBrowse(oParent, oOwner, aPos.value_or(QPointF(0, 0)), aSize.value_or(parentSize(oParent)), aPP,
-                 lVisible) {
+    : xb::GridBrowse(oParent, oOwner, aPos.value_or(QPointF(0, 0)), aSize.value_or(parentSize(oParent)), aPP,
+                     lVisible) {
     makeEditDialog();
     if (dbf::WorkArea* a = currentArea()) Area = a->alias();
     LastRec = -1;
@@ -103,7 +103,7 @@ SuperBrowse* SuperBrowse::Create(xb::Part* oParent, xb::Part* oOwner, const QPoi
 
 SuperBrowse* SuperBrowse::Create() {
     if (isCreated() || isDestroyed()) return this;
-    GridBrowse::create();
+    xb::GridBrowse::create();
     if (!isCreated()) return this;
     if (EditDialog) EditDialog->create();
 
@@ -125,7 +125,7 @@ SuperBrowse* SuperBrowse::Create() {
     for (int i = 0; i < Columns.size(); ++i) {
         auto* col = new XbpCol(this, Columns[i]);
         col->create();
-        col->onHeadingSelected = [](GridColumn* c) { ColAutoSize(static_cast<XbpCol*>(c)); };
+        col->onHeadingSelected = [](xb::GridColumn* c) { ColAutoSize(static_cast<XbpCol*>(c)); };
         addColumn(col);
         col->browser = this;
         col->cargo = Value(QList<Value>{Value(Columns[i].kindOf()), Value(true), Value(Columns[i].field)});
@@ -134,7 +134,7 @@ SuperBrowse* SuperBrowse::Create() {
     if (!aLeftFreeze.isEmpty()) setLeftFrozen(aLeftFreeze);
     if (sbType == CellGrid) {
         for (int i = 1; i <= colCount(); ++i)
-            getColumn(i)->onDataDblClick = [this](GridColumn*, QPoint) {
+            getColumn(i)->onDataDblClick = [this](xb::GridColumn*, QPoint) {
                 xb::postAppEvent(xb::event::Keyboard, Value(xb::key::Enter), Value(), this);
             };
     }
@@ -174,9 +174,9 @@ SuperBrowse* SuperBrowse::Create() {
         }
         HiliteRow();
     };
-    if (GridColumn* first = getColumn(1)) OriginalPresParam = first->footer.presParams;
+    if (xb::GridColumn* first = getColumn(1)) OriginalPresParam = first->footer.presParams;
     onKeyboard = [this](int key, xb::Part*) { SuperBrowserKey(key); };
-    onNavigate = [this](int request, int, GridBrowse*) {
+    onNavigate = [this](int request, int, xb::GridBrowse*) {
         if (!movesColumnOnly(request)) SuperBrowserKey(0);
     };
     SuperBrowserKey(xb::key::F2, false);
@@ -344,7 +344,7 @@ void SuperBrowse::cycleOrder(bool change) {
         a->goTo(record);
     }
     for (int i = 1; i <= colCount(); ++i) {
-        GridColumn* c = getColumn(i);
+        xb::GridColumn* c = getColumn(i);
         c->footer.presParams = OriginalPresParam;
         if (!c->footer.cargo.isNil()) c->setFooterText(c->footer.cargo.toText());
     }
@@ -354,7 +354,7 @@ void SuperBrowse::cycleOrder(bool change) {
         if (key.isEmpty() || !key.contains(name, Qt::CaseInsensitive)) continue;
         for (int i = 0; i < Columns.size() && i < colCount(); ++i) {
             if (!Columns.at(i).field.startsWith(name, Qt::CaseInsensitive)) continue;
-            GridColumn* c = getColumn(i + 1);
+            xb::GridColumn* c = getColumn(i + 1);
             c->footer.cargo = Value(c->footer.text);
             c->setFooterText(Columns.at(i).headingText());
             break;

@@ -68,7 +68,7 @@ struct SuperBrowseOptions {
     bool textRAlign = false;  // character columns whose values are all numbers align right
 };
 
-class SuperBrowse : public GridBrowse {
+class SuperBrowse : public xb::GridBrowse {
     Q_OBJECT
   public:
     using Options = SuperBrowseOptions;

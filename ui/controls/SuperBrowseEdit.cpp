@@ -36,7 +36,7 @@ void SuperBrowse::BeginEdit() {
     const ColumnDescriptor& d = Columns.at(c - 1);
     const int kind = d.kindOf();
 
-    CellRect cell = getColumn(c)->cellRect(rowPos());
+    xb::CellRect cell = getColumn(c)->cellRect(rowPos());
     if (cell.isNull()) return;
     cell.right -= 2;
     const int W = cell.right - cell.left;

@@ -112,7 +112,7 @@ void ColumnDescriptor::complete() {
 
 // ---- column
 
-XbpCol::XbpCol(SuperBrowse* grid, ColumnDescriptor& descriptor) : GridColumn(nullptr) {
+XbpCol::XbpCol(SuperBrowse* grid, ColumnDescriptor& descriptor) : xb::GridColumn(nullptr) {
     descriptor.complete();
 
     dbf::WorkArea* area = gridTables().current();
@@ -149,24 +149,24 @@ XbpCol::XbpCol(SuperBrowse* grid, ColumnDescriptor& descriptor) : GridColumn(nul
         for (const ListPair& p : descriptor.listPairs()) characters_ = qMax(characters_, int(p.shown.size()));
 
     const Value systemFont = vars::Store::global().get(QStringLiteral("cFontSystem"));
-    setPresParam(colpp::HeadingText, Value(descriptor.headingText()));
-    setPresParam(colpp::FooterForeground, Value(greyedForeground));
-    setPresParam(colpp::FooterBackground, Value(greyedBackground));
-    setPresParam(colpp::FooterFont, systemFont);
-    setPresParam(colpp::FooterAlign, Value(colalign::Centre | colalign::VCentre));
-    setPresParam(colpp::DataForeground, Value(foreground_));
-    setPresParam(colpp::DataBackground, Value(background_));
-    setPresParam(colpp::HiliteForeground, Value(greyedForeground));
-    setPresParam(colpp::HiliteBackground, Value(greyedBackground));
-    setPresParam(colpp::DataFont, systemFont);
-    setPresParam(colpp::DataAlign, Value(rightAligned_ ? colalign::Right | colalign::VCentre
-                                                       : colalign::Left | colalign::VCentre));
-    setPresParam(colpp::DataCellWidth, Value(characters_ * charWidth));
-    setPresParam(colpp::FooterText, Value(QString()));
-    setPresParam(colpp::HeadingForeground, Value(greyedForeground));
-    setPresParam(colpp::HeadingBackground, Value(greyedBackground));
-    setPresParam(colpp::HeadingFont, systemFont);
-    setPresParam(colpp::HeadingAlign, Value(colalign::Centre | colalign::VCentre));
+    setPresParam(xb::colpp::HeadingText, Value(descriptor.headingText()));
+    setPresParam(xb::colpp::FooterForeground, Value(greyedForeground));
+    setPresParam(xb::colpp::FooterBackground, Value(greyedBackground));
+    setPresParam(xb::colpp::FooterFont, systemFont);
+    setPresParam(xb::colpp::FooterAlign, Value(xb::colalign::Centre | xb::colalign::VCentre));
+    setPresParam(xb::colpp::DataForeground, Value(foreground_));
+    setPresParam(xb::colpp::DataBackground, Value(background_));
+    setPresParam(xb::colpp::HiliteForeground, Value(greyedForeground));
+    setPresParam(xb::colpp::HiliteBackground, Value(greyedBackground));
+    setPresParam(xb::colpp::DataFont, systemFont);
+    setPresParam(xb::colpp::DataAlign, Value(rightAligned_ ? xb::colalign::Right | xb::colalign::VCentre
+                                                           : xb::colalign::Left | xb::colalign::VCentre));
+    setPresParam(xb::colpp::DataCellWidth, Value(characters_ * charWidth));
+    setPresParam(xb::colpp::FooterText, Value(QString()));
+    setPresParam(xb::colpp::HeadingForeground, Value(greyedForeground));
+    setPresParam(xb::colpp::HeadingBackground, Value(greyedBackground));
+    setPresParam(xb::colpp::HeadingFont, systemFont);
+    setPresParam(xb::colpp::HeadingAlign, Value(xb::colalign::Centre | xb::colalign::VCentre));
 
     // The cell text, fixed now: later changes of the descriptor do not reach it.
     const QString field = descriptor.field;

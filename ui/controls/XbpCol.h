@@ -100,7 +100,7 @@ struct ColumnDescriptor {
     QList<EditKeyBinding> keyBindings() const { return keys.value_or(QList<EditKeyBinding>()); }
 };
 
-class XbpCol : public GridColumn {
+class XbpCol : public xb::GridColumn {
     Q_OBJECT
   public:
     // Init: completes `descriptor` in place and sets the column up. The work
