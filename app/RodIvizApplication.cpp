@@ -375,6 +375,7 @@ RodIvizApplication* RodIvizApplication::current() {
 }
 
 void RodIvizApplication::makeCurrent(RodIvizApplication* app) {
+    Q_ASSERT(!app || !app->isDestroyed());
     vars::Store::global().set(QStringLiteral("D_TheApp"), app ? theAppValue(app) : Value());
     if (DatabaseEngine* engine = DbEngine()) engine->SetAppContext(app);
 }

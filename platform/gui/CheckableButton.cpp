@@ -11,6 +11,7 @@ CheckableButton::CheckableButton(Part* parent, Part* owner, const QPointF& pos, 
     : Part(parent, owner, pos, size, presParams, visible) {}
 
 QAbstractButton* CheckableButton::button() const {
+    Q_ASSERT(qobject_cast<QAbstractButton*>(widget()));
     return static_cast<QAbstractButton*>(widget());
 }
 

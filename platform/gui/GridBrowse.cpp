@@ -287,6 +287,8 @@ void GridBrowse::fill() {
         skipBlock(-(n - rowPos_));
     else if (n < rowPos_)
         rowPos_ = n;
+    // The cursor row is one of the rows read, and the source stands on its record.
+    Q_ASSERT(rowPos_ >= 1 && rowPos_ <= rows_.size());
 }
 
 void GridBrowse::placeCursorHilite() {

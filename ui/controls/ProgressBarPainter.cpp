@@ -53,6 +53,9 @@ int ProgressBarPainter::settleStyle(int style, int w, int h, bool windowsXp) {
     if (!hasFlag(style, Horizontal) && !hasFlag(style, Vertical)) style += shape;
     if (hasFlag(style, XpLook) && hasFlag(style, ClassicLook)) style -= ClassicLook;
     if (!hasFlag(style, XpLook) && !hasFlag(style, ClassicLook)) style += windowsXp ? XpLook : ClassicLook;
+    // Whatever was asked for, a settled style has one look and one orientation.
+    Q_ASSERT(hasFlag(style, XpLook) != hasFlag(style, ClassicLook));
+    Q_ASSERT(hasFlag(style, Horizontal) != hasFlag(style, Vertical));
     return style;
 }
 
@@ -118,6 +121,7 @@ ProgressBarPainter::BlockValues ProgressBarPainter::settleBlockValues(int style,
         v.size = int(roundOf(quotient(length - allowance, *v.count))) - *v.dist;
         v.count = int(intOf(quotient(length - allowance + *v.dist, *v.size + *v.dist)));
     }
+    Q_ASSERT(v.size && v.dist && v.count);
     return v;
 }
 

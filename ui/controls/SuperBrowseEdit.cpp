@@ -36,6 +36,8 @@ void SuperBrowse::BeginEdit() {
     const ColumnDescriptor& d = Columns.at(c - 1);
     const int kind = d.kindOf();
 
+    // Create made one browse column per column descriptor.
+    Q_ASSERT(getColumn(c));
     xb::CellRect cell = getColumn(c)->cellRect(rowPos());
     if (cell.isNull()) return;
     cell.right -= 2;
