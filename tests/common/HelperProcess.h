@@ -30,7 +30,7 @@ class HelperProcess {
         process_.waitForBytesWritten();
     }
     // The next answer, trimmed; "timeout" when none came in time.
-    QString line(int timeoutMs = 30000) {
+    QString line(int timeoutMs = 60000) {
         QElapsedTimer t;
         t.start();
         while (!process_.canReadLine()) {

@@ -4,60 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QThread>
 
 #include "TableTestSupport.h"
+#include "common/HelperProcess.h"
 #include "common/QtPrinters.h"
 #include "platform/table/TableFile.h"
 
 using namespace dbf;
 using namespace tabletest;
-
-namespace {
-
-class Helper {
-  public:
-    Helper() {
-        process_.setProgram(QStringLiteral(TABLE_HELPER));
-        process_.start();
-        process_.waitForStarted();
-    }
-    ~Helper() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.write("quit\n");
-            if (!process_.waitForFinished(5000)) process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    void send(const QString& command) {
-        process_.write((command + "\n").toUtf8());
-        process_.waitForBytesWritten();
-    }
-    QString line(int timeoutMs = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (!process_.canReadLine()) {
-            if (t.elapsed() > timeoutMs || !process_.waitForReadyRead(int(timeoutMs - t.elapsed())))
-                return "timeout";
-        }
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-    QString ask(const QString& command) {
-        send(command);
-        return line();
-    }
-    void kill() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-
-  private:
-    QProcess process_;
-};
-
-}  // namespace
 
 class MultiProcess : public ::testing::Test {
   protected:
@@ -80,7 +36,7 @@ class MultiProcess : public ::testing::Test {
 
 TEST_F(MultiProcess, RecordLocksOfAnotherProcessAreHonoured) {
     makeTable(3);
-    Helper other;
+    HelperProcess other(QStringLiteral(TABLE_HELPER));
     ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
     ASSERT_EQ(other.ask("lock 2"), "ok");
     WorkArea* a = engine.use(path("t.dbf"));
@@ -99,7 +55,7 @@ TEST_F(MultiProcess, RecordLocksOfAnotherProcessAreHonoured) {
 
 TEST_F(MultiProcess, ExclusiveUseAndTheAppendLockOfAnotherProcess) {
     makeTable(3);
-    Helper other;
+    HelperProcess other(QStringLiteral(TABLE_HELPER));
     ASSERT_EQ(other.ask("open " + path("t.dbf") + " exclusive"), "ok");
     EXPECT_EQ(engine.use(path("t.dbf")), nullptr);
     EXPECT_TRUE(engine.netErr());
@@ -123,7 +79,7 @@ TEST_F(MultiProcess, ExclusiveUseAndTheAppendLockOfAnotherProcess) {
 
 TEST_F(MultiProcess, TwoProcessesAppendingAtOnceKeepTheTableAndIndexesWhole) {
     makeTable(0);
-    Helper other;
+    HelperProcess other(QStringLiteral(TABLE_HELPER));
     ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
     ASSERT_EQ(other.ask("attach " + path("k.cdx")), "ok");
     ASSERT_EQ(other.ask("attach " + path("n.cdx")), "ok");
@@ -155,7 +111,7 @@ TEST_F(MultiProcess, TwoProcessesAppendingAtOnceKeepTheTableAndIndexesWhole) {
 
 TEST_F(MultiProcess, AnAppenderKilledMidwayLeavesEveryCommittedRecord) {
     makeTable(10);
-    Helper other;
+    HelperProcess other(QStringLiteral(TABLE_HELPER));
     ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
     ASSERT_EQ(other.ask("attach " + path("k.cdx")), "ok");
     other.send("appendloop X");
