@@ -91,13 +91,18 @@ void SuperBrowse::selectArea() {
     if (!Area.isEmpty()) gridTables().select(Area);
 }
 
-SuperBrowse* SuperBrowse::Create(xb::Part* oParent, xb::Part* oOwner, const QPointF& aPos,
-                                 const QSizeF& aSize, const xb::PresParams& aPP, bool lVisible) {
+void SuperBrowse::takeArguments(xb::Part* oParent, xb::Part* oOwner, const QPointF& aPos, const QSizeF& aSize,
+                                const xb::PresParams& aPP, bool lVisible) {
     setParentPart(oParent);
     setOwner(oOwner);
     storeGeometry(aPos, aSize);
     setPresParams(aPP);
     setVisibleOnCreate(lVisible);
+}
+
+SuperBrowse* SuperBrowse::Create(xb::Part* oParent, xb::Part* oOwner, const QPointF& aPos,
+                                 const QSizeF& aSize, const xb::PresParams& aPP, bool lVisible) {
+    takeArguments(oParent, oOwner, aPos, aSize, aPP, lVisible);
     return Create();
 }
 
@@ -186,11 +191,7 @@ SuperBrowse* SuperBrowse::Create() {
 
 SuperBrowse* SuperBrowse::Configure(xb::Part* oParent, xb::Part* oOwner, const QPointF& aPos,
                                     const QSizeF& aSize, const xb::PresParams& aPP, bool lVisible) {
-    setParentPart(oParent);
-    setOwner(oOwner);
-    storeGeometry(aPos, aSize);
-    setPresParams(aPP);
-    setVisibleOnCreate(lVisible);
+    takeArguments(oParent, oOwner, aPos, aSize, aPP, lVisible);
     return Configure();
 }
 

@@ -138,6 +138,10 @@ class SuperBrowse : public xb::GridBrowse {
     XbpCol* column(int n) const { return qobject_cast<XbpCol*>(getColumn(n)); }
 
   private:
+    // The six arguments of Create and Configure: parent, owner, position,
+    // size, presentation and visibility.
+    void takeArguments(xb::Part* oParent, xb::Part* oOwner, const QPointF& aPos, const QSizeF& aSize,
+                       const xb::PresParams& aPP, bool lVisible);
     void makeEditDialog();
     void selectArea();
     void cycleOrder(bool change);
