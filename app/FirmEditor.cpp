@@ -5,25 +5,13 @@
 #include "app/AppMessage.h"
 #include "app/FirmFolders.h"
 #include "app/FirmList.h"
+#include "app/FirmOpening.h"
 #include "app/NewFirmEditor.h"
 #include "platform/gui/Static.h"
 #include "platform/text/XbaseString.h"
 #include "ui/Controller.h"
 #include "ui/DesktopGeometry.h"
 #include "ui/SharedColors.h"
-
-namespace {
-
-QString folderErrorText(const QString& what) {
-    return QStringLiteral(
-               "Не може да бъде създадена %1 поради една от следните причини: ##"
-               "1. Възможно е да нямате права за създаване на нови директории. # "
-               "За този проблем трябва да се обърнете към вашия системен администратор! ## "
-               "2. Вече е създадена фирма с този номер от друг потребител на системата.")
-        .arg(what);
-}
-
-}  // namespace
 
 void EditFirm(xb::Part* parent) {
     auto* editor = new FirmEditor(parent);
@@ -159,29 +147,15 @@ bool FirmEditor::NewYear() {
         appMessage(drawingArea(), QStringLiteral("Грешка!"), prefix.error);
         return false;
     }
-    const QString numberFolder = numberFolderName(number);
-    const QString yearText = text::str(year, 4);
-    if (!makeFirmFolders(prefix.prefix, yearText, numberFolder)) {
-        appMessage(drawingArea(), QStringLiteral("Грешка!"),
-                   folderErrorText(QStringLiteral("нова отчетна година за фирмата")));
-        return false;
-    }
+    // The list is taken before anything is made: while another workstation
+    // has it open, nothing of the new year may be left behind.
     ExclusiveFirmList list;
-    if (!list.isOpen() ||
-        !list.append({firm, firmFolderPath(prefix.prefix, yearText, numberFolder), yearText, number})) {
-        appMessage(drawingArea(), QStringLiteral("Грешка!"),
-                   QStringLiteral("Новата отчетна година не може да бъде записана в списъка на фирмите "
-                                  "\"FIRMS.DBF\".#%1")
-                       .arg(list.error()));
+    if (!list.isOpen()) {
+        appMessage(drawingArea(), QStringLiteral("Грешка!"), firmListBusyText());
         return false;
     }
-    list.close();
-    appMessage(drawingArea(), QStringLiteral("Информация"),
-               QStringLiteral("Новата отчетна година за фирма: ") + text::allTrim(firm) +
-                   QStringLiteral(" #") + QStringLiteral("беше успешно създадена в: ") + prefix.prefix +
-                   yearText + u'\\' + numberFolder +
-                   QStringLiteral("#За да е достъпна тя, е необходимо рестартиране на програмата."));
-    return true;
+    return openFirmFolderAndTell(drawingArea(), FirmOpening::NewYear, list, prefix.prefix,
+                                 {firm, QString(), text::str(year, 4), number});
 }
 
 void FirmEditor::Destroy() {

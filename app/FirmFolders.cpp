@@ -47,12 +47,21 @@ QString firmFolderPath(const QString& prefix, const QString& year, const QString
     return prefix + year + u'\\' + numberFolder + QStringLiteral("\\VUDI\\");
 }
 
-bool makeFirmFolders(const QString& prefix, const QString& year, const QString& numberFolder) {
+bool makeFirmFolders(const QString& prefix, const QString& year, const QString& numberFolder,
+                     QStringList* made) {
+    const auto make = [made](const QString& folder) {
+        if (!fs::makeDir(folder)) return false;
+        if (made) made->append(folder);
+        return true;
+    };
     const QString yearFolder = prefix + year;
-    if (!fs::isDir(yearFolder) && !fs::makeDir(yearFolder)) return false;
+    if (!fs::isDir(yearFolder) && !make(yearFolder)) return false;
     const QString number = yearFolder + u'\\' + numberFolder;
-    if (!fs::makeDir(number)) return false;
-    return fs::makeDir(number + QStringLiteral("\\VUDI"));
+    return make(number) && make(number + QStringLiteral("\\VUDI"));
+}
+
+void removeFolders(const QStringList& folders) {
+    for (qsizetype i = folders.size() - 1; i >= 0; --i) fs::removeDir(folders.at(i));
 }
 
 namespace {

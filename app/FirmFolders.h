@@ -8,6 +8,7 @@
 // is never changed.
 
 #include <QString>
+#include <QStringList>
 
 // The installation's registry key (HKEY_LOCAL_MACHINE).
 QString installationKey();
@@ -33,8 +34,13 @@ QString firmFolderPath(const QString& prefix, const QString& year, const QString
 // The folder steps: makes the year folder P + C when it is missing, then the
 // number folder T in it (which fails when it exists already: another
 // workstation took that number) and "VUDI" in that. False at the first step
-// that fails; the folders made before it stay.
-bool makeFirmFolders(const QString& prefix, const QString& year, const QString& numberFolder);
+// that fails. Every folder the call made is added to `made`, in the order
+// made, so that a caller can take them away again with removeFolders().
+bool makeFirmFolders(const QString& prefix, const QString& year, const QString& numberFolder,
+                     QStringList* made = nullptr);
+// Removes folders, the last of the list first; a folder that is not empty
+// (another workstation has put something in it meanwhile) stays.
+void removeFolders(const QStringList& folders);
 
 // A firm folder is used only when it is an absolute path without "." or ".."
 // components whose last folder is "VUDI" (either separator, any letter case).

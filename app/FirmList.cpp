@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/FirmFolders.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/table/Engine.h"
 #include "platform/table/WorkArea.h"
@@ -137,4 +138,19 @@ bool ExclusiveFirmList::append(const FirmRow& row) {
                     area_->putValue(QStringLiteral("F_NO"), vars::Value(row.number)) && area_->commit();
     if (!ok) error_ = area_->lastError();
     return ok;
+}
+
+ExclusiveFirmList::Opened ExclusiveFirmList::openFirmFolder(const QString& prefix, FirmRow row) {
+    const QString numberFolder = numberFolderName(row.number);
+    QStringList made;
+    if (!makeFirmFolders(prefix, row.year, numberFolder, &made)) {
+        removeFolders(made);
+        return Opened::FoldersFailed;
+    }
+    row.dir = firmFolderPath(prefix, row.year, numberFolder);
+    if (!append(row)) {
+        removeFolders(made);
+        return Opened::RowFailed;
+    }
+    return Opened::Yes;
 }

@@ -76,6 +76,13 @@ class ExclusiveFirmList {
     int highestNumber();
     // Appends a row (F_NAME, F_DIR, F_YEAR, F_NO); false when it cannot be written.
     bool append(const FirmRow& row);
+    // Opens the firm folder of a new firm or year: makes its folders (the
+    // folder steps with the prefix, the row's year and the number folder of
+    // the row's number) and appends the row with that folder as its F_DIR.
+    // When a step fails, the folders this call made are removed again, so that
+    // they cannot stop a later try.
+    enum class Opened { Yes, FoldersFailed, RowFailed };
+    Opened openFirmFolder(const QString& prefix, FirmRow row);
     void close();
 
   private:

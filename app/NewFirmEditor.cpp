@@ -5,6 +5,7 @@
 #include "app/AppMessage.h"
 #include "app/FirmFolders.h"
 #include "app/FirmList.h"
+#include "app/FirmOpening.h"
 #include "platform/gui/Static.h"
 #include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
@@ -125,11 +126,7 @@ bool NewFirmEditor::MakeNewFirm(const QString& year, const QString& name) {
     }
     ExclusiveFirmList list;
     if (!list.isOpen()) {
-        appMessage(
-            owner, QStringLiteral("Грешка!"),
-            QStringLiteral("Списъкът на фирмите \"FIRMS.DBF\" се използва в момента от друг потребител "
-                           "или не може да бъде отворен.#Опитайте отново по-късно.#%1")
-                .arg(list.error()));
+        appMessage(owner, QStringLiteral("Грешка!"), firmListBusyText());
         return false;
     }
     const int number = list.highestNumber() + 1;
@@ -140,31 +137,6 @@ bool NewFirmEditor::MakeNewFirm(const QString& year, const QString& name) {
                 .arg(kMaxFirmNumber));
         return false;
     }
-    const QString numberFolder = numberFolderName(number);
-    if (!makeFirmFolders(prefix.prefix, year, numberFolder)) {
-        list.close();
-        appMessage(
-            owner, QStringLiteral("Грешка!"),
-            QStringLiteral("Не може да бъде създадена нова фирма поради една от следните причини: ##"
-                           "1. Възможно е да нямате права за създаване на нови директории. # "
-                           "За този проблем трябва да се обърнете към вашия системен администратор! ## "
-                           "2. Вече е създадена фирма с този номер от друг потребител на системата."));
-        return false;
-    }
-    if (!list.append({name, firmFolderPath(prefix.prefix, year, numberFolder), year, number})) {
-        const QString why = list.error();
-        list.close();
-        appMessage(
-            owner, QStringLiteral("Грешка!"),
-            QStringLiteral("Новата фирма не може да бъде записана в списъка на фирмите \"FIRMS.DBF\".#%1")
-                .arg(why));
-        return false;
-    }
-    list.close();
-    appMessage(owner, QStringLiteral("Информация"),
-               QStringLiteral("Новата база данни за фирма: ") + text::allTrim(name) + QStringLiteral(" #") +
-                   QStringLiteral("беше успешно създадена в: ") + prefix.prefix + year + u'\\' +
-                   numberFolder +
-                   QStringLiteral("#За да е достъпна тя, е необходимо рестартиране на програмата."));
-    return true;
+    return openFirmFolderAndTell(owner, FirmOpening::NewFirm, list, prefix.prefix,
+                                 {name, QString(), year, number});
 }

@@ -318,6 +318,18 @@ bool eraseTree(const QString& path, QString* error) {
     return true;
 }
 
+bool removeDir(const QString& path, QString* error) {
+    QString real;
+    if (!target(path, &real, error)) return false;
+    if (injected(Op::Erase, real, error)) return false;
+    struct stat st;
+    if (::lstat(native(real).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return fail(error, QStringLiteral("\"%1\" is not a folder").arg(real));
+    if (::rmdir(native(real).constData()) != 0)
+        return failErrno(error, QStringLiteral("cannot remove the folder"), real);
+    return true;
+}
+
 std::optional<QByteArray> readAll(const QString& path, QString* error) {
     QString real;
     if (!target(path, &real, error)) return std::nullopt;

@@ -62,6 +62,9 @@ bool erase(const QString& path, QString* error = nullptr);
 bool renameFile(const QString& from, const QString& to, QString* error = nullptr);
 // Erases a folder and everything below it.
 bool eraseTree(const QString& path, QString* error = nullptr);
+// Removes one empty folder. False when it is missing, not a folder, not empty,
+// or cannot be removed.
+bool removeDir(const QString& path, QString* error = nullptr);
 
 std::optional<QByteArray> readAll(const QString& path, QString* error = nullptr);
 // Writes a file completely under a temporary name in the same folder, flushes it

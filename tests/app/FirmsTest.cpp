@@ -5,6 +5,7 @@
 #include "app/FirmEditor.h"
 #include "app/NewFirmEditor.h"
 #include "app/RodIvizApplication.h"
+#include "platform/table/RawFile.h"
 
 using namespace apptest;
 
@@ -220,6 +221,22 @@ TEST_F(NewFirm, AFirmListHeldByAnotherOpenerIsNotNumbered) {
     EXPECT_TRUE(make(QStringLiteral("2024"), QStringLiteral("Алфа")));
 }
 
+TEST_F(NewFirm, ARowThatCannotBeWrittenTakesAwayTheFoldersItMade) {
+    EntryVariables entry;
+    Messages messages;
+    {
+        dbf::ScopedIoFault fault([](dbf::IoOp op, const QString& path) {
+            return op == dbf::IoOp::Write && path.endsWith(QStringLiteral("FIRMS.DBF"));
+        });
+        EXPECT_FALSE(make(QStringLiteral("2024"), QStringLiteral("Алфа")));
+    }
+    EXPECT_FALSE(QDir(data + QStringLiteral("/2024")).exists());
+    EXPECT_TRUE(firmRows().isEmpty());
+    ASSERT_EQ(messages.titles(), QStringList{QStringLiteral("Грешка!")});
+    EXPECT_TRUE(make(QStringLiteral("2024"), QStringLiteral("Алфа")));
+    EXPECT_TRUE(QDir(data + QStringLiteral("/2024/F01/VUDI")).exists());
+}
+
 TEST_F(NewFirm, HostedModeMakesNothing) {
     EntryVariables entry(false);
     Messages messages;
@@ -304,6 +321,55 @@ TEST_F(NewYear, DecliningOrAnExistingNumberFolderWritesNoRow) {
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_TRUE(messages.shown[1].text.startsWith(
         QStringLiteral("Не може да бъде създадена нова отчетна година за фирмата поради")));
+}
+
+TEST_F(NewYear, AListOpenOnAnotherWorkstationLeavesNothingBehindSoALaterTryWorks) {
+    EntryVariables entry;
+    Messages messages;
+    addFirms({{QStringLiteral("Алфа"), QStringLiteral("/x/2024/F01/VUDI/"), QStringLiteral("2024"), 1}});
+    {
+        dbf::Engine other;  // another workstation only reading the list
+        dbf::OpenOptions readOnly;
+        readOnly.readOnly = true;
+        ASSERT_TRUE(other.use(program + QStringLiteral("/FIRMS.DBF"), readOnly));
+        EXPECT_FALSE(newYear());
+    }
+    EXPECT_FALSE(QDir(data + QStringLiteral("/2025")).exists());
+    EXPECT_EQ(firmRows().size(), 1);
+    ASSERT_EQ(messages.titles(), (QStringList{QStringLiteral("Потвърждение"), QStringLiteral("Грешка!")}));
+    EXPECT_TRUE(messages.shown[1].text.contains(QStringLiteral("друг потребител")));
+
+    messages.shown.clear();
+    EXPECT_TRUE(newYear());
+    EXPECT_TRUE(QDir(data + QStringLiteral("/2025/F01/VUDI")).exists());
+    EXPECT_EQ(firmRows().size(), 2);
+    EXPECT_EQ(messages.titles(), (QStringList{QStringLiteral("Потвърждение"), QStringLiteral("Информация")}));
+}
+
+TEST_F(NewYear, ARowThatCannotBeWrittenTakesAwayTheFoldersItMade) {
+    EntryVariables entry;
+    Messages messages;
+    addFirms({{QStringLiteral("Алфа"), QStringLiteral("/x/2024/F01/VUDI/"), QStringLiteral("2024"), 1}});
+    // Without a year folder, and with one that another firm made before.
+    for (const bool yearThere : {false, true}) {
+        SCOPED_TRACE(yearThere);
+        if (yearThere) ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/2025/F04/VUDI")));
+        {
+            dbf::ScopedIoFault fault([](dbf::IoOp op, const QString& path) {
+                return op == dbf::IoOp::Write && path.endsWith(QStringLiteral("FIRMS.DBF"));
+            });
+            EXPECT_FALSE(newYear());
+        }
+        EXPECT_EQ(QDir(data + QStringLiteral("/2025")).exists(), yearThere);
+        EXPECT_FALSE(QDir(data + QStringLiteral("/2025/F01")).exists());
+        EXPECT_EQ(QDir(data + QStringLiteral("/2025/F04/VUDI")).exists(), yearThere);
+        EXPECT_EQ(firmRows().size(), 1);
+        ASSERT_EQ(messages.shown.size(), 2);
+        EXPECT_EQ(messages.shown[1].title, QStringLiteral("Грешка!"));
+        messages.shown.clear();
+    }
+    EXPECT_TRUE(newYear());
+    EXPECT_TRUE(QDir(data + QStringLiteral("/2025/F01/VUDI")).exists());
 }
 
 TEST_F(NewYear, ANameHeldByTwoFirmNumbersIsRefused) {

@@ -183,6 +183,14 @@ TEST_F(FileSystemTest, CopyEraseRenameRead) {
     EXPECT_FALSE(erase(QString()));
     EXPECT_TRUE(QFileInfo(root + u"/dbf/sub.dbf"_qs).isDir());
 
+    // Remove an empty folder only: never one with something in it, nor a file.
+    EXPECT_TRUE(makeDir(u"dbf\\Empty"_qs));
+    EXPECT_FALSE(removeDir(u"DBF"_qs));
+    EXPECT_FALSE(removeDir(u"red\\TEMP1.RED"_qs));
+    EXPECT_TRUE(removeDir(u"DBF\\EMPTY"_qs, &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + u"/dbf/Empty"_qs));
+    EXPECT_FALSE(removeDir(u"dbf\\empty"_qs));
+
     // Erase a folder tree; never the root or an empty path.
     EXPECT_TRUE(eraseTree(u"DBF"_qs, &error)) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(root + u"/dbf"_qs));
