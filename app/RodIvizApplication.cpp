@@ -32,6 +32,18 @@ bool standAlone() {
     return vars::Store::global().get(QStringLiteral("D_StandAlone")).toLogical();
 }
 
+// One message for the templates that the regeneration could not write; the
+// start goes on with what the folder "red" holds.
+void reportUnwrittenTemplates(const Value& failed, xb::Part* owner) {
+    if (!failed.isArray() || failed.items().isEmpty()) return;
+    QStringList files;
+    for (const Value& file : failed.items()) files << fs::displayPath(fs::resolve(file.toText()));
+    appMessage(owner, QStringLiteral("Грешка!"),
+               QStringLiteral("Следните шаблони на документи не могат да бъдат записани:#") +
+                   files.join(u'#') +
+                   QStringLiteral("#Програмата продължава работа с шаблоните, записани преди това."));
+}
+
 QIcon iconOf(int resource) {
     const gfx::Bitmap b = Bitmap(resource);
     return b.isNull() ? QIcon() : QIcon(QPixmap::fromImage(b.image()));
@@ -184,7 +196,8 @@ void RodIvizApplication::PreRun() {
         LoadGlobalVariables();
         ImportNom();
         LoaderBar->increment(Value(25));
-        expr::Registry::global().call(QStringLiteral("GENERATERED"));
+        reportUnwrittenTemplates(expr::Registry::global().call(QStringLiteral("GENERATERED")).value,
+                                 Loader ? Loader->drawingArea() : nullptr);
         LoaderBar->increment(Value(25));
         if (vars::Store::global().get(QStringLiteral("N_ChangeLanguage")).toLogical())
             LOADKEYBOARDLAYOUT(QStringLiteral("bg"));

@@ -3,19 +3,26 @@
 #include "platform/expr/Registry.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
+#include "report/ReportEngineDocument.h"
+#include "templates/TemplateElements.h"
 #include "templates/TemplateGenerators.h"
 
-void GENERATERED() {
+QStringList GENERATERED() {
     // The outcome is not looked at: an existing folder is fine, and when "red"
     // cannot be made every save below fails without touching anything.
     fs::makeDir(QStringLiteral("red"));
-    GENVB();
-    GENSDD();
-    GENPNVBM();
-    GENPNVB();
-    GENNR();
-    GENPNDD();
-    GENPNKP();
+    using Build = std::unique_ptr<ReportEngineDocument> (*)();
+    const std::pair<const char*, Build> forms[] = {
+        {"VB", &buildVbTemplate},     {"SDD", &buildSddTemplate}, {"PNVBM", &buildPnvbmTemplate},
+        {"PNVB", &buildPnvbTemplate}, {"NR", &buildNrTemplate},   {"PNDD", &buildPnddTemplate},
+        {"PNKP", &buildPnkpTemplate},
+    };
+    QStringList failed;
+    for (const auto& [code, build] : forms) {
+        const QString name = QString::fromLatin1(code);
+        if (!tpl::saveTemplate(build(), name)) failed.append(tpl::templateFileName(name));
+    }
+    return failed;
 }
 
 QString TemplatePath(const QString& code) {
@@ -32,7 +39,14 @@ void registerTemplateFunctions(expr::Registry& registry) {
             },
             0, 0);
     };
-    entry("GENERATERED", &GENERATERED);
+    registry.add(
+        QStringLiteral("GENERATERED"),
+        [](QList<expr::Value>&) {
+            QList<expr::Value> failed;
+            for (const QString& file : GENERATERED()) failed.append(expr::Value(file));
+            return expr::Result::success(expr::Value(failed));
+        },
+        0, 0);
     entry("GENVB", &GENVB);
     entry("GENSDD", &GENSDD);
     entry("GENPNVBM", &GENPNVBM);

@@ -102,11 +102,16 @@ FormBuilder::ElementPtr FormBuilder::cutFrame(double formWidth, double formHeigh
                  cut());
 }
 
-void saveTemplate(std::unique_ptr<ReportEngineDocument> doc, const QString& code) {
-    if (!doc) return;
-    // A file that cannot be written keeps its old content; start-up goes on.
-    doc->SaveFile(QStringLiteral("red\\") + code + QStringLiteral(".red"));
+QString templateFileName(const QString& code) {
+    return QStringLiteral("red\\") + code + QStringLiteral(".red");
+}
+
+bool saveTemplate(std::unique_ptr<ReportEngineDocument> doc, const QString& code) {
+    if (!doc) return false;
+    // A file that cannot be written keeps its old content.
+    const bool saved = doc->SaveFile(templateFileName(code)) == ReportEngineDocument::SaveResult::Written;
     doc->Destroy();
+    return saved;
 }
 
 }  // namespace tpl

@@ -104,7 +104,10 @@ class FormBuilder {
 };
 
 // The generator's last steps: writes the document to "red\" + code + ".red"
-// (the result is not looked at) and destroys it.
-void saveTemplate(std::unique_ptr<ReportEngineDocument> doc, const QString& code);
+// and destroys it. False when the file could not be written (it then keeps
+// its old content).
+bool saveTemplate(std::unique_ptr<ReportEngineDocument> doc, const QString& code);
+// "red\" + code + ".red".
+QString templateFileName(const QString& code);
 
 }  // namespace tpl

@@ -92,6 +92,10 @@ QString normalize(const QString& windowsPath) {
     return out;
 }
 
+QString displayPath(const QString& windowsPath) {
+    return QDir::toNativeSeparators(normalize(windowsPath));
+}
+
 QString resolve(const QString& windowsPath, const QString& base) {
     bool rooted = false;
     const QStringList given = rawComponents(windowsPath, &rooted);

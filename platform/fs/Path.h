@@ -26,6 +26,10 @@ namespace fs {
 // and "." / ".." left as they stand.
 QString normalize(const QString& windowsPath);
 
+// A path as the user is shown it: written with the separators of this system,
+// runs of them collapsed.
+QString displayPath(const QString& windowsPath);
+
 // The real path of an existing file or folder found case-insensitively, or the
 // path as it would be created (existing prefix resolved, the rest as given).
 QString resolve(const QString& windowsPath, const QString& base = QString());

@@ -165,6 +165,29 @@ TEST_F(Start, CancellingTheChoiceEndsAtOnceWithoutTheMainWindow) {
     EXPECT_FALSE(leftover.exists());
 }
 
+TEST_F(Start, TemplatesThatCannotBeWrittenAreNamedInOneMessageAndTheStartGoesOn) {
+    addFirms({{QStringLiteral("Алфа"), firmDir(QStringLiteral("2024"), 1), QStringLiteral("2024"), 1}});
+    Messages messages;
+    fs::ScopedFault fault([](fs::Op op, const QString& path) {
+        return op == fs::Op::Write &&
+               (path.endsWith(QStringLiteral("/VB.red")) || path.endsWith(QStringLiteral("/NR.red")));
+    });
+    Script script;
+    script.when(kChoice, [](xb::Dialog* d) { pressKey(d, 13); });
+    bool shown = false;
+    script.when(
+        kMain, [](xb::Dialog* d) { pressKey(d, 27); }, &shown);
+    RODIVIZ();
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Грешка!"));
+    const QStringList lines = messages.shown[0].text.split(u'#');
+    EXPECT_TRUE(lines.contains(program + QStringLiteral("/red/VB.red"))) << messages.shown[0].text;
+    EXPECT_TRUE(lines.contains(program + QStringLiteral("/red/NR.red"))) << messages.shown[0].text;
+    EXPECT_FALSE(messages.shown[0].text.contains(QStringLiteral("SDD")));
+    EXPECT_EQ(tableFiles(data + QStringLiteral("/2024/F01/VUDI")).size(), 9);
+}
+
 TEST_F(Start, AFirmChangeFromTheMenuRunsANewApplicationInsideTheOld) {
     addFirms({{QStringLiteral("Алфа"), firmDir(QStringLiteral("2024"), 1), QStringLiteral("2024"), 1},
               {QStringLiteral("Бета"), firmDir(QStringLiteral("2025"), 2), QStringLiteral("2025"), 2}});

@@ -27,7 +27,7 @@ QStringList entries(const QString& folder) {
 
 TEST_F(GenerateRedTest, MakesTheMissingFolderAndWritesEveryTemplate) {
     ASSERT_FALSE(fs::exists(u"red"_qs));
-    GENERATERED();
+    EXPECT_EQ(GENERATERED(), QStringList());
     ASSERT_TRUE(fs::isDir(u"red"_qs));
     QStringList sorted = kFiles;
     sorted.sort();
@@ -65,7 +65,9 @@ TEST_F(GenerateRedTest, LeavesOtherFilesOfTheFolderAlone) {
 TEST_F(GenerateRedTest, AFolderThatCannotBeMadeLeavesEverythingAsItWas) {
     // A regular file where the folder belongs cannot be turned into a folder, not even by root.
     ASSERT_TRUE(fs::writeAtomic(u"red"_qs, QByteArray("not a folder")));
-    GENERATERED();
+    QStringList all;
+    for (const QString& file : kFiles) all << u"red\\"_qs + file;
+    EXPECT_EQ(GENERATERED(), all) << "every template is reported, in the order written";
     EXPECT_TRUE(fs::isFile(u"red"_qs));
     EXPECT_EQ(fs::readAll(u"red"_qs), QByteArray("not a folder"));
     EXPECT_EQ(entries(path(QString())), QStringList{u"red"_qs});
@@ -79,7 +81,7 @@ TEST_F(GenerateRedTest, AFileThatCannotBeWrittenKeepsItsContentAndTheOthersAreSt
         fs::ScopedFault fault([&](fs::Op op, const QString& p) {
             return op == fs::Op::Write && QFileInfo(p).fileName() == failing;
         });
-        GENERATERED();
+        EXPECT_EQ(GENERATERED(), QStringList{u"red\\"_qs + failing});
     }
     EXPECT_EQ(fs::readAll(u"red/"_qs + failing), QByteArray("old"));
     for (const QString& file : kFiles) {
@@ -116,8 +118,13 @@ TEST_F(GenerateRedTest, IsCalledByNameThroughTheRegistry) {
     registerTemplateFunctions(registry);
     const expr::Result result = registry.call(u"GenerateRed"_qs);
     EXPECT_TRUE(result.ok()) << result.error.toStdString();
-    EXPECT_TRUE(result.value.isNil());
+    EXPECT_EQ(result.value, expr::Value(QList<expr::Value>()));  // nothing failed
     for (const QString& code : kCodes) EXPECT_TRUE(fs::isFile(TemplatePath(code))) << code.toStdString();
+
+    fs::ScopedFault fault(
+        [](fs::Op op, const QString& p) { return op == fs::Op::Write && p.endsWith(u"PNKP.red"_qs); });
+    EXPECT_EQ(registry.call(u"GENERATERED"_qs).value,
+              expr::Value(QList<expr::Value>{expr::Value(u"red\\PNKP.red"_qs)}));
 }
 
 }  // namespace
