@@ -105,6 +105,14 @@ QString escapeText(QString s) {
     return u'"' + s + u'"';
 }
 
+// The reverse of escapeText without its quotes, in the reverse order.
+QString unescapeText(QString s) {
+    s.replace(QStringLiteral("%CRLF%"), kCrLf);
+    s.replace(QStringLiteral("%QUOTE%"), QStringLiteral("\""));
+    s.replace(QStringLiteral("%APOSTROPHE%"), QStringLiteral("'"));
+    return s;
+}
+
 QString optionalNumberText(const std::optional<int>& n) {
     return n ? QString::number(*n) : QString();
 }
@@ -273,20 +281,14 @@ void readMemberLine(ReportEngineElement& e, const QString& line) {
         });
         return;
     }
-    const auto literal = parseLiteral(value);
+    auto literal = parseLiteral(value);
     if (!literal) return;
-    bool isText = false;
+    // The writer escapes every text member, so every one comes back unescaped,
+    // whatever the element's type.
+    if (literal->kind == Literal::Text) literal->text = unescapeText(literal->text);
     forEachMember(e, [&](QStringView member, auto& field) {
-        if (member.compare(name, Qt::CaseInsensitive) != 0) return;
-        assign(member, field, *literal);
-        isText = member == u"Text";
+        if (member.compare(name, Qt::CaseInsensitive) == 0) assign(member, field, *literal);
     });
-    // Only the text of a text or framed-text element comes back unescaped.
-    if (isText && (e.Type == ELEMENT_TEXT || e.Type == ELEMENT_FRAMED_TEXT)) {
-        e.Text.replace(QStringLiteral("%CRLF%"), kCrLf);
-        e.Text.replace(QStringLiteral("%QUOTE%"), QStringLiteral("\""));
-        e.Text.replace(QStringLiteral("%APOSTROPHE%"), QStringLiteral("'"));
-    }
 }
 
 }  // namespace

@@ -228,50 +228,41 @@ TEST(TemplateWriter, EmptyValuesAndFontAreNeverWritten) {
     EXPECT_FALSE(r->Font.has_value());
 }
 
-TEST(TemplateFile, TextIsUnescapedOnlyForTextAndFramedText) {
+TEST(TemplateFile, EveryTextMemberComesBackUnescapedWhateverTheType) {
     const QString original = u"a\"b'c\r\nd"_s;
     const QString escaped = u"a%QUOTE%b%APOSTROPHE%c%CRLF%d"_s;
-    struct Case {
-        int type;
-        bool unescaped;
-    };
-    const Case cases[] = {{0, false},
-                          {ELEMENT_TEXT, true},
-                          {ELEMENT_FRAMED_TEXT, true},
-                          {ELEMENT_RECTANGLE, false},
-                          {ELEMENT_PICTURE, false},
-                          {ELEMENT_GRID, false}};
-    for (const Case& c : cases) {
+    for (const int type :
+         {0, ELEMENT_TEXT, ELEMENT_FRAMED_TEXT, ELEMENT_RECTANGLE, ELEMENT_PICTURE, ELEMENT_GRID}) {
         auto e = std::make_shared<ReportEngineElement>();
-        e->Type = c.type;
+        e->Type = type;
         e->Text = original;
         e->FontFace = u"O'Neil \"Sans\""_s;
+        e->Image = u"д'Артанян.bmp"_s;
         ReportEngineDocument doc;
         doc.SetElement(u"E"_s, e);
         const QByteArray bytes = writeBytes(doc);
         const QStringList lines = fileLines(bytes);
-        EXPECT_TRUE(lines.contains(u"Text:='\""_s + escaped + u"\"'"_s)) << c.type;
-        EXPECT_TRUE(lines.contains(u"FontFace:='\"O%APOSTROPHE%Neil %QUOTE%Sans%QUOTE%\"'"_s)) << c.type;
+        EXPECT_TRUE(lines.contains(u"Text:='\""_s + escaped + u"\"'"_s)) << type;
+        EXPECT_TRUE(lines.contains(u"FontFace:='\"O%APOSTROPHE%Neil %QUOTE%Sans%QUOTE%\"'"_s)) << type;
 
         ReportEngineDocument back;
         ASSERT_EQ(readBytes(back, bytes), 0);
         const Ptr r = back.GetElement(u"E"_s);
-        EXPECT_EQ(r->Text, c.unescaped ? original : escaped) << c.type;
-        // No other member is unescaped.
-        EXPECT_EQ(r->FontFace, std::optional<QString>(u"O%APOSTROPHE%Neil %QUOTE%Sans%QUOTE%"_s)) << c.type;
-        // Writing again gives the same bytes either way.
-        EXPECT_EQ(writeBytes(back), bytes) << c.type;
+        EXPECT_EQ(r->Text, original) << type;
+        EXPECT_EQ(r->FontFace, e->FontFace) << type;
+        EXPECT_EQ(std::any_cast<QString>(r->Image), u"д'Артанян.bmp"_s) << type;
+        EXPECT_EQ(writeBytes(back), bytes) << type;
     }
 }
 
-TEST(TemplateFile, TextIsUnescapedByTheTypeReadSoFar) {
+TEST(TemplateFile, ATextBeforeTheTypeIsUnescapedToo) {
     ReportEngineDocument doc;
-    const QByteArray bytes = file({kHeader, u"[ElementsBlock]"_s, u"[Element Name='before']"_s,
-                                   u"Type:='1'"_s, u"Text:='\"x%CRLF%y\"'"_s, u"[Element Name='after']"_s,
-                                   u"Text:='\"x%CRLF%y\"'"_s, u"Type:='1'"_s, u"[PropertiesBlock]"_s});
+    const QByteArray bytes =
+        file({kHeader, u"[ElementsBlock]"_s, u"[Element Name='after']"_s, u"Text:='\"x%CRLF%y\"'"_s,
+              u"FontFace:='\"O%APOSTROPHE%Neil\"'"_s, u"Type:='1'"_s, u"[PropertiesBlock]"_s});
     ASSERT_EQ(readBytes(doc, bytes), 0);
-    EXPECT_EQ(doc.GetElement(u"before"_s)->Text, u"x\r\ny"_s);
-    EXPECT_EQ(doc.GetElement(u"after"_s)->Text, u"x%CRLF%y"_s);
+    EXPECT_EQ(doc.GetElement(u"after"_s)->Text, u"x\r\ny"_s);
+    EXPECT_EQ(doc.GetElement(u"after"_s)->FontFace, std::optional<QString>(u"O'Neil"_s));
 }
 
 TEST(TemplateFile, BordersReadBackAsNewBordersOfTheSameNumbers) {
@@ -481,7 +472,7 @@ void fillEveryKind(ReportEngineDocument& doc) {
     text->Height = 0.85;
     text->OffsetX = 1.5;
     text->OffsetY = 9.85 - 0.85 * 3 + 0.3;
-    text->FontFace = u"Ариал Кирилица"_s;
+    text->FontFace = u"Ариал 'Кирилица'"_s;
     text->FontSize = 0.4;
     text->Bold = text->Italic = text->Underline = true;
     text->HorizontalAlign = ALIGN_CENTER;
@@ -500,7 +491,7 @@ void fillEveryKind(ReportEngineDocument& doc) {
     auto picture = std::make_shared<ReportEngineElement>();
     picture->Type = ELEMENT_PICTURE;
     picture->Image = u"лого.bmp"_s;
-    picture->Text = u"надпис %CRLF% остава"_s;
+    picture->Text = u"надпис с \"кавички\"\r\nи 'апостроф'"_s;
     doc.SetElement(u"Картина"_s, picture);
 
     doc.SetElement(u"Рамка за изрязване"_s, cuttingFrame());
@@ -550,6 +541,7 @@ TEST(TemplateFile, EveryKindOfValueWritesReadsAndWritesAgainToTheSameBytes) {
     EXPECT_EQ(b->VerticalAlign, a->VerticalAlign);
     EXPECT_EQ(b->Radius, a->Radius);
     EXPECT_EQ(std::any_cast<QString>(back.GetElement(u"Картина"_s)->Image), u"лого.bmp"_s);
+    EXPECT_EQ(back.GetElement(u"Картина"_s)->Text, doc.GetElement(u"Картина"_s)->Text);
     EXPECT_EQ(back.GetField(u"ИМЕ"_s)->Text, u"Иван Петров"_s);
     EXPECT_EQ(back.GetFieldProperties(u"ИМЕ"_s).Options, std::optional<QString>(u"CONTRACTOR"_s));
 }
