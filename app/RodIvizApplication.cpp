@@ -13,11 +13,13 @@
 #include "platform/expr/Registry.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
+#include "platform/gui/KeyCodes.h"
 #include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
 #include "ui/Bitmaps.h"
 #include "ui/Controller.h"
 #include "ui/DesktopGeometry.h"
+#include "ui/HelpLink.h"
 #include "ui/SharedColors.h"
 #include "ui/WindowsServices.h"
 #include "ui/XMenuBar.h"
@@ -136,8 +138,8 @@ RodIvizApplication* RodIvizApplication::Create() {
         for (const QSize& s : i.availableSizes()) icon.addPixmap(i.pixmap(s));
     oAppDialog->setIcon(icon);
 
-    // The help of the main window is the help file's contents page, opened by
-    // the menu command Help().
+    // The help link: F1 in the main window opens the help file's contents page.
+    helpLink_ = std::make_unique<HelpLink>(oAppDialog, HelpLink::contentsTopic());
     return this;
 }
 
@@ -252,6 +254,7 @@ void RodIvizApplication::Destroy() {
     if (oAppDialog) oAppDialog->setIcon(QIcon());
     nSmallIcon = QIcon();
     nBigIcon = QIcon();
+    helpLink_.reset();
     if (MenuBar) MenuBar->destroy();
     if (oAppDialog) oAppDialog->destroy();
     Values.clear();
@@ -378,6 +381,10 @@ QList<xb::Part*> RodIvizApplication::windowQueue() const {
 void RodIvizApplication::Controller(int nKey) {
     if (nKey == 16) {  // Ctrl+P
         PROBA();
+        return;
+    }
+    if (nKey == xb::key::F1 && helpLink_) {
+        helpLink_->Show();
         return;
     }
     if (oAppDialog) ::Controller(nKey, oAppDialog->drawingArea());

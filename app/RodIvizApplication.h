@@ -23,6 +23,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "data/AppContext.h"
@@ -30,6 +31,7 @@
 #include "platform/gui/Static.h"
 #include "platform/vars/Value.h"
 #include "ui/AppWindows.h"
+#include "ui/HelpLink.h"
 #include "ui/XMenuBar.h"
 #include "ui/controls/ProgressBar.h"
 
@@ -75,7 +77,8 @@ class RodIvizApplication : public AppWindows, public AppContext {
     bool CheckWindow(xb::Part* oWindow) const;
     void DisableWindows() override;
     void EnableWindows() override;
-    // The key handler of the main window's drawing area.
+    // The key handler of the main window's drawing area: F1 opens the help link,
+    // Ctrl+P the test command, every other key goes to the dialog navigation.
     void Controller(int nKey);
 
     // Saves "config.xpf" (N_*) and, with a firm folder, its "firm.xpf" (F_*).
@@ -129,6 +132,7 @@ class RodIvizApplication : public AppWindows, public AppContext {
     QPointer<xb::Dialog> Loader;
     QPointer<ProgressBar> LoaderBar;
     QList<QPointer<xb::Part>> WindowQueue;
+    std::unique_ptr<HelpLink> helpLink_;
 
     QEventLoop* loop_ = nullptr;
     bool destroyed_ = false;

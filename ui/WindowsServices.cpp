@@ -6,14 +6,12 @@
 #include <memory>
 
 #include "platform/gui/Events.h"
-#include "platform/gui/HelpWindow.h"
-#include "platform/os/HelpFile.h"
 #include "platform/os/KeyboardLayout.h"
 #include "platform/os/RegistryStore.h"
 #include "platform/os/WebLink.h"
 #include "platform/text/Cp1251.h"
 #include "ui/AppWindows.h"
-#include "ui/ButtonsBox.h"
+#include "ui/HelpLink.h"
 
 namespace {
 
@@ -131,20 +129,8 @@ void UseHyperLink(const QString& address) {
 }
 
 void Help() {
-    auto help = std::make_shared<os::HelpFile>();
-    const QString file = os::programFolder() + QLatin1Char('/') + QLatin1String(os::kHelpFileName);
     AppWindows* app = TheApp();
-    xb::Dialog* owner = app ? app->AppDialog() : nullptr;
-    if (!help->open(file)) {
-        (new ButtonsBox(owner, QStringLiteral("Помощ"),
-                        QStringLiteral("Файлът за помощ \"%1\" не може да бъде отворен.").arg(file)))
-            ->Create()
-            ->Run();
-        return;
-    }
-    auto* window = new xb::HelpWindow(owner && owner->widget() ? owner->widget()->window() : nullptr,
-                                      help->topicUrl(QStringLiteral("html\\contents.html")), help);
-    window->show();
+    HelpLink(app ? app->AppDialog() : nullptr, HelpLink::contentsTopic()).Show();
 }
 
 void CLEAREVENTQUEUE() {

@@ -6,6 +6,9 @@
 #include "app/AboutBox.h"
 #include "app/DefaultPrinter.h"
 #include "data/DeliveredTable.h"
+#include "platform/gui/HelpWindow.h"
+#include "platform/gui/KeyCodes.h"
+#include "platform/os/HelpFile.h"
 #include "ui/SharedColors.h"
 #include "ui/XMenu.h"
 #include "ui/XMenuBar.h"
@@ -185,6 +188,27 @@ TEST_F(Application, CtrlPAndF10DoNothingInTheMainWindow) {
     app->Controller(27);
     settle();
     EXPECT_TRUE(closed);
+}
+
+TEST_F(Application, F1InTheMainWindowOpensTheHelpAtItsContentsPage) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_HELP_RCC), program + QStringLiteral("/NUV_VUDI.rcc")));
+    os::setProgramFolder(program);
+    EntryVariables entry;
+    MadeApp app;
+    app->AppDialog()->show();
+    settle();
+    // The key takes the main window's own way: the menu bar first, which passes it on.
+    pressKey(app->AppDialog(), xb::key::F1);
+    settle();
+    xb::HelpWindow* help = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* h = qobject_cast<xb::HelpWindow*>(w); h && h->isVisible()) help = h;
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->parentWidget(), app->AppDialog()->widget());
+    EXPECT_TRUE(help->currentPage().path().endsWith(QStringLiteral("/html/contents.html")));
+    help->close();
+    settle();
+    os::setProgramFolder(QString());
 }
 
 // ---- main menu -----------------------------------------------------------------------------
