@@ -220,9 +220,19 @@ void RodIvizApplication::PreRun() {
     const QString firm = text::isBlank(firmName)
                              ? GetValue(QStringLiteral("Firm")).plainText(Value::LogicalText::Dotted)
                              : text::allTrim(firmName);
-    SetStatus(QStringLiteral("Фирма: ") + firm + QStringLiteral(", година: ") +
-                  GetValue(QStringLiteral("Year")).plainText(Value::LogicalText::Dotted),
+    SetStatus(firmStatusText(firm, GetValue(QStringLiteral("Year")).plainText(Value::LogicalText::Dotted)),
               QString());
+}
+
+QString RodIvizApplication::firmStatusText(const QString& firm, const QString& year) const {
+    const QString head = QStringLiteral("Фирма: ");
+    const QString tail = QStringLiteral(", година: ") + year;
+    xb::Static* pane = statusPane(1);
+    if (!pane) return head + firm + tail;
+    // A name too long for the pane gives way in its middle, so that the year
+    // stays in view.
+    const int room = pane->currentSize().width() - pane->textWidth(head + tail);
+    return head + pane->elidedText(firm, room, Qt::ElideMiddle) + tail;
 }
 
 // ---- Destroy ---------------------------------------------------------------------------------

@@ -94,6 +94,9 @@ class RodIvizApplication : public AppWindows, public AppContext {
     XMenuBar* menuBar() const { return MenuBar; }
     // Pane 1 (left) or 2 (right) of the status line.
     xb::Static* statusPane(int n) const;
+    // "Фирма: " + firm + ", година: " + year, the firm's name shortened in its
+    // middle so that the whole text fits the left pane.
+    QString firmStatusText(const QString& firm, const QString& year) const;
     QList<xb::Part*> windowQueue() const;
     // Hosted mode: the host's main window `oMain`, or nullptr.
     static xb::Part* hostWindow();

@@ -83,6 +83,26 @@ QSize Static::textSize() const {
                  static_cast<int>(std::ceil(fm.height())) * int(parts.size()));
 }
 
+int Static::textWidth(const QString& text) const {
+    return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+}
+
+QString Static::elidedText(const QString& text, int width, Qt::TextElideMode mode) const {
+    return QFontMetrics(font()).elidedText(text, mode, std::max(0, width));
+}
+
+QString Static::shownText() const {
+    return shownText(currentSize().width());
+}
+
+QString Static::shownText(int width) const {
+    const QString text = lines(caption_);
+    if (type_ != Text || (options_ & WordBreak)) return text;
+    QStringList parts = text.split(QLatin1Char('\n'));
+    for (QString& line : parts) line = elidedText(line, width, Qt::ElideRight);
+    return parts.join(QLatin1Char('\n'));
+}
+
 void Static::sizeToText() {
     if (type_ != Text && type_ != GroupBox) return;
     setSize(QSizeF(textSize()));
@@ -119,8 +139,12 @@ void Static::paint(QPainter& painter, const QRect& rect) const {
     const QColor dark = pal.color(QPalette::Dark);
     switch (type_) {
         case Text: {
+            const QString shown = shownText(rect.width());
+            // A shortened text starts at the left edge, where its beginning is read.
+            const bool shortened = shown != lines(caption_);
             int flags = 0;
-            flags |= (options_ & Right)     ? Qt::AlignRight
+            flags |= shortened              ? Qt::AlignLeft
+                     : (options_ & Right)   ? Qt::AlignRight
                      : (options_ & Centred) ? Qt::AlignHCenter
                                             : Qt::AlignLeft;
             flags |= (options_ & VCentred) ? Qt::AlignVCenter
@@ -129,7 +153,7 @@ void Static::paint(QPainter& painter, const QRect& rect) const {
             if (options_ & WordBreak) flags |= Qt::TextWordWrap;
             painter.setPen(fg);
             painter.setFont(font());
-            painter.drawText(rect, flags, lines(caption_));
+            painter.drawText(rect, flags, shown);
             break;
         }
         case Bitmap:

@@ -16,6 +16,10 @@
 // With automatic sizing on, a text static takes the size of its caption (the
 // widest line by the number of lines in its font) whenever the caption or
 // the font changes, keeping its lower-left corner.
+//
+// A line of a text static without word breaks that is wider than the static
+// shows its beginning and ends in "…"; such a text is drawn from the left edge,
+// whatever its alignment.
 
 #include <QImage>
 #include <optional>
@@ -62,6 +66,14 @@ class Static : public Part {
 
     // The size the caption needs in the static's font.
     QSize textSize() const;
+    // The width of a text in the static's font.
+    int textWidth(const QString& text) const;
+    // The text shortened to `width` in the static's font, "…" standing for
+    // what is left out at the end, in the middle or at the beginning (mode);
+    // unchanged when it fits.
+    QString elidedText(const QString& text, int width, Qt::TextElideMode mode) const;
+    // The caption as it is drawn (lines separated by LF).
+    QString shownText() const;
 
     // Draws the static (used by its widget).
     void paint(class QPainter& painter, const QRect& rect) const;
@@ -75,6 +87,7 @@ class Static : public Part {
 
   private:
     void sizeToText();
+    QString shownText(int width) const;
 
     int type_ = Text;
     int options_ = 0;

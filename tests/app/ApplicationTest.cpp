@@ -96,6 +96,34 @@ TEST_F(Application, TheMainWindowAndItsStatusLine) {
     EXPECT_EQ(app->statusPane(2)->caption(), QStringLiteral("друго"));
 }
 
+TEST_F(Application, TheStatusLineKeepsTheYearAndTheBeginningOfAHintInView) {
+    EntryVariables entry;
+    MadeApp app;
+    LOADCOLORS();
+    xb::Static* firmPane = app->statusPane(1);
+    xb::Static* hintPane = app->statusPane(2);
+    // A firm name of the full 50 characters gives way in its middle.
+    const QString name = QStringLiteral("Търговско дружество за внос и износ Алфа-Бета ЕООД");
+    ASSERT_EQ(name.size(), 50);
+    const QString status = app->firmStatusText(name, QStringLiteral("2026"));
+    app->SetStatus(status);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Фирма: Търговско"))) << status;
+    EXPECT_TRUE(status.endsWith(QStringLiteral("ЕООД, година: 2026"))) << status;
+    EXPECT_TRUE(status.contains(u'…')) << status;
+    EXPECT_LE(firmPane->textWidth(status), firmPane->currentSize().width());
+    EXPECT_EQ(firmPane->shownText(), status);
+    // A short name stays whole.
+    EXPECT_EQ(app->firmStatusText(QStringLiteral("Алфа"), QStringLiteral("2026")),
+              QStringLiteral("Фирма: Алфа, година: 2026"));
+    // A menu hint wider than its (right-aligned) pane shows its beginning.
+    const QString hint =
+        QStringLiteral("Програмни функции за поддръжка на базата данни, индексиране и пакетиране");
+    app->SetStatus(std::nullopt, hint);
+    const QString shown = hintPane->shownText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Програмни функции"))) << shown;
+    EXPECT_TRUE(shown.endsWith(u'…')) << shown;
+}
+
 // ---- window queue --------------------------------------------------------------------------
 
 namespace {

@@ -155,6 +155,38 @@ TEST(StaticTest, PictureLinesAndBoxes) {
     EXPECT_EQ(boxShot.pixel(25, 10), qRgb(255, 0, 0));  // filled with its background colour
 }
 
+TEST(StaticTest, AnOverlongLineShowsItsBeginningWhateverItsAlignment) {
+    guitest::ShownDialog d;
+    const QString text = QStringLiteral("Програмни функции за поддръжка на базата данни и настройки");
+    const int options[] = {xb::Static::Left, xb::Static::Centred, xb::Static::Right};
+    for (const int align : options) {
+        SCOPED_TRACE(align);
+        auto* pane = new xb::Static(d.area(), nullptr, QPointF(10, 10), QSizeF(120, 16));
+        pane->setOptions(align | xb::Static::VCentred);
+        pane->setCaption(text);
+        pane->create();
+        // What is drawn is what a left-aligned static shows of the beginning cut with "…".
+        const QString expected = QFontMetrics(pane->font()).elidedText(text, Qt::ElideRight, 120);
+        ASSERT_TRUE(expected.startsWith(QStringLiteral("Програмни")) && expected.endsWith(u'…'));
+        auto* reference = new xb::Static(d.area(), nullptr, QPointF(10, 40), QSizeF(120, 16));
+        reference->setOptions(xb::Static::Left | xb::Static::VCentred);
+        reference->setCaption(expected);
+        reference->create();
+        settle();
+        EXPECT_EQ(pane->shownText(), expected);
+        EXPECT_EQ(pane->widget()->grab().toImage(), reference->widget()->grab().toImage());
+        pane->destroy();
+        reference->destroy();
+    }
+    // A text that fits keeps its alignment and is not touched.
+    auto* fits = new xb::Static(d.area(), nullptr, QPointF(10, 70), QSizeF(300, 16));
+    fits->setOptions(xb::Static::Right);
+    fits->setCaption(QStringLiteral("кратко"));
+    fits->create();
+    EXPECT_EQ(fits->shownText(), QStringLiteral("кратко"));
+    EXPECT_EQ(fits->elidedText(QStringLiteral("кратко"), 300, Qt::ElideMiddle), QStringLiteral("кратко"));
+}
+
 TEST(EntryFieldTest, ProtocolDataLinkAndEditing) {
     guitest::ShownDialog d;
     QString bound = QStringLiteral("Фирма");
