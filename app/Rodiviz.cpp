@@ -10,6 +10,7 @@
 #include "app/SystemEntries.h"
 #include "app/WindowedDataStoreUi.h"
 #include "data/DatabaseEngine.h"
+#include "platform/gui/AppServices.h"
 #include "platform/table/Engine.h"
 #include "platform/vars/Store.h"
 #include "ui/AppWindows.h"
@@ -80,8 +81,10 @@ extern "C" void RODIVIZ() {
     releaseProcessVariables();
     // The shared colours and font that the toolkit made for a stand-alone run
     // go as well; a host keeps its own.
-    if (standAlone)
+    if (standAlone) {
         for (const QString& name : toolkitSharedVariableNames()) store.release(name);
+        xb::setWindowFont(std::nullopt);
+    }
 
     // The windows of the run are deleted before the entry returns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "platform/gfx/Color.h"
+#include "platform/gui/AppServices.h"
 #include "platform/os/RegistryStore.h"
 #include "platform/text/Cp1251.h"
 #include "platform/vars/Store.h"
@@ -139,6 +140,8 @@ void LOADCOLORS() {
     store.declare(QStringLiteral("oFontSystem"), Value::object<gfx::Font>(&font, QStringLiteral("Font")));
     store.declare(QStringLiteral("cFontSystem"), Value(QStringLiteral("8.MS Sans Serif")));
     store.declare(QStringLiteral("aBUTTONSIZE"), Value(QList<Value>{Value(80), Value(24)}));
+    // The windows of the system are drawn in the system font.
+    xb::setWindowFont(SystemQFont());
 }
 
 gfx::Font MENUFONT() {
@@ -213,7 +216,7 @@ QFont SystemQFont() {
     const gfx::Font* f = SystemFont();
     QFont font = QApplication::font();
     if (!f) return font;
-    if (!f->family.isEmpty()) font.setFamily(f->family);
+    if (!f->family.isEmpty()) font.setFamily(gfx::standInFamily(f->family));
     if (f->pointSize > 0) font.setPointSizeF(f->pointSize);
     font.setBold(f->bold());
     font.setItalic(f->italic);

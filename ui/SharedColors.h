@@ -6,7 +6,10 @@
 //   oFontSystem (a font object: "MS Sans Serif", 8 points), cFontSystem
 //   "8.MS Sans Serif", aBUTTONSIZE {80, 24};
 // C(i) is the system colour i as a colour number. LOADCOLORS makes them when
-// the library runs by itself (`D_StandAlone`); a host program defines its own.
+// the library runs by itself (`D_StandAlone`), and makes the system font the
+// font of the windows; a host program defines its own. "MS Sans Serif" is
+// drawn in its stand-in (gfx::standInFamily), in which the captions of the
+// system fit the button size.
 
 #include <QFont>
 #include <QSize>

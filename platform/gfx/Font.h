@@ -40,4 +40,12 @@ struct Font {
     friend bool operator==(const Font&, const Font&) = default;
 };
 
+// The installed family that stands in for a family of the old desktop which
+// this system lacks and for which fontconfig would pick a wider face:
+// "MS Sans Serif" (the system font of the windows) is drawn in
+// "Liberation Sans", whose widths are those of the desktop's sans-serif faces,
+// so that captions sized for the system font fit. Any other family is
+// returned as it is (fontconfig already maps "Arial" and the like).
+QString standInFamily(const QString& family);
+
 }  // namespace gfx

@@ -111,7 +111,8 @@ namespace {
 double cellPerEm(const QFont& like) {
     static QMutex mutex;
     static QHash<QString, double> cache;
-    const QString key = like.family() + u'|' + QString::number(like.weight()) + u'|' + QString::number(like.italic());
+    const QString key =
+        like.family() + u'|' + QString::number(like.weight()) + u'|' + QString::number(like.italic());
     QMutexLocker lock(&mutex);
     if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
     QFont probe(like);
@@ -127,7 +128,7 @@ double cellPerEm(const QFont& like) {
 
 QFont PrimitivePainter::deviceFont(const Font& font, const DeviceMapping& m) {
     QFont qf;
-    if (!font.family.isEmpty()) qf.setFamily(font.family);
+    if (!font.family.isEmpty()) qf.setFamily(standInFamily(font.family));
     qf.setWeight(QFont::Weight(std::clamp(font.weight, 100, 900)));
     qf.setItalic(font.italic);
     if (font.height > 0) {

@@ -19,7 +19,20 @@ std::function<void()>& appTimerCallback() {
     return callback;
 }
 
+std::optional<QFont>& windowFontSetting() {
+    static std::optional<QFont> font;
+    return font;
+}
+
 }  // namespace
+
+void setWindowFont(const std::optional<QFont>& font) {
+    windowFontSetting() = font;
+}
+
+std::optional<QFont> windowFont() {
+    return windowFontSetting();
+}
 
 std::optional<QString> clipboardText() {
     const QClipboard* clipboard = QGuiApplication::clipboard();

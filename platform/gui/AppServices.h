@@ -1,7 +1,8 @@
 #pragma once
-// Process-wide services of the toolkit: the clipboard in its text format and
-// the process's periodic timer callback.
+// Process-wide services of the toolkit: the clipboard in its text format, the
+// process's periodic timer callback and the font of the windows.
 
+#include <QFont>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -16,5 +17,10 @@ void setClipboardText(const QString& text);
 // hundredths of a second until it is switched off (an empty callback).
 void setAppTimer(std::function<void()> callback, int hundredths = 100);
 bool appTimerRunning();
+
+// The font that every top-level window made after the call takes (its parts
+// inherit it unless they set their own); nothing: the application's font.
+void setWindowFont(const std::optional<QFont>& font);
+std::optional<QFont> windowFont();
 
 }  // namespace xb

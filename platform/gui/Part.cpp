@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "platform/gui/AppServices.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Geometry.h"
 #include "platform/gui/KeyCodes.h"
@@ -83,6 +84,8 @@ void Part::create() {
     w->setMouseTracking(true);  // motion callbacks without a pressed button
     w->installEventFilter(this);
     w->setFocusPolicy(focusPolicyFor(tabStop_));
+    if (!parent_ && !font_)
+        if (const std::optional<QFont> f = windowFont()) w->setFont(*f);
     applyPresParams();
     if (font_) w->setFont(*font_);
     applySettings();

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
 
 namespace xb {
 
@@ -76,7 +77,7 @@ QFont fontFromCompoundName(const QString& name) {
             break;
         }
     }
-    font.setFamily(family.trimmed());
+    font.setFamily(gfx::standInFamily(family.trimmed()));
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);

@@ -59,8 +59,8 @@ class PresParams {
 QColor qColorOf(int color);
 
 // Font of a compound font name "<points>.<family>[ Bold][ Italic]"
-// ("8.MS Sans Serif", "12.MS Sans Serif Bold"); the application font when the
-// name has no size.
+// ("8.MS Sans Serif", "12.MS Sans Serif Bold"), the family through its stand-in
+// (gfx::standInFamily); the application font when the name has no size.
 QFont fontFromCompoundName(const QString& name);
 // The compound name of a font.
 QString compoundFontName(const QFont& font);

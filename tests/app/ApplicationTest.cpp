@@ -2,13 +2,19 @@
 // the main menu from the menu table, the about box, the printer object and the
 // stand-ins of commands that are not built yet.
 
+#include <QPushButton>
+
 #include "AppTestSupport.h"
 #include "app/AboutBox.h"
 #include "app/DefaultPrinter.h"
+#include "app/FirmChoiceDialog.h"
+#include "app/FirmEditor.h"
+#include "app/NewFirmEditor.h"
 #include "data/DeliveredTable.h"
 #include "platform/gui/HelpWindow.h"
 #include "platform/gui/KeyCodes.h"
 #include "platform/os/HelpFile.h"
+#include "ui/ButtonsBox.h"
 #include "ui/SharedColors.h"
 #include "ui/XMenu.h"
 #include "ui/XMenuBar.h"
@@ -122,6 +128,52 @@ TEST_F(Application, TheStatusLineKeepsTheYearAndTheBeginningOfAHintInView) {
     const QString shown = hintPane->shownText();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Програмни функции"))) << shown;
     EXPECT_TRUE(shown.endsWith(u'…')) << shown;
+}
+
+// Every push button of the system's windows leaves room for its caption in
+// the system font, by the style's own measure of what a caption needs.
+TEST_F(Application, EveryButtonCaptionFitsItsButtonInTheSystemFont) {
+    EntryVariables entry;
+    MadeApp app;  // its start makes the shared colours and the system font
+    QList<xb::Dialog*> windows;
+    auto* choice = new FirmChoiceDialog();
+    choice->Create();
+    auto* editor = new FirmEditor();
+    editor->Create();
+    auto* newFirm = new NewFirmEditor(editor);
+    newFirm->Create();
+    auto* about = new AboutBox();
+    about->Create();
+    windows << choice << editor << newFirm << about;
+    // The caption rows of the message and choice box.
+    const QList<QStringList> rows = {
+        {QStringLiteral("ОК")},
+        {QStringLiteral("ОК"), QStringLiteral("Отказ")},
+        {QStringLiteral("Да"), QStringLiteral("Не")},
+        {QStringLiteral("Индексиране"), QStringLiteral("Отказ")},
+        {QStringLiteral("Пакетиране"), QStringLiteral("Отказ")},
+        {QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("GIF"),
+         QStringLiteral("Отказ")},
+    };
+    for (const QStringList& row : rows) {
+        auto* box =
+            new ButtonsBox(app->AppDialog(), QStringLiteral("Потвърждение"), QStringLiteral("Текст"), row);
+        box->Create();
+        windows << box;
+    }
+    QStringList measured;
+    for (xb::Dialog* window : windows) {
+        for (QPushButton* button : window->widget()->findChildren<QPushButton*>()) {
+            measured << button->text();
+            const QSize needed = button->sizeHint();
+            EXPECT_LE(needed.width(), button->width()) << button->text();
+            EXPECT_LE(needed.height(), button->height()) << button->text();
+        }
+    }
+    for (const char* caption :
+         {"Избор", "Редакция", "Изход", "Нова фирма", "Нова година", "Индексиране", "Пакетиране"})
+        EXPECT_TRUE(measured.contains(QString::fromUtf8(caption))) << caption;
+    for (xb::Dialog* window : windows) window->destroy();
 }
 
 // ---- window queue --------------------------------------------------------------------------

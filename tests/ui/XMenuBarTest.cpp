@@ -35,10 +35,13 @@ TEST(MenuBar, PlaceAndTitles) {
     XMenu* a = w.menu(QStringLiteral("First"), QStringLiteral("a"));
     XMenu* b = w.menu(QStringLiteral("Second"), QStringLiteral("b"));
     XMenu* c = w.menu(QStringLiteral("Third"), QStringLiteral("c"));
+    // A line of text in the window's font.
+    auto* probe = new xb::Static(w.dialog()->drawingArea(), nullptr, QPointF(0, 0), QSizeF(0, 0));
+    probe->setCaption(QStringLiteral("Test"));
+    probe->create();
+    const int h = probe->textSize().height();
+    probe->destroy();
     auto* bar = new XMenuBar(w.dialog(), std::nullopt, std::nullopt, true);
-    xb::Static probe(nullptr, nullptr, QPointF(0, 0), QSizeF(0, 0));
-    probe.setCaption(QStringLiteral("Test"));
-    const int h = probe.textSize().height();
 
     EXPECT_EQ(bar->currentSize(), QSize(500, h + 6));
     EXPECT_EQ(bar->currentPos(), QPoint(0, 360 - h - 6));
