@@ -9,6 +9,7 @@
 #include "app/ProcessVariables.h"
 #include "app/RodIvizApplication.h"
 #include "app/Rodiviz.h"
+#include "platform/fs/Path.h"
 #include "platform/text/XbaseString.h"
 
 using vars::Value;
@@ -31,7 +32,7 @@ bool RodIvizApplication::ChoiceFirm() {
                 dialog->drawingArea(), QStringLiteral("Грешка!"),
                 QStringLiteral("Папката на фирмата \"%1\" във FIRMS.DBF не може да бъде използвана:#"
                                "тя трябва да е пълен път без \".\" и \"..\", завършващ с папка \"VUDI\".")
-                    .arg(dir));
+                    .arg(fs::displayPath(dir)));
             result = false;
         } else {
             SetValue(QStringLiteral("%FIRM_DIR%"), Value(withTrailingSeparator(dir)));

@@ -29,7 +29,7 @@ DataPrefix dataPrefix(const QString& dataValue) {
         p.error = QStringLiteral(
                       "Пътят на папката за данни \"%1\" е по-дълъг от %2 знака!#"
                       "Папка на нова фирма или отчетна година не може да бъде създадена.")
-                      .arg(dataValue)
+                      .arg(fs::displayPath(dataValue))
                       .arg(kMaxDataFolderLength);
         return p;
     }

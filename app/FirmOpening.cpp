@@ -2,6 +2,7 @@
 
 #include "app/AppMessage.h"
 #include "app/FirmFolders.h"
+#include "platform/fs/Path.h"
 #include "platform/text/XbaseString.h"
 
 QString firmListBusyText() {
@@ -42,8 +43,8 @@ bool openFirmFolderAndTell(xb::Part* owner, FirmOpening what, ExclusiveFirmList&
                (year ? QStringLiteral("Новата отчетна година за фирма: ")
                      : QStringLiteral("Новата база данни за фирма: ")) +
                    text::allTrim(row.name) + QStringLiteral(" #") +
-                   QStringLiteral("беше успешно създадена в: ") + prefix + row.year + u'\\' +
-                   numberFolderName(row.number) +
+                   QStringLiteral("беше успешно създадена в: ") +
+                   fs::displayPath(prefix + row.year + u'\\' + numberFolderName(row.number)) +
                    QStringLiteral("#За да е достъпна тя, е необходимо рестартиране на програмата."));
     return true;
 }

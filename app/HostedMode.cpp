@@ -8,6 +8,7 @@
 #include "app/RodIvizApplication.h"
 #include "data/DatabaseEngine.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/Path.h"
 #include "platform/table/Engine.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/XbaseString.h"
@@ -28,7 +29,7 @@ bool RodIvizApplication::hostedFirm() {
         appMessage(nullptr, QStringLiteral("Грешка!"),
                    QStringLiteral("Папката на фирмата \"%1\" не може да бъде използвана:#"
                                   "тя трябва да е пълен път без \".\" и \"..\", завършващ с папка \"VUDI\".")
-                       .arg(firmDir));
+                       .arg(fs::displayPath(firmDir)));
         return false;
     }
     SetValue(QStringLiteral("%FIRM_DIR%"), Value(withTrailingSeparator(firmDir)));

@@ -8,6 +8,7 @@
 #include "app/SystemEntries.h"
 #include "platform/expr/Expression.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/Path.h"
 #include "platform/table/Engine.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/XbaseString.h"
@@ -70,8 +71,8 @@ void RodIvizApplication::MainMenu(XMenuBar* bar) {
     dbf::WorkArea* area = engine.use(QStringLiteral("Dbf\\Menus.DBF"), options);
     if (!area) {
         appMessage(nullptr, QStringLiteral("Грешка!"),
-                   QStringLiteral("Менюто на програмата не може да бъде заредено от \"Dbf\\Menus.DBF\".#%1")
-                       .arg(engine.lastError()));
+                   QStringLiteral("Менюто на програмата не може да бъде заредено от \"%1\".#%2")
+                       .arg(fs::displayPath(QStringLiteral("Dbf\\Menus.DBF")), engine.lastError()));
         engine.select(selected);
         return;
     }

@@ -306,17 +306,17 @@ void restoreSettings(const QString& file, xb::Part* owner) {
     if (!fs::isFile(file)) return;
     QString error;
     if (!vars::Store::global().restore(fs::resolve(file), &error))
-        appMessage(
-            owner, QStringLiteral("Грешка!"),
-            QStringLiteral("Файлът с настройки \"%1\" е повреден и не беше зареден.#%2").arg(file, error));
+        appMessage(owner, QStringLiteral("Грешка!"),
+                   QStringLiteral("Файлът с настройки \"%1\" е повреден и не беше зареден.#%2")
+                       .arg(fs::displayPath(file), error));
 }
 
 void saveSettings(const QString& file, const QString& pattern, xb::Part* owner) {
     QString error;
     if (!vars::Store::global().save(fs::resolve(file), pattern, &error))
-        appMessage(
-            owner, QStringLiteral("Грешка!"),
-            QStringLiteral("Настройките не могат да бъдат записани във файла \"%1\".#%2").arg(file, error));
+        appMessage(owner, QStringLiteral("Грешка!"),
+                   QStringLiteral("Настройките не могат да бъдат записани във файла \"%1\".#%2")
+                       .arg(fs::displayPath(file), error));
 }
 
 }  // namespace

@@ -59,6 +59,10 @@ TEST(FirmFolders, AnUnreadableOrTooLongDataValueIsRefused) {
     EXPECT_FALSE(dataPrefix(QString(86, u'a')).ok());
     EXPECT_EQ(dataPrefix(QString(85, u'a')).prefix, QString(85, u'a') + u'\\');
     EXPECT_EQ(dataPrefix(QStringLiteral("C:\\Data\\")).prefix, QStringLiteral("C:\\Data\\\\"));
+    // The message shows the folder as this system writes it.
+    const QString tooLong = dataPrefix(QStringLiteral("\\srv\\data\\") + QString(80, u'a')).error;
+    EXPECT_TRUE(tooLong.contains(QStringLiteral("\"/srv/data/aaaa"))) << tooLong;
+    EXPECT_FALSE(tooLong.contains(u'\\')) << tooLong;
 }
 
 class FirmList : public Installation {};
@@ -163,7 +167,7 @@ TEST_F(NewFirm, TheFirstFirmGetsNumberOneItsFoldersAndItsRow) {
     ASSERT_EQ(messages.titles(), QStringList{QStringLiteral("Информация")});
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Новата база данни за фирма: Алфа ООД #беше успешно създадена в: ") + data +
-                  QStringLiteral("\\2024\\F01#За да е достъпна тя, е необходимо "
+                  QStringLiteral("/2024/F01#За да е достъпна тя, е необходимо "
                                  "рестартиране на програмата."));
 }
 
@@ -370,6 +374,20 @@ TEST_F(NewYear, ARowThatCannotBeWrittenTakesAwayTheFoldersItMade) {
     }
     EXPECT_TRUE(newYear());
     EXPECT_TRUE(QDir(data + QStringLiteral("/2025/F01/VUDI")).exists());
+}
+
+TEST_F(NewYear, TheMessageShowsTheFolderWithTheSystemSeparatorsAndTheListKeepsItsOwn) {
+    EntryVariables entry;
+    Messages messages;
+    setData(data + u'\\');  // a value ending in "\" doubles it in the stored folder
+    addFirms({{QStringLiteral("Алфа"), QStringLiteral("/x/2024/F01/VUDI/"), QStringLiteral("2024"), 1}});
+    ASSERT_TRUE(newYear());
+    EXPECT_EQ(firmRows().last().dir.trimmed(), data + QStringLiteral("\\\\2025\\F01\\VUDI\\"));
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[1].text.contains(QStringLiteral("създадена в: ") + data +
+                                                QStringLiteral("/2025/F01#")))
+        << messages.shown[1].text;
+    EXPECT_FALSE(messages.shown[1].text.contains(u'\\')) << messages.shown[1].text;
 }
 
 TEST_F(NewYear, ANameHeldByTwoFirmNumbersIsRefused) {
