@@ -1,5 +1,7 @@
 #include "app/FirmList.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <algorithm>
 
 #include "app/FirmFolders.h"
@@ -61,6 +63,11 @@ bool lessIn1251(const QString& a, const QString& b) {
     return text::toCp1251(a) < text::toCp1251(b);
 }
 
+bool lessInBulgarian(const QString& a, const QString& b) {
+    static const QCollator collator(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
+    return collator.compare(a, b) < 0;
+}
+
 QStringList firmYears(const QList<FirmRow>& rows) {
     QStringList years;
     for (const FirmRow& r : rows)
@@ -74,7 +81,7 @@ QStringList firmNamesOfYear(const QList<FirmRow>& rows, const QString& year) {
     QStringList names;
     for (const FirmRow& r : rows)
         if (r.year == year) names.append(text::rTrim(r.name));
-    std::stable_sort(names.begin(), names.end(), lessIn1251);
+    std::stable_sort(names.begin(), names.end(), lessInBulgarian);
     return names;
 }
 

@@ -41,8 +41,9 @@ std::optional<QList<FirmRow>> readFirmList(QString* error = nullptr);
 
 // The distinct years as stored (equal only when exactly equal), latest first.
 QStringList firmYears(const QList<FirmRow>& rows);
-// The names (trailing blanks removed) of the rows of one year, ascending; a
-// name held by several rows is listed as often.
+// The names (trailing blanks removed) of the rows of one year in Bulgarian
+// alphabetical order (lessInBulgarian); a name held by several rows is listed
+// as often, equal names in record order.
 QStringList firmNamesOfYear(const QList<FirmRow>& rows, const QString& year);
 // The row behind entry `occurrence` (1-based) of `name` among the entries of
 // that year: the occurrence-th row in record order with exactly that year and
@@ -52,8 +53,12 @@ std::optional<FirmRow> findFirmRow(const QList<FirmRow>& rows, const QString& ye
 // The distinct names without leading and trailing blanks, in record order.
 QStringList distinctFirmNames(const QList<FirmRow>& rows);
 
-// Text order of the lists: code page 1251 bytes, as the index files compare.
+// Code page 1251 byte order, as the index files compare (the years).
 bool lessIn1251(const QString& a, const QString& b);
+// Bulgarian alphabetical order, as a Bulgarian collator gives it: Cyrillic
+// before Latin, a small letter before its capital, "Ъ" and "Ю" where the
+// alphabet has them (the firm names).
+bool lessInBulgarian(const QString& a, const QString& b);
 
 namespace dbf {
 class WorkArea;

@@ -86,6 +86,36 @@ TEST_F(FirmList, YearsLatestFirstAndFirmsOfAYearAscendingWithRepeats) {
     EXPECT_FALSE(findFirmRow(rows, QStringLiteral("2024"), QStringLiteral("Алфа"), 3));
 }
 
+TEST_F(FirmList, TheFirmsOfAYearFollowTheBulgarianAlphabetNotTheCodePage) {
+    const QStringList stored = {QStringLiteral("бета"), QStringLiteral("Алфа"),   QStringLiteral("Beta"),
+                                QStringLiteral("алфа"), QStringLiteral("Ябълка"), QStringLiteral("Юта"),
+                                QStringLiteral("Ъгъл"), QStringLiteral("Гама"),   QStringLiteral("alpha")};
+    QList<FirmRow> rows;
+    int number = 0;
+    for (const QString& name : stored) {
+        ++number;
+        rows.append({name, firmDir(QStringLiteral("2024"), number), QStringLiteral("2024"), number});
+    }
+    addFirms(rows);
+    const QStringList expected = {QStringLiteral("алфа"),   QStringLiteral("Алфа"),  QStringLiteral("бета"),
+                                  QStringLiteral("Гама"),   QStringLiteral("Ъгъл"),  QStringLiteral("Юта"),
+                                  QStringLiteral("Ябълка"), QStringLiteral("alpha"), QStringLiteral("Beta")};
+    EXPECT_EQ(firmNamesOfYear(firmRows(), QStringLiteral("2024")), expected);
+
+    // The dialog lists them so.
+    EntryVariables entry;
+    MadeApp app;
+    Script script;
+    QStringList listed;
+    script.when(QStringLiteral("Избор на фирма за работа"), [&listed](xb::Dialog* d) {
+        auto* dialog = static_cast<FirmChoiceDialog*>(d);
+        for (int i = 1; i <= dialog->FirmList->numItems(); ++i) listed << dialog->FirmList->getItem(i);
+        pressKey(d, 27);
+    });
+    EXPECT_FALSE(app->ChoiceFirm());
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(FirmList, TheChoiceDialogOpensTheSecondFirmOfARepeatedName) {
     const QString first = firmDir(QStringLiteral("2024"), 1);
     const QString second = firmDir(QStringLiteral("2024"), 4);
