@@ -3,6 +3,8 @@
 // system font) before it called the entry. The firm and the year come from
 // them, and the host's contractors and currencies can be imported.
 
+#include <algorithm>
+
 #include "app/AppMessage.h"
 #include "app/FirmFolders.h"
 #include "app/RodIvizApplication.h"
@@ -11,6 +13,7 @@
 #include "platform/fs/Path.h"
 #include "platform/table/Engine.h"
 #include "platform/table/WorkArea.h"
+#include "platform/text/Cp1251.h"
 #include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
 
@@ -54,6 +57,13 @@ struct ImportPlan {
     bool skipWithoutNumber;
 };
 
+// A host text as a column of `width` characters stores it: in code page 1251,
+// cut to the width. The import compares this form, so that a value too long
+// for its column finds its own row again at the next start.
+QString storedForm(const QString& value, int width) {
+    return text::fromCp1251(text::toCp1251(value).left(std::max(0, width)));
+}
+
 // Appends every host row whose trimmed name and number the target table does
 // not hold yet. The append and the lock are the table engine's own, once.
 void importRows(DatabaseEngine& engine, const QString& firmDir, const ImportPlan& plan) {
@@ -63,14 +73,17 @@ void importRows(DatabaseEngine& engine, const QString& firmDir, const ImportPlan
     dbf::WorkArea* host = hostAlias.isEmpty() ? nullptr : tables.area(hostAlias);
     dbf::WorkArea* target = alias.isEmpty() ? nullptr : tables.area(alias);
     if (host && target) {
+        const int nameWidth = target->fieldLen(target->fieldPos(plan.targetName));
+        const int numberWidth = target->fieldLen(target->fieldPos(plan.targetNumber));
         for (host->goTop(); !host->eof(); host->skip()) {
-            const QString name = text::allTrim(host->value(plan.hostName).toText());
-            const QString number = text::allTrim(host->value(plan.hostNumber).toText());
+            const QString name = storedForm(text::allTrim(host->value(plan.hostName).toText()), nameWidth);
+            const QString number =
+                storedForm(text::allTrim(host->value(plan.hostNumber).toText()), numberWidth);
             if (plan.skipWithoutNumber && number.isEmpty()) continue;
             bool found = false;
             for (target->goTop(); !target->eof() && !found; target->skip())
-                found = text::allTrim(target->value(plan.targetName).toText()) == name &&
-                        text::allTrim(target->value(plan.targetNumber).toText()) == number;
+                found = text::allTrim(target->value(plan.targetName).toText()) == text::allTrim(name) &&
+                        text::allTrim(target->value(plan.targetNumber).toText()) == text::allTrim(number);
             if (found) continue;
             target->appendBlank();
             target->rlock();

@@ -417,6 +417,39 @@ TEST_F(Hosted, TheFirmComesFromTheHostAndTheImportRunsFromTheSecondStartOn) {
     EXPECT_EQ(engines.destroyed, 3);
 }
 
+TEST_F(Hosted, HostValuesTooLongForTheirColumnsAreAppendedOnce) {
+    writeConfig(program + QStringLiteral("/config.xpf"), {{QStringLiteral("N_ImportNom"), Value(true)}});
+    // Host columns wider than the firm's: a 50-character name (CONTR_NAME has
+    // 35), a 36-character currency name (CURR_NAME 30), a 4-letter code
+    // (CURR_CODE 3), and a letter that code page 1251 lacks.
+    const QString longName = QStringLiteral("Търговско дружество за внос и износ Алфа-Бета ЕООД");
+    const QString longCurrency = QStringLiteral("Специални права на тираж на фонда ИО");
+    for (const char* file : {"P_KONTR.DBF", "P_NVAL.DBF"})
+        QFile::remove(firmRoot + QStringLiteral("/Dbf/") + QLatin1String(file));
+    ASSERT_TRUE(
+        makeTable(firmRoot + QStringLiteral("/Dbf/P_KONTR.DBF"),
+                  {{QStringLiteral("N_TEXT"), 'C', 60, 0, 0}, {QStringLiteral("N_BULSTAT"), 'C', 13, 0, 0}},
+                  {{longName, QStringLiteral("123456789")},
+                   {QStringLiteral("Омега Ω ООД"), QStringLiteral("987654321")}}));
+    ASSERT_TRUE(
+        makeTable(firmRoot + QStringLiteral("/Dbf/P_NVAL.DBF"),
+                  {{QStringLiteral("NV_TEXT"), 'C', 40, 0, 0}, {QStringLiteral("NV_KOD"), 'C', 5, 0, 0}},
+                  {{longCurrency, QStringLiteral("XDR")}, {QStringLiteral("Евро"), QStringLiteral("EURO")}}));
+    start();  // makes the firm's tables
+    start();  // imports
+    const QStringList contractorsOnce = contractors();
+    const QStringList currenciesOnce = currencies();
+    EXPECT_TRUE(contractorsOnce.contains(longName.left(35).trimmed() + QStringLiteral("|123456789")))
+        << contractorsOnce.join(u'\n');
+    EXPECT_TRUE(contractorsOnce.contains(QStringLiteral("Омега ? ООД|987654321")))
+        << contractorsOnce.join(u'\n');
+    EXPECT_TRUE(currenciesOnce.contains(longCurrency.left(30).trimmed() + QStringLiteral("|XDR")));
+    EXPECT_TRUE(currenciesOnce.contains(QStringLiteral("Евро|EUR")));
+    start();  // the same host tables again: nothing new
+    EXPECT_EQ(contractors(), contractorsOnce);
+    EXPECT_EQ(currencies(), currenciesOnce);
+}
+
 TEST_F(Hosted, SettingsFilesChangeOnlyWhatTheyHold) {
     writeConfig(program + QStringLiteral("/config.xpf"),
                 {{QStringLiteral("N_FastWork"), Value(true)}, {QStringLiteral("N_Unknown"), Value(5)}});
