@@ -79,9 +79,8 @@ void FirmEditor::PreRun() {
     QString error;
     const std::optional<QList<FirmRow>> rows = readFirmList(&error);
     if (!rows)
-        appMessage(
-            drawingArea(), QStringLiteral("Грешка!"),
-            QStringLiteral("Списъкът на фирмите \"FIRMS.DBF\" не може да бъде отворен.#%1").arg(error));
+        appMessage(drawingArea(), QStringLiteral("Грешка!"),
+                   QStringLiteral("Списъкът на фирмите не може да бъде отворен.#") + error);
     Firms = distinctFirmNames(rows.value_or(QList<FirmRow>()));
     if (Parent) Parent->disable();
 }
@@ -109,9 +108,8 @@ bool FirmEditor::NewYear() {
     QString error;
     const std::optional<QList<FirmRow>> rows = readFirmList(&error);
     if (!rows) {
-        appMessage(
-            drawingArea(), QStringLiteral("Грешка!"),
-            QStringLiteral("Списъкът на фирмите \"FIRMS.DBF\" не може да бъде отворен.#%1").arg(error));
+        appMessage(drawingArea(), QStringLiteral("Грешка!"),
+                   QStringLiteral("Списъкът на фирмите не може да бъде отворен.#") + error);
         return false;
     }
     int year = 0;
@@ -151,7 +149,7 @@ bool FirmEditor::NewYear() {
     // has it open, nothing of the new year may be left behind.
     ExclusiveFirmList list;
     if (!list.isOpen()) {
-        appMessage(drawingArea(), QStringLiteral("Грешка!"), firmListBusyText());
+        appMessage(drawingArea(), QStringLiteral("Грешка!"), firmListUnavailableText(list.error()));
         return false;
     }
     return openFirmFolderAndTell(drawingArea(), FirmOpening::NewYear, list, prefix.prefix,

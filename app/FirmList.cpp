@@ -5,11 +5,18 @@
 #include <algorithm>
 
 #include "app/FirmFolders.h"
+#include "data/TableFailure.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/table/Engine.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/Cp1251.h"
 #include "platform/text/XbaseString.h"
+
+namespace {
+
+const QString kFirmList = QStringLiteral("FIRMS.DBF");
+
+}  // namespace
 
 const QList<dbf::FieldDef>& firmListColumns() {
     static const QList<dbf::FieldDef> columns = {
@@ -39,9 +46,9 @@ std::optional<QList<FirmRow>> readFirmList(QString* error) {
     const int selected = engine.selected();
     dbf::OpenOptions options;
     options.readOnly = true;
-    dbf::WorkArea* area = engine.use(QStringLiteral("FIRMS.DBF"), options);
+    dbf::WorkArea* area = engine.use(kFirmList, options);
     if (!area) {
-        if (error) *error = engine.lastError();
+        if (error) *error = tableFailureText(openFailure(engine, kFirmList, false), kFirmList);
         engine.select(selected);
         return std::nullopt;
     }
@@ -111,7 +118,7 @@ ExclusiveFirmList::ExclusiveFirmList() {
     options.exclusive = true;
     area_ = engine.use(QStringLiteral("FIRMS"), options);
     if (!area_) {
-        error_ = engine.lastError();
+        error_ = tableFailureText(openFailure(engine, kFirmList, true), kFirmList);
         engine.select(selected_);
     }
 }
@@ -143,7 +150,7 @@ bool ExclusiveFirmList::append(const FirmRow& row) {
                     area_->putValue(QStringLiteral("F_DIR"), vars::Value(row.dir)) &&
                     area_->putValue(QStringLiteral("F_YEAR"), vars::Value(row.year)) &&
                     area_->putValue(QStringLiteral("F_NO"), vars::Value(row.number)) && area_->commit();
-    if (!ok) error_ = area_->lastError();
+    if (!ok) error_ = tableFailureText(TableFailure::CannotWrite, area_->path());
     return ok;
 }
 

@@ -36,7 +36,7 @@ bool createFirmList(const QString& path, QString* error = nullptr);
 
 // Every row in record order, read from "FIRMS.DBF" opened read-only in a new
 // work area (closed again, the selected work area kept); nothing when the list
-// cannot be opened.
+// cannot be opened, and then `error` says why in the user's words.
 std::optional<QList<FirmRow>> readFirmList(QString* error = nullptr);
 
 // The distinct years as stored (equal only when exactly equal), latest first.
@@ -76,6 +76,7 @@ class ExclusiveFirmList {
     ExclusiveFirmList& operator=(const ExclusiveFirmList&) = delete;
 
     bool isOpen() const { return area_ != nullptr; }
+    // Why the list could not be opened or written, in the user's words.
     const QString& error() const { return error_; }
     // The highest F_NO of the whole list, 0 for an empty list.
     int highestNumber();

@@ -5,10 +5,9 @@
 #include "platform/fs/Path.h"
 #include "platform/text/XbaseString.h"
 
-QString firmListBusyText() {
-    return QStringLiteral(
-        "Списъкът на фирмите \"FIRMS.DBF\" се използва в момента от друг потребител "
-        "или не може да бъде отворен.#Опитайте отново по-късно.");
+QString firmListUnavailableText(const QString& why) {
+    return QStringLiteral("Списъкът на фирмите не може да бъде отворен за запис.#") + why +
+           QStringLiteral("#Опитайте отново по-късно.");
 }
 
 bool openFirmFolderAndTell(xb::Part* owner, FirmOpening what, ExclusiveFirmList& list, const QString& prefix,
@@ -35,8 +34,7 @@ bool openFirmFolderAndTell(xb::Part* owner, FirmOpening what, ExclusiveFirmList&
         case ExclusiveFirmList::Opened::RowFailed:
             appMessage(owner, QStringLiteral("Грешка!"),
                        (year ? QStringLiteral("Новата отчетна година") : QStringLiteral("Новата фирма")) +
-                           QStringLiteral(" не може да бъде записана в списъка на фирмите \"FIRMS.DBF\".#") +
-                           why);
+                           QStringLiteral(" не може да бъде записана в списъка на фирмите.#") + why);
             return false;
     }
     appMessage(owner, QStringLiteral("Информация"),

@@ -14,9 +14,10 @@ class Part;
 
 enum class FirmOpening { NewFirm, NewYear };
 
-// The message of a firm list that another workstation holds (or that cannot
-// be opened), for either dialog.
-QString firmListBusyText();
+// The message of a firm list that cannot be taken for a new firm or year
+// (another workstation has it open, or it cannot be opened), with the reason
+// that ExclusiveFirmList::error() gives.
+QString firmListUnavailableText(const QString& why);
 
 // Makes the folders of `row` below `prefix` and appends the row to the list
 // (see ExclusiveFirmList::openFirmFolder), closes the list and shows the

@@ -6,9 +6,9 @@
 #include "app/FirmEditor.h"
 #include "app/RodIvizApplication.h"
 #include "app/SystemEntries.h"
+#include "data/TableFailure.h"
 #include "platform/expr/Expression.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/Path.h"
 #include "platform/table/Engine.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/XbaseString.h"
@@ -68,11 +68,12 @@ void RodIvizApplication::MainMenu(XMenuBar* bar) {
     dbf::WorkArea* here = engine.current();
     options.newArea = here && here->isOpen();
     if (fs::exists(QStringLiteral("Dbf\\MENUS.CDX"))) fs::erase(QStringLiteral("Dbf\\MENUS.CDX"));
-    dbf::WorkArea* area = engine.use(QStringLiteral("Dbf\\Menus.DBF"), options);
+    const QString menuTable = QStringLiteral("Dbf\\Menus.DBF");
+    dbf::WorkArea* area = engine.use(menuTable, options);
     if (!area) {
         appMessage(nullptr, QStringLiteral("Грешка!"),
-                   QStringLiteral("Менюто на програмата не може да бъде заредено от \"%1\".#%2")
-                       .arg(fs::displayPath(QStringLiteral("Dbf\\Menus.DBF")), engine.lastError()));
+                   QStringLiteral("Менюто на програмата не може да бъде заредено.#") +
+                       tableFailureText(openFailure(engine, menuTable, false), menuTable));
         engine.select(selected);
         return;
     }

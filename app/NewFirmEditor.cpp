@@ -126,7 +126,7 @@ bool NewFirmEditor::MakeNewFirm(const QString& year, const QString& name) {
     }
     ExclusiveFirmList list;
     if (!list.isOpen()) {
-        appMessage(owner, QStringLiteral("Грешка!"), firmListBusyText());
+        appMessage(owner, QStringLiteral("Грешка!"), firmListUnavailableText(list.error()));
         return false;
     }
     const int number = list.highestNumber() + 1;

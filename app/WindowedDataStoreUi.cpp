@@ -3,10 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/AppMessage.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Events.h"
 #include "platform/gui/Static.h"
-#include "ui/ButtonsBox.h"
 #include "ui/DesktopGeometry.h"
 #include "ui/SharedColors.h"
 #include "ui/controls/ProgressBar.h"
@@ -74,7 +74,7 @@ class ProgressWindow : public DataStoreProgress {
 
 int WindowedDataStoreUi::message(xb::Part* owner, const QString& title, const QString& text,
                                  const QStringList& buttons) {
-    return (new ButtonsBox(owner, title, text, buttons))->Create()->Run();
+    return appMessage(owner, title, text, buttons);
 }
 
 std::unique_ptr<DataStoreProgress> WindowedDataStoreUi::progress(const QString& title, int maximum) {

@@ -1,7 +1,8 @@
 #pragma once
-// The data store's windows on screen: messages through ButtonsBox, the
-// progress window of the reindex and pack runs (a dialog on the desktop with
-// a ProgressBar and a caption), and the dropping of the keys typed ahead.
+// The data store's windows on screen: messages through appMessage (a
+// ButtonsBox, or the responder that tests install), the progress window of
+// the reindex and pack runs (a dialog on the desktop with a ProgressBar and a
+// caption), and the dropping of the keys typed ahead.
 // Waits serve no window while a lock is retried, as the headless ones.
 //
 // The application gives the engine this one together with itself as the

@@ -4,6 +4,7 @@
 #include "data/DataStoreUi.h"
 #include "data/DbfFileProperties.h"
 #include "data/HeadlessDataStoreUi.h"
+#include "data/TableFailure.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/table/WorkArea.h"
 #include "platform/vars/Store.h"
@@ -95,9 +96,11 @@ QString DatabaseEngine::Use(const QString& path, bool exclusive, bool readOnly) 
     o.readOnly = readOnly;
     dbf::WorkArea* area = tables_.use(path, o);
     if (!area) {
+        openProblem_ = TableProblem{openFailure(tables_, path, exclusive), path};
         tables_.setNetErr(true);
         return QString();
     }
+    openProblem_.reset();
     Areas.append({path, area->alias()});
     return area->alias();
 }
@@ -109,7 +112,10 @@ QString DatabaseEngine::UseConf(const QString& cDbfName, bool exclusive, bool re
     QStringList indexPaths;
     {
         RegistryArea conf(tables_, kTableRegistry, QStringLiteral("DBFCONF"));
+        if (!conf) openProblem_ = TableProblem{openFailure(tables_, kTableRegistry, false), kTableRegistry};
         RegistryArea index(tables_, kIndexRegistry, QStringLiteral("DBFINDEX"));
+        if (conf && !index)
+            openProblem_ = TableProblem{openFailure(tables_, kIndexRegistry, false), kIndexRegistry};
         if (!conf || !index) {
             tables_.setNetErr(true);
             return QString();
@@ -125,7 +131,10 @@ QString DatabaseEngine::UseConf(const QString& cDbfName, bool exclusive, bool re
             }
         }
         conf.close();
-        if (!found) return QString();
+        if (!found) {
+            openProblem_.reset();
+            return QString();
+        }
         for (index->goTop(); !index->eof(); index->skip())
             if (withoutTrailingBlanks(text(index.get(), "IND_INDX")) == indexId)
                 indexPaths.append(registryFilePath(text(index.get(), "IND_PATH"), firmDir));
@@ -134,11 +143,14 @@ QString DatabaseEngine::UseConf(const QString& cDbfName, bool exclusive, bool re
     dbf::OpenOptions o;
     o.exclusive = exclusive;
     o.readOnly = readOnly;
-    dbf::WorkArea* area = tables_.use(registryFilePath(tablePath, firmDir), o);
+    const QString path = registryFilePath(tablePath, firmDir);
+    dbf::WorkArea* area = tables_.use(path, o);
     if (!area) {
+        openProblem_ = TableProblem{openFailure(tables_, path, exclusive), path};
         tables_.setNetErr(true);
         return QString();
     }
+    openProblem_.reset();
     // An index file that is missing (or cannot be read) is left out silently.
     for (const QString& path : indexPaths)
         if (fs::isFile(path)) area->attachIndex(path);
@@ -350,7 +362,8 @@ bool DatabaseEngine::treatAll(bool pack) {
     RegistryArea conf(tables_, kTableRegistry, QString());
     if (!conf) {
         ui().message(messageOwner(), QStringLiteral("Внимание!"),
-                     QStringLiteral("Регистърът на таблиците \"dbf\\dconf.dbf\" не може да бъде отворен!"));
+                     QStringLiteral("Регистърът на таблиците не може да бъде отворен!#") +
+                         tableFailureText(openFailure(tables_, kTableRegistry, false), kTableRegistry));
         return false;
     }
     QStringList failed;
@@ -359,11 +372,14 @@ bool DatabaseEngine::treatAll(bool pack) {
         for (conf->goTop(); !conf->eof(); conf->skip()) {
             const QString id = text(conf.get(), "DBF_INDX").trimmed();
             progress->setCaption(title + QStringLiteral(" на ") + id);
-            const QString alias = Use(registryFilePath(text(conf.get(), "DBF_PATH"), firmDir), true, false);
+            const QString path = registryFilePath(text(conf.get(), "DBF_PATH"), firmDir);
+            const QString alias = Use(path, true, false);
             if (alias.isEmpty()) {
-                failed.append(id);
+                failed.append(lastOpenProblem() ? lastOpenProblem()->text()
+                                                : tableFailureText(TableFailure::Damaged, path));
             } else {
-                if (!(pack ? Pack() : indexIn(id, firmDir))) failed.append(id);
+                if (!(pack ? Pack() : indexIn(id, firmDir)))
+                    failed.append(tableFailureText(TableFailure::CannotWrite, path));
                 Close(alias);
             }
             if (!pack) {
@@ -380,7 +396,7 @@ bool DatabaseEngine::treatAll(bool pack) {
     ui().message(messageOwner(), QStringLiteral("Внимание!"),
                  (pack ? QStringLiteral("Следните таблици не бяха пакетирани:#")
                        : QStringLiteral("Следните таблици не бяха индексирани:#")) +
-                     failed.join(u'#') + QStringLiteral("#Възможно е да се използват от друг потребител."));
+                     failed.join(u'#'));
     return false;
 }
 

@@ -23,7 +23,9 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
+#include "data/TableFailure.h"
 #include "platform/table/Engine.h"
 #include "platform/vars/Value.h"
 
@@ -64,6 +66,10 @@ class DatabaseEngine {
     // Opens a registered table with its existing index files; "" when the name
     // is not registered, or (network-error flag set) when the table cannot be opened.
     QString UseConf(const QString& cDbfName, bool exclusive = false, bool readOnly = false);
+    // The table that the last Use or UseConf could not open (a registry, or
+    // the table itself) and why; nothing after an open that worked or a name
+    // that is not registered.
+    const std::optional<TableProblem>& lastOpenProblem() const { return openProblem_; }
     // The table registry's row of a logical name (empty members when there is none).
     DbfFileProperties GetFileProperties(const QString& cDbfName);
     // Ends one registration of the alias; true when its work area was closed.
@@ -139,6 +145,7 @@ class DatabaseEngine {
 
     dbf::Engine& tables_;
     QList<Registration> Areas;
+    std::optional<TableProblem> openProblem_;
     AppContext* context_ = nullptr;
     DataStoreUi* ui_ = nullptr;
     mutable std::unique_ptr<DataStoreUi> defaultUi_;

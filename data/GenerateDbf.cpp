@@ -1,28 +1,27 @@
 // GENERATEDBF: the nine tables of a new firm folder with their default rows.
 
+#include <optional>
+
 #include "data/DataCommands.h"
 #include "data/DataStoreUi.h"
 #include "data/DatabaseEngine.h"
 #include "data/FirmTables.h"
+#include "data/TableFailure.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/table/WorkArea.h"
 
 namespace {
 
 // Creates one table from its structure and appends its rows (value n into
-// field n). The table is open for exclusive use, so no lock is taken.
-bool createFilled(dbf::Engine& tables, const QString& path, const DbfStructure& s, QString* why) {
-    if (!tables.createTable(path, s.Columns)) {
-        *why = tables.lastError();
-        return false;
-    }
+// field n). The table is open for exclusive use, so no lock is taken. Nothing
+// when it is made, else why not (the engine's own text stays in its error).
+std::optional<TableFailure> createFilled(dbf::Engine& tables, const QString& path, const DbfStructure& s) {
+    tables.setNetErr(false);
+    if (!tables.createTable(path, s.Columns)) return createFailure(tables);
     dbf::OpenOptions o;
     o.exclusive = true;
     dbf::WorkArea* area = tables.use(path, o);
-    if (!area) {
-        *why = tables.lastError();
-        return false;
-    }
+    if (!area) return openFailure(tables, path, true);
     bool ok = true;
     for (const QList<vars::Value>& row : s.Values) {
         ok = area->appendBlank();
@@ -31,9 +30,9 @@ bool createFilled(dbf::Engine& tables, const QString& path, const DbfStructure& 
         if (!ok) break;
     }
     ok = area->commit() && ok;
-    if (!ok) *why = area->lastError();
     tables.closeArea(area->number());
-    return ok;
+    if (!ok) return TableFailure::CannotWrite;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -55,10 +54,10 @@ bool GENERATEDBF(const QString& folder) {
     while (ok && !structures.isEmpty()) {
         DbfStructure s = structures.takeFirst();
         const QString path = dir + s.Name + QStringLiteral(".dbf");
-        QString why;
-        if (!createFilled(tables, path, s, &why)) {
+        if (const std::optional<TableFailure> failure = createFilled(tables, path, s)) {
             engine->ui().message(engine->messageOwner(), QStringLiteral("Грешка!"),
-                                 QStringLiteral("Таблицата \"%1\" не може да бъде създадена!").arg(path));
+                                 QStringLiteral("Таблиците на фирмата не могат да бъдат създадени!#") +
+                                     tableFailureText(*failure, path));
             ok = false;
         }
         s.Destroy();

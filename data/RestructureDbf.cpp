@@ -16,6 +16,7 @@
 #include "data/DatabaseEngine.h"
 #include "data/DbfFileProperties.h"
 #include "data/FirmTables.h"
+#include "data/TableFailure.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/table/WorkArea.h"
@@ -110,7 +111,7 @@ class Upgrader {
             dbf::OpenOptions o;
             o.readOnly = true;
             dbf::WorkArea* look = tables_.use(real, o);
-            if (!look) return failed(real, false);
+            if (!look) return failed(real, openFailure(tables_, real, false) == TableFailure::InExclusiveUse);
             needed = u.needed(look);
             tables_.closeArea(look->number());
         }

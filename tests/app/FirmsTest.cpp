@@ -251,6 +251,20 @@ TEST_F(NewFirm, AFirmListHeldByAnotherOpenerIsNotNumbered) {
     EXPECT_FALSE(make(QStringLiteral("2024"), QStringLiteral("Алфа")));
     EXPECT_FALSE(QDir(data + QStringLiteral("/2024")).exists());
     ASSERT_EQ(messages.shown.size(), 1);
+    const QString list = QStringLiteral("Таблицата \"") + program + QStringLiteral("/FIRMS.DBF\" ");
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Списъкът на фирмите не може да бъде отворен за запис.#") + list +
+                  QStringLiteral("се използва в момента от друг потребител.#Опитайте "
+                                 "отново по-късно."));
+    // The firm editor cannot even read the names.
+    auto* editor = new FirmEditor();
+    editor->Create();
+    editor->Run();
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[1].text, QStringLiteral("Списъкът на фирмите не може да бъде отворен.#") + list +
+                                          QStringLiteral("е заета изцяло от друг потребител (изключителен "
+                                                         "достъп)."));
+    editor->Destroy();
     other.closeAll();
     EXPECT_TRUE(make(QStringLiteral("2024"), QStringLiteral("Алфа")));
 }
@@ -267,6 +281,10 @@ TEST_F(NewFirm, ARowThatCannotBeWrittenTakesAwayTheFoldersItMade) {
     EXPECT_FALSE(QDir(data + QStringLiteral("/2024")).exists());
     EXPECT_TRUE(firmRows().isEmpty());
     ASSERT_EQ(messages.titles(), QStringList{QStringLiteral("Грешка!")});
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Новата фирма не може да бъде записана в списъка на фирмите.#"
+                             "Таблицата \"") +
+                  program + QStringLiteral("/FIRMS.DBF\" не може да бъде записана."));
     EXPECT_TRUE(make(QStringLiteral("2024"), QStringLiteral("Алфа")));
     EXPECT_TRUE(QDir(data + QStringLiteral("/2024/F01/VUDI")).exists());
 }
@@ -371,7 +389,12 @@ TEST_F(NewYear, AListOpenOnAnotherWorkstationLeavesNothingBehindSoALaterTryWorks
     EXPECT_FALSE(QDir(data + QStringLiteral("/2025")).exists());
     EXPECT_EQ(firmRows().size(), 1);
     ASSERT_EQ(messages.titles(), (QStringList{QStringLiteral("Потвърждение"), QStringLiteral("Грешка!")}));
-    EXPECT_TRUE(messages.shown[1].text.contains(QStringLiteral("друг потребител")));
+    // In the user's words, with the file; not the table engine's own text.
+    EXPECT_EQ(messages.shown[1].text, QStringLiteral("Списъкът на фирмите не може да бъде отворен за запис.#"
+                                                     "Таблицата \"") +
+                                          program +
+                                          QStringLiteral("/FIRMS.DBF\" се използва в момента от друг "
+                                                         "потребител.#Опитайте отново по-късно."));
 
     messages.shown.clear();
     EXPECT_TRUE(newYear());

@@ -215,9 +215,12 @@ TEST_F(Reindex, ATableHeldElsewhereIsNamedAndTheOthersAreStillBuilt) {
     expected.removeAll(QStringLiteral("currency2.cdx"));
     EXPECT_EQ(cdxFiles(firm), expected);
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0].text,
-              QStringLiteral("Следните таблици не бяха индексирани:#CURRENCY#Възможно е да се "
-                             "използват от друг потребител."));
+    // The table is named by its file, with the reason in the user's words.
+    EXPECT_EQ(
+        ui.messages[0].text,
+        QStringLiteral("Следните таблици не бяха индексирани:#Таблицата \"%1\" се използва в момента от "
+                       "друг потребител.")
+            .arg(fs::resolve(firm + QStringLiteral("currency.dbf"))));
     EXPECT_EQ(ui.progresses[0].steps, 9);
     EXPECT_FALSE(engine.IsUsedArea());
 }

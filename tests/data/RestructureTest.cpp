@@ -251,6 +251,19 @@ TEST_F(Restructure, ATableInUseElsewhere) {
     EXPECT_EQ(fieldNames(currency), kCurrencyFields);  // the others went on
     other.closeAll();
 
+    // Held for exclusive use, it cannot even be looked at: the same message.
+    makeOldTables();
+    dbf::OpenOptions exclusive;
+    exclusive.exclusive = true;
+    ASSERT_TRUE(other.use(bank, exclusive));
+    ui.messages.clear();
+    EXPECT_FALSE(RestructureDBF(firm));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("Таблицата \"%1\" се използва от друг потребител и не може да бъде обновена!")
+                  .arg(fs::resolve(bank)));
+    other.closeAll();
+
     // A current table that others have open needs nothing and is not disturbed.
     ASSERT_TRUE(RestructureDBF(firm));
     ui.messages.clear();

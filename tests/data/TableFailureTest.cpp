@@ -1,0 +1,104 @@
+// Table failures in the user's words: the kind read from what was asked and
+// from the engine's network-error flag, the sentence in Bulgarian with the
+// table's file, and the engine's own English text kept in its error value.
+
+#include "DataTestSupport.h"
+#include "data/DataCommands.h"
+#include "data/TableFailure.h"
+
+using namespace datatest;
+
+namespace {
+
+class TableFailures : public DataStoreTest {
+  protected:
+    QString real(const QString& file) { return fs::resolve(firm + file); }
+};
+
+TEST_F(TableFailures, EachFailureAUserCanMeetIsToldInBulgarianWithItsFile) {
+    ASSERT_TRUE(makeTable(QStringLiteral("held.dbf"), {"A:5"}));
+    ASSERT_TRUE(makeTable(QStringLiteral("taken.dbf"), {"A:5"}));
+    ASSERT_TRUE(fs::writeAtomic(firm + QStringLiteral("bad.dbf"), QByteArray("not a table")));
+    dbf::Engine other;  // another workstation
+    ASSERT_TRUE(other.use(firm + QStringLiteral("held.dbf")));
+    dbf::OpenOptions exclusive;
+    exclusive.exclusive = true;
+    ASSERT_TRUE(other.use(firm + QStringLiteral("taken.dbf"), exclusive));
+
+    struct Case {
+        const char* file;
+        bool exclusive;
+        TableFailure failure;
+        const char16_t* reason;
+        const char* english;  // what the engine's own error says
+    } cases[] = {
+        {"held.dbf", true, TableFailure::InUse, u"се използва в момента от друг потребител.", "in use"},
+        {"taken.dbf", false, TableFailure::InExclusiveUse,
+         u"е заета изцяло от друг потребител (изключителен достъп).", "exclusive use"},
+        {"none.dbf", false, TableFailure::Missing, u"не съществува.", "cannot open"},
+        {"bad.dbf", false, TableFailure::Damaged, u"е повредена или не може да бъде прочетена.", "bad.dbf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = firm + QLatin1String(c.file);
+        dbf::OpenOptions o;
+        o.exclusive = c.exclusive;
+        ASSERT_FALSE(tables().use(path, o));
+        EXPECT_TRUE(tables().lastError().contains(QLatin1String(c.english))) << tables().lastError();
+        EXPECT_EQ(openFailure(tables(), path, c.exclusive), c.failure);
+        // The data store keeps the same for its callers.
+        EXPECT_TRUE(engine.Use(path, c.exclusive).isEmpty());
+        ASSERT_TRUE(engine.lastOpenProblem());
+        EXPECT_EQ(engine.lastOpenProblem()->failure, c.failure);
+        EXPECT_EQ(engine.lastOpenProblem()->text(), QStringLiteral("Таблицата \"") +
+                                                        real(QLatin1String(c.file)) + QStringLiteral("\" ") +
+                                                        QString::fromUtf16(c.reason));
+    }
+    EXPECT_FALSE(engine.Use(firm + QStringLiteral("held.dbf")).isEmpty());  // shared beside the other
+    EXPECT_FALSE(engine.lastOpenProblem());                                 // an open that worked clears it
+
+    // A table that is to be replaced while another user has it, and one whose
+    // folder is a file (the caller clears the flag before each).
+    tables().setNetErr(false);
+    EXPECT_FALSE(
+        tables().createTable(firm + QStringLiteral("held.dbf"), {{QStringLiteral("A"), 'C', 5, 0, 0}}));
+    EXPECT_EQ(createFailure(tables()), TableFailure::InUse);
+    tables().setNetErr(false);
+    EXPECT_FALSE(tables().createTable(firm + QStringLiteral("bad.dbf/sub.dbf"),
+                                      {{QStringLiteral("A"), 'C', 5, 0, 0}}));
+    EXPECT_EQ(createFailure(tables()), TableFailure::CannotCreate);
+    EXPECT_EQ(tableFailureText(TableFailure::CannotCreate, firm + QStringLiteral("x.dbf")),
+              QStringLiteral("Таблицата \"") + real(QStringLiteral("x.dbf")) +
+                  QStringLiteral("\" не може да бъде създадена."));
+    EXPECT_EQ(tableFailureText(TableFailure::CannotWrite, firm + QStringLiteral("x.dbf")),
+              QStringLiteral("Таблицата \"") + real(QStringLiteral("x.dbf")) +
+                  QStringLiteral("\" не може да бъде записана."));
+    other.closeAll();
+}
+
+TEST_F(TableFailures, ARegisteredTableHeldElsewhereIsNamedByItsFile) {
+    ASSERT_TRUE(GENERATEDBF(firm));
+    ui.messages.clear();
+    dbf::Engine other;
+    dbf::OpenOptions exclusive;
+    exclusive.exclusive = true;
+    ASSERT_TRUE(other.use(firm + QStringLiteral("bank.dbf"), exclusive));
+    EXPECT_TRUE(engine.UseConf(QStringLiteral("BANK")).isEmpty());
+    ASSERT_TRUE(engine.lastOpenProblem());
+    EXPECT_EQ(engine.lastOpenProblem()->failure, TableFailure::InExclusiveUse);
+    EXPECT_EQ(fs::resolve(engine.lastOpenProblem()->path), real(QStringLiteral("bank.dbf")));
+    // A name the registry does not hold is no table problem.
+    EXPECT_TRUE(engine.UseConf(QStringLiteral("NOSUCH")).isEmpty());
+    EXPECT_FALSE(engine.lastOpenProblem());
+
+    // The new firm's tables cannot replace a table that another user has.
+    EXPECT_FALSE(GENERATEDBF(firm));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("Таблиците на фирмата не могат да бъдат създадени!#Таблицата \"") +
+                  real(QStringLiteral("bank.dbf")) +
+                  QStringLiteral("\" се използва в момента от друг потребител."));
+    other.closeAll();
+}
+
+}  // namespace
