@@ -4,11 +4,14 @@
 // them, and the host's contractors and currencies can be imported.
 
 #include <algorithm>
+#include <optional>
 
 #include "app/AppMessage.h"
 #include "app/FirmFolders.h"
 #include "app/RodIvizApplication.h"
+#include "data/DataStoreUi.h"
 #include "data/DatabaseEngine.h"
+#include "data/TableFailure.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/table/Engine.h"
@@ -48,6 +51,7 @@ bool RodIvizApplication::hostedFirm() {
 namespace {
 
 struct ImportPlan {
+    QString what;  // the nomenclature, as the user calls it
     QString hostFile;
     QString target;
     QString hostName;
@@ -66,10 +70,19 @@ QString storedForm(const QString& value, int width) {
 
 // Appends every host row whose trimmed name and number the target table does
 // not hold yet. The append and the lock are the table engine's own, once.
-void importRows(DatabaseEngine& engine, const QString& firmDir, const ImportPlan& plan) {
+// Returns why the host table or the firm's table could not be opened, as a
+// line for the user; nothing when both were.
+std::optional<QString> importRows(DatabaseEngine& engine, const QString& firmDir, const ImportPlan& plan) {
     dbf::Engine& tables = engine.tables();
-    const QString hostAlias = engine.Use(hostTablePath(firmDir, plan.hostFile));
+    const QString hostPath = hostTablePath(firmDir, plan.hostFile);
+    const QString hostAlias = engine.Use(hostPath);
     const QString alias = hostAlias.isEmpty() ? QString() : engine.UseConf(plan.target);
+    std::optional<QString> problem;
+    if (hostAlias.isEmpty() || alias.isEmpty())
+        problem = plan.what + QStringLiteral(": ") +
+                  (engine.lastOpenProblem() ? engine.lastOpenProblem()->text()
+                                            : tableFailureText(TableFailure::Missing,
+                                                               hostAlias.isEmpty() ? hostPath : plan.target));
     dbf::WorkArea* host = hostAlias.isEmpty() ? nullptr : tables.area(hostAlias);
     dbf::WorkArea* target = alias.isEmpty() ? nullptr : tables.area(alias);
     if (host && target) {
@@ -93,6 +106,7 @@ void importRows(DatabaseEngine& engine, const QString& firmDir, const ImportPlan
     }
     if (!alias.isEmpty()) engine.Close(alias);
     if (!hostAlias.isEmpty()) engine.Close(hostAlias);
+    return problem;
 }
 
 }  // namespace
@@ -109,11 +123,21 @@ void RodIvizApplication::ImportNom() {
     // On the first start of a firm its tables are made later in the start-up;
     // there is nothing to import into yet, so the import waits for the next start.
     if (!firmFolderHoldsTables(firmDir)) return;
-    importRows(*engine, firmDir,
-               {QStringLiteral("P_KONTR.DBF"), QStringLiteral("CONTRACTOR"), QStringLiteral("N_TEXT"),
-                QStringLiteral("N_BULSTAT"), QStringLiteral("CONTR_NAME"), QStringLiteral("CONTR_ID"), true});
-    importRows(*engine, firmDir,
-               {QStringLiteral("P_NVAL.DBF"), QStringLiteral("CURRENCY"), QStringLiteral("NV_TEXT"),
-                QStringLiteral("NV_KOD"), QStringLiteral("CURR_NAME"), QStringLiteral("CURR_CODE"), false});
+    const ImportPlan plans[] = {
+        {QStringLiteral("Контрагенти"), QStringLiteral("P_KONTR.DBF"), QStringLiteral("CONTRACTOR"),
+         QStringLiteral("N_TEXT"), QStringLiteral("N_BULSTAT"), QStringLiteral("CONTR_NAME"),
+         QStringLiteral("CONTR_ID"), true},
+        {QStringLiteral("Валути"), QStringLiteral("P_NVAL.DBF"), QStringLiteral("CURRENCY"),
+         QStringLiteral("NV_TEXT"), QStringLiteral("NV_KOD"), QStringLiteral("CURR_NAME"),
+         QStringLiteral("CURR_CODE"), false},
+    };
+    // A table that cannot be opened is named once, and the start goes on.
+    QStringList problems;
+    for (const ImportPlan& plan : plans)
+        if (const std::optional<QString> problem = importRows(*engine, firmDir, plan)) problems << *problem;
     tables.select(selected);
+    if (!problems.isEmpty())
+        engine->ui().message(engine->messageOwner(), QStringLiteral("Внимание!"),
+                             QStringLiteral("Номенклатурите на основната програма не бяха внесени изцяло:#") +
+                                 problems.join(u'#'));
 }

@@ -450,6 +450,40 @@ TEST_F(Hosted, HostValuesTooLongForTheirColumnsAreAppendedOnce) {
     EXPECT_EQ(currencies(), currenciesOnce);
 }
 
+TEST_F(Hosted, ATableTheImportCannotOpenIsNamedOnceAndTheStartGoesOn) {
+    writeConfig(program + QStringLiteral("/config.xpf"), {{QStringLiteral("N_ImportNom"), Value(true)}});
+    start();  // makes the firm's tables
+    const QStringList currenciesBefore = currencies();
+    // The host's contractors are gone, and another workstation has the firm's
+    // currencies for exclusive use: neither can be imported.
+    ASSERT_TRUE(QFile::remove(firmRoot + QStringLiteral("/Dbf/P_KONTR.DBF")));
+    const QString currencyTable = firm + firmTable(QStringLiteral("CURRENCY"))->name + QStringLiteral(".dbf");
+    {
+        dbf::Engine other;
+        dbf::OpenOptions exclusive;
+        exclusive.exclusive = true;
+        ASSERT_TRUE(other.use(currencyTable, exclusive));
+        Messages messages;
+        EXPECT_EQ(start(), QStringLiteral("Фирма: Хост фирма, година: 2024"));  // the start went on
+        // The import's one message (the upgrade of the held table has its own).
+        ASSERT_EQ(messages.shown.size(), 2);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Внимание!"));
+        EXPECT_EQ(messages.shown[0].text,
+                  QStringLiteral("Номенклатурите на основната програма не бяха внесени изцяло:#"
+                                 "Контрагенти: Таблицата \"") +
+                      firmRoot + QStringLiteral("/Dbf/P_KONTR.DBF\" не съществува.#Валути: Таблицата \"") +
+                      QFileInfo(currencyTable).canonicalFilePath() +
+                      QStringLiteral("\" е заета изцяло от друг потребител (изключителен достъп)."));
+    }
+    // Without the other workstation only the missing host table is named, and
+    // the currencies come in.
+    Messages messages;
+    start();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_FALSE(messages.shown[0].text.contains(QStringLiteral("Валути")));
+    EXPECT_GT(currencies().size(), currenciesBefore.size());
+}
+
 TEST_F(Hosted, SettingsFilesChangeOnlyWhatTheyHold) {
     writeConfig(program + QStringLiteral("/config.xpf"),
                 {{QStringLiteral("N_FastWork"), Value(true)}, {QStringLiteral("N_Unknown"), Value(5)}});
