@@ -15,10 +15,11 @@
 // "pattern,width,colour"; a number in plain decimal notation (rounded to 15
 // significant digits, no exponent, whole numbers without a point); true ".T."; a
 // text escaped (" -> %QUOTE%, then ' -> %APOSTROPHE%, then CR LF -> %CRLF%) and
-// put in double quotes; the reader unescapes every text it reads back (so a text
-// cannot hold "%QUOTE%", "%APOSTROPHE%" or "%CRLF%" as such). Font, Parent, Headers, Rows and a loaded
-// picture in Image are not written. A member value that the reader finds in the file is a literal it parses
-// itself (text in either quote, number, .T./.F., NIL); it never evaluates anything else.
+// put in double quotes; the reader unescapes every text it reads back (so a
+// text cannot hold "%QUOTE%", "%APOSTROPHE%" or "%CRLF%" as such). Font,
+// Parent, Headers, Rows and a loaded picture in Image are not written. A member
+// value that the reader finds in the file is a literal it parses itself (text
+// in either quote, number, .T./.F., NIL); it never evaluates anything else.
 //
 // The file is written completely under a temporary name and then renamed over the
 // old one, so a failed write leaves the old template in place and reports false.

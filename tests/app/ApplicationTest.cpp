@@ -104,8 +104,7 @@ TEST_F(Application, TheMainWindowAndItsStatusLine) {
 
 TEST_F(Application, TheStatusLineKeepsTheYearAndTheBeginningOfAHintInView) {
     EntryVariables entry;
-    MadeApp app;
-    LOADCOLORS();
+    MadeApp app;  // its start makes the system font of the windows
     xb::Static* firmPane = app->statusPane(1);
     xb::Static* hintPane = app->statusPane(2);
     // A firm name of the full 50 characters gives way in its middle.
