@@ -179,6 +179,10 @@ bool replaceFile(const QString& realTarget, Op op, const QByteArray& data, QFile
 
 }  // namespace
 
+bool injectedFault(Op op, const QString& path, QString* error) {
+    return injected(op, path, error);
+}
+
 void setFaultHook(FaultHook hook) {
     std::lock_guard<std::mutex> lock(hookMutex);
     if (hook) {

@@ -27,6 +27,9 @@ enum class Op { MakeDir, Copy, Erase, Rename, Read, Write, List };
 // be set from any thread; it costs nothing while unset.
 using FaultHook = std::function<bool(Op op, const QString& path)>;
 void setFaultHook(FaultHook hook);
+// Asks the hook about an operation, for file services outside this layer that
+// must fail on demand as well (with a message when it says fail).
+bool injectedFault(Op op, const QString& path, QString* error = nullptr);
 // RAII helper for tests: installs a hook for its lifetime.
 class ScopedFault {
   public:

@@ -22,12 +22,25 @@ enum class LineType : int {
     Invisible = 8,
 };
 
+// How a fill or a line combines with what is already drawn.
+enum class Mix : int {
+    Overpaint = 0,
+    // Bitwise AND of the colours, so that what is drawn stays visible under
+    // a light fill. Done on images and widgets (the screen); a printer or a
+    // PDF cannot combine with what lies below and overpaints instead.
+    And = 1,
+    // Bitwise OR of the colours (a line that only lightens what lies below),
+    // with the same limits as And.
+    Or = 2,
+};
+
 struct LineAttributes {
     int color = rgb(0, 0, 0);
     // Width in page units; anything thinner than one device pixel (0 included)
     // is drawn one device pixel wide.
     double width = 0;
     LineType type = LineType::Default;
+    Mix mix = Mix::Overpaint;
     friend bool operator==(const LineAttributes&, const LineAttributes&) = default;
 };
 
@@ -40,15 +53,6 @@ enum class AreaPattern : int {
     HatchFalling = 2,    // 45 degree lines from upper left to lower right
     ShallowRising = 3,   // lines climbing one pixel for every two across
     ShallowFalling = 4,  // the mirror image of ShallowRising
-};
-
-// How a fill combines with what is already drawn.
-enum class Mix : int {
-    Overpaint = 0,
-    // Bitwise AND of the colours, so that what is drawn stays visible under
-    // a light fill. Done on images and widgets (the screen); a printer or a
-    // PDF cannot combine with what lies below and overpaints instead.
-    And = 1,
 };
 
 struct AreaAttributes {

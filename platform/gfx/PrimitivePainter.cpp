@@ -75,10 +75,17 @@ QPen makePen(const LineAttributes& line, const DeviceMapping& m) {
 // The AND of colours is a raster operation: engines that paint pixels
 // themselves (images, widgets) do it exactly; page-describing engines (PDF,
 // printers) cannot combine with what lies below and overpaint instead.
-QPainter::CompositionMode andMode(QPainter& p) {
+QPainter::CompositionMode mixMode(QPainter& p, Mix mix) {
     QPaintEngine* engine = p.paintEngine();
-    if (engine && engine->type() == QPaintEngine::Raster) return QPainter::RasterOp_SourceAndDestination;
-    return QPainter::CompositionMode_SourceOver;
+    if (!engine || engine->type() != QPaintEngine::Raster) return QPainter::CompositionMode_SourceOver;
+    switch (mix) {
+        case Mix::And:
+            return QPainter::RasterOp_SourceAndDestination;
+        case Mix::Or:
+            return QPainter::RasterOp_SourceOrDestination;
+        default:
+            return QPainter::CompositionMode_SourceOver;
+    }
 }
 
 }  // namespace
@@ -214,7 +221,7 @@ void PrimitivePainter::applyClip(const DrawState& state) {
 void PrimitivePainter::fill(const QPainterPath& path, const AreaAttributes& area) {
     const QColor color = toQColor(area.color);
     const bool andMix = area.mix == Mix::And;
-    if (andMix) p_.setCompositionMode(andMode(p_));
+    p_.setCompositionMode(mixMode(p_, area.mix));
     if (area.pattern == AreaPattern::Solid) {
         p_.fillPath(path, color);
     } else if (isRaster()) {
@@ -290,6 +297,7 @@ void PrimitivePainter::paintBox(const BoxShape& box, const DrawState& state) {
 void PrimitivePainter::paintLine(const LineShape& line, const DrawState& state) {
     const QPen pen = makePen(state.line, m_);
     const QPointF from = m_.pixelCenter(line.from), to = m_.pixelCenter(line.to);
+    p_.setCompositionMode(mixMode(p_, state.line.mix));
     if (from != to) {
         p_.setPen(pen);
         p_.drawLine(from, to);

@@ -54,6 +54,7 @@
 #include "platform/gui/HelpWindow.h"
 #include "platform/gui/KeyCodes.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/MultiLineEdit.h"
 #include "platform/gui/Part.h"
 #include "platform/gui/PresParams.h"
 #include "platform/gui/PushButton.h"

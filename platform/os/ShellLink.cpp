@@ -15,62 +15,165 @@ namespace {
 // Escapes for a value of type string in a desktop entry.
 QString escapeValue(const QString& value) {
     QString out;
-    for (const QChar c : value) {
-        if (c == QLatin1Char('\\'))
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == u'\\')
             out += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('\n'))
+        else if (c == u'\n')
             out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\t'))
+        else if (c == u'\t')
             out += QStringLiteral("\\t");
-        else if (c == QLatin1Char('\r'))
+        else if (c == u'\r')
             out += QStringLiteral("\\r");
+        else if (c == u' ' && (i == 0 || i == value.size() - 1))
+            out += QStringLiteral("\\s");
         else
             out += c;
     }
     return out;
 }
 
-QString quoteArgument(const QString& arg) {
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    bool needs = arg.isEmpty();
-    for (const QChar c : arg)
-        if (reserved.contains(c)) needs = true;
+QString unescapeValue(const QString& value) {
     QString out;
-    if (!needs) {
-        out = arg;
-    } else {
-        out = QStringLiteral("\"");
-        for (const QChar c : arg) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
-                c == QLatin1Char('\\'))
-                out += QLatin1Char('\\');
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != u'\\' || i + 1 == value.size()) {
             out += c;
+            continue;
         }
-        out += QLatin1Char('"');
+        const QChar next = value.at(++i);
+        if (next == u's')
+            out += u' ';
+        else if (next == u'n')
+            out += u'\n';
+        else if (next == u't')
+            out += u'\t';
+        else if (next == u'r')
+            out += u'\r';
+        else if (next == u'\\')
+            out += u'\\';
+        else
+            out += QString(c) + next;
     }
-    out.replace(QLatin1String("%"), QLatin1String("%%"));
     return out;
 }
 
+const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+const QString kEscapedInQuotes = QStringLiteral("\"`$\\");
+
 }  // namespace
 
+QString quoteExecArgument(const QString& argument) {
+    bool needs = argument.isEmpty();
+    for (const QChar c : argument)
+        if (kReserved.contains(c)) needs = true;
+    if (!needs) return argument;
+    QString out = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (kEscapedInQuotes.contains(c)) out += u'\\';
+        out += c;
+    }
+    return out + u'"';
+}
+
+QString joinExecArguments(const QStringList& arguments) {
+    QStringList parts;
+    for (const QString& a : arguments) parts << quoteExecArgument(a);
+    return parts.join(u' ');
+}
+
+std::optional<QStringList> splitExecArguments(const QString& commandLine) {
+    QStringList out;
+    QString current;
+    bool inArgument = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < commandLine.size(); ++i) {
+        const QChar c = commandLine.at(i);
+        if (quoted) {
+            if (c == u'"')
+                quoted = false;
+            else if (c == u'\\' && i + 1 < commandLine.size() &&
+                     kEscapedInQuotes.contains(commandLine.at(i + 1)))
+                current += commandLine.at(++i);
+            else
+                current += c;
+        } else if (c == u' ' || c == u'\t') {
+            if (inArgument) out << current;
+            current.clear();
+            inArgument = false;
+        } else {
+            if (c == u'"')
+                quoted = true;
+            else
+                current += c;
+            inArgument = true;
+        }
+    }
+    if (quoted) return std::nullopt;
+    if (inArgument) out << current;
+    return out;
+}
+
 QString desktopExec(const QString& target, const QStringList& arguments) {
-    QStringList parts{quoteArgument(target)};
-    for (const QString& a : arguments) parts << quoteArgument(a);
-    return parts.join(QLatin1Char(' '));
+    QString line = joinExecArguments(QStringList{target} + arguments);
+    line.replace(QLatin1String("%"), QLatin1String("%%"));
+    return line;
+}
+
+std::optional<QStringList> execArguments(const QString& execValue) {
+    const std::optional<QStringList> split = splitExecArguments(execValue);
+    if (!split) return std::nullopt;
+    QStringList out;
+    for (const QString& a : *split) {
+        QString arg;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a.at(i) != u'%') {
+                arg += a.at(i);
+            } else if (i + 1 < a.size() && a.at(i + 1) == u'%') {
+                arg += u'%';
+                ++i;
+            } else {
+                return std::nullopt;
+            }
+        }
+        out << arg;
+    }
+    return out;
 }
 
 QString desktopEntryText(const ShellLink& link) {
     QString t = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
-    t += QStringLiteral("Name=") + escapeValue(link.name) + QLatin1Char('\n');
-    if (!link.comment.isEmpty())
-        t += QStringLiteral("Comment=") + escapeValue(link.comment) + QLatin1Char('\n');
-    t += QStringLiteral("Exec=") + escapeValue(desktopExec(link.target, link.arguments)) + QLatin1Char('\n');
-    if (!link.workingFolder.isEmpty())
-        t += QStringLiteral("Path=") + escapeValue(link.workingFolder) + QLatin1Char('\n');
-    if (!link.icon.isEmpty()) t += QStringLiteral("Icon=") + escapeValue(link.icon) + QLatin1Char('\n');
+    t += QStringLiteral("Name=") + escapeValue(link.name) + u'\n';
+    if (!link.comment.isEmpty()) t += QStringLiteral("Comment=") + escapeValue(link.comment) + u'\n';
+    t += QStringLiteral("Exec=") + escapeValue(desktopExec(link.target, link.arguments)) + u'\n';
+    if (!link.workingFolder.isEmpty()) t += QStringLiteral("Path=") + escapeValue(link.workingFolder) + u'\n';
+    if (!link.icon.isEmpty()) t += QStringLiteral("Icon=") + escapeValue(link.icon) + u'\n';
     t += QStringLiteral("Terminal=false\n");
     return t;
+}
+
+std::optional<QMap<QString, QString>> readDesktopEntry(const QString& text) {
+    QMap<QString, QString> values;
+    bool inGroup = false;
+    bool found = false;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#')) continue;
+        if (trimmed.startsWith(u'[')) {
+            inGroup = trimmed == QLatin1String("[Desktop Entry]");
+            found = found || inGroup;
+            continue;
+        }
+        if (!inGroup) continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0) return std::nullopt;
+        QString value = line.mid(eq + 1);
+        while (value.startsWith(u' ') || value.startsWith(u'\t')) value.remove(0, 1);
+        values.insert(line.left(eq).trimmed(), unescapeValue(value));
+    }
+    if (!found) return std::nullopt;
+    return values;
 }
 
 bool writeShellLink(const QString& fileName, const ShellLink& link, QString* error) {

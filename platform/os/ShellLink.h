@@ -5,8 +5,10 @@
 // desktop folder; a start-menu group is a folder of the user's applications
 // menu.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace os {
 
@@ -19,13 +21,33 @@ struct ShellLink {
     QString comment;
 };
 
-// The `Exec` value of a program and its arguments: each argument that holds a
-// reserved character is put in double quotes with `"`, "`", `$` and `\`
-// escaped, and every "%" is doubled.
-QString desktopExec(const QString& target, const QStringList& arguments);
+// A command line in the quoting of the `Exec` key, without its field codes:
+// arguments separated by one blank; an argument that is empty or holds a blank
+// or another reserved character (tab, newline, " ' \ > < ~ | & ; $ * ? # ( ) `)
+// stands in double quotes, with `"`, "`", `$` and `\` escaped by a backslash.
+QString quoteExecArgument(const QString& argument);
+QString joinExecArguments(const QStringList& arguments);
+// The arguments of such a command line; nothing when a quote is not closed.
+// Blanks and tabs outside quotes separate; inside quotes a backslash escapes
+// the four characters above (any other backslash stands for itself).
+std::optional<QStringList> splitExecArguments(const QString& commandLine);
 
-// The whole text of the desktop entry.
+// The `Exec` value of a program and its arguments: the command line above with
+// every "%" doubled (a lone "%" would start a field code).
+QString desktopExec(const QString& target, const QStringList& arguments);
+// The program and its arguments of an `Exec` value (quoting undone, "%%" read
+// as "%"); nothing when the quoting is broken or another field code stands in it.
+std::optional<QStringList> execArguments(const QString& execValue);
+
+// The whole text of the desktop entry. Every value is escaped as a string of
+// that format: backslash, newline, tab, carriage return, and a blank at either
+// end of the value (readers drop the blanks around "=").
 QString desktopEntryText(const ShellLink& link);
+
+// The keys of the group "[Desktop Entry]" of a desktop entry's text, with the
+// string escapes undone; nothing when there is no such group or a line of it
+// is neither a key, a comment nor blank.
+std::optional<QMap<QString, QString>> readDesktopEntry(const QString& text);
 
 // Writes the entry (atomically) to `fileName`, which should end in ".desktop";
 // the file is made executable, as desktops ask of a trusted launcher.
