@@ -6,6 +6,29 @@
 
 namespace launcher {
 
+namespace {
+
+// Loads the library, finds the entry and hands it to `call`.
+template <class Entry, class Call>
+int withEntry(const std::string& libraryPath, const std::string& entryName, std::string* error, Call call) {
+    void* handle = ::dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        if (error) *error = std::string("cannot load ") + libraryPath + ": " + ::dlerror();
+        return 1;
+    }
+    auto entry = reinterpret_cast<Entry>(::dlsym(handle, entryName.c_str()));
+    if (!entry) {
+        if (error) *error = std::string("no entry ") + entryName + " in " + libraryPath;
+        ::dlclose(handle);
+        return 1;
+    }
+    call(entry);
+    ::dlclose(handle);
+    return 0;
+}
+
+}  // namespace
+
 std::string programFolder() {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -17,21 +40,13 @@ std::string programFolder() {
 }
 
 int runLibraryEntry(const std::string& libraryPath, const std::string& entryName, std::string* error) {
-    void* handle = ::dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        if (error) *error = std::string("cannot load ") + libraryPath + ": " + ::dlerror();
-        return 1;
-    }
-    using Entry = void (*)();
-    auto entry = reinterpret_cast<Entry>(::dlsym(handle, entryName.c_str()));
-    if (!entry) {
-        if (error) *error = std::string("no entry ") + entryName + " in " + libraryPath;
-        ::dlclose(handle);
-        return 1;
-    }
-    entry();
-    ::dlclose(handle);
-    return 0;
+    return withEntry<void (*)()>(libraryPath, entryName, error, [](auto entry) { entry(); });
+}
+
+int runLibraryEntry(const std::string& libraryPath, const std::string& entryName, const std::string& text,
+                    std::string* error) {
+    return withEntry<void (*)(const char*)>(libraryPath, entryName, error,
+                                            [&](auto entry) { entry(text.c_str()); });
 }
 
 }  // namespace launcher

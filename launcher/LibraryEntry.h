@@ -12,5 +12,8 @@ std::string programFolder();
 // and without result) and unloads the library again. Returns 0 when the entry ran;
 // otherwise writes what went wrong to `error` and returns 1.
 int runLibraryEntry(const std::string& libraryPath, const std::string& entryName, std::string* error);
+// The same for an entry that takes one zero-terminated UTF-8 text.
+int runLibraryEntry(const std::string& libraryPath, const std::string& entryName, const std::string& text,
+                    std::string* error);
 
 }  // namespace launcher

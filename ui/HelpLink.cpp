@@ -8,19 +8,23 @@
 #include "platform/os/HelpFile.h"
 #include "ui/ButtonsBox.h"
 
-HelpLink::HelpLink(xb::Part* owner, QString topic) : owner_(owner), topic_(std::move(topic)) {}
+HelpLink::HelpLink(xb::Part* owner, QString topic, QString file)
+    : owner_(owner), topic_(std::move(topic)), file_(std::move(file)) {}
 
-void HelpLink::Show() const {
+QWidget* HelpLink::Show() const {
     auto help = std::make_shared<os::HelpFile>();
-    const QString file = os::programFolder() + QLatin1Char('/') + QLatin1String(os::kHelpFileName);
+    const QString file =
+        !file_.isEmpty() ? file_ : os::programFolder() + QLatin1Char('/') + QLatin1String(os::kHelpFileName);
     if (!help->open(file)) {
         (new ButtonsBox(
              owner_, QStringLiteral("Помощ"),
              QStringLiteral("Файлът за помощ \"%1\" не може да бъде отворен.").arg(fs::displayPath(file))))
             ->Create()
             ->Run();
-        return;
+        return nullptr;
     }
     QWidget* window = owner_ && owner_->widget() ? owner_->widget()->window() : nullptr;
-    (new xb::HelpWindow(window, help->topicUrl(topic_), help))->show();
+    auto* helpWindow = new xb::HelpWindow(window, help->topicUrl(topic_), help);
+    helpWindow->show();
+    return helpWindow;
 }

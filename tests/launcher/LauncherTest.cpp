@@ -20,6 +20,21 @@ TEST(Launcher, CallsTheEntryByName) {
     std::filesystem::remove(mark);
 }
 
+TEST(Launcher, HandsATextToAnEntryThatTakesOne) {
+    const auto mark = std::filesystem::temp_directory_path() / "launcher_probe_mark";
+    std::filesystem::remove(mark);
+    ::setenv("LAUNCHER_PROBE_MARK", mark.c_str(), 1);
+    std::string error;
+    EXPECT_EQ(launcher::runLibraryEntry(PROBE_LIBRARY, "VUDIHELP", "/opt/НУВ Документи/NUV_VUDI.rcc", &error),
+              0)
+        << error;
+    std::ifstream in(mark);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "help /opt/НУВ Документи/NUV_VUDI.rcc");
+    std::filesystem::remove(mark);
+}
+
 TEST(Launcher, ReportsAMissingLibraryOrEntry) {
     std::string error;
     EXPECT_EQ(launcher::runLibraryEntry("/nonexistent/libvudi.so", "RODIVIZ", &error), 1);
