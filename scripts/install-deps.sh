@@ -8,7 +8,7 @@ pkgs=(
   libpcre2-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fontconfig
-  python3 python3-dbfread python3-stdnum
+  python3 python3-dbfread python3-stdnum python3-gi gir1.2-glib-2.0 desktop-file-utils
   perl libdbd-xbase-perl libtime-parsedate-perl
   xvfb xauth poppler-utils x11-utils imagemagick xdotool
   glusterfs-server glusterfs-client fuse3
