@@ -1,0 +1,86 @@
+#include "setup/FolderRules.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "app/FirmFolders.h"
+#include "platform/fs/Path.h"
+#include "platform/text/Cp1251.h"
+
+namespace {
+
+bool hasControlCharacter(const QString& text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
+}
+
+// The reason one folder cannot be used, or "".
+QString problemOf(const QString& folder) {
+    if (hasControlCharacter(folder)) return QStringLiteral("съдържа непозволени (управляващи) знаци.");
+    if (folder.contains(u'\\'))
+        return QStringLiteral("\"%1\" съдържа \"\\\", който програмата чете като разделител на директории.")
+            .arg(folder);
+    if (!isFullPath(folder))
+        return QStringLiteral("\"%1\" трябва да бъде пълен път, започващ с \"/\", без \".\" и \"..\".")
+            .arg(folder);
+    if (isProtectedFolder(folder))
+        return QStringLiteral("\"%1\" е основната или домашната директория; изберете директория под нея.")
+            .arg(folder);
+    return QString();
+}
+
+}  // namespace
+
+bool isFullPath(const QString& path) {
+    return path.startsWith(u'/') && fs::isCleanAbsolute(path);
+}
+
+bool isProtectedFolder(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    return clean == u"/" || clean == QDir::cleanPath(QDir::homePath());
+}
+
+FolderCheck checkInstallationFolders(const QString& program, const QString& data, bool ownData) {
+    FolderCheck check;
+    if (const QString p = problemOf(program); !p.isEmpty()) {
+        check.message = QStringLiteral("Програмната директория ") + p;
+        return check;
+    }
+    check.programFolder = !ownData;
+    if (const QString p = problemOf(data); !p.isEmpty()) {
+        check.message = QStringLiteral("Директорията за данни ") + p;
+        return check;
+    }
+    // The firm list keeps the firm folders below it in code page 1251.
+    for (const QChar c : data) {
+        bool ok = false;
+        text::toCp1251(c, &ok);
+        if (!ok) {
+            check.message = QStringLiteral(
+                                "Директорията за данни \"%1\" съдържа знака \"%2\", който списъкът на "
+                                "фирмите не може да запише.")
+                                .arg(data, QString(c));
+            return check;
+        }
+    }
+    if (data.size() > kMaxDataFolderLength) {
+        check.message = QStringLiteral(
+                            "Пътят на директорията за данни \"%1\" е по-дълъг от %2 знака:#"
+                            "папките на фирмите под нея не биха се побрали в списъка на фирмите.")
+                            .arg(data)
+                            .arg(kMaxDataFolderLength);
+        return check;
+    }
+    check.programFolder = true;
+    return check;
+}
+
+QString dataDirOf(const QString& programDir) {
+    return programDir + QStringLiteral("/data");
+}
+
+QString defaultProgramFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Tiveron Ltd/НУВ Документи");
+}

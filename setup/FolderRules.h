@@ -1,0 +1,34 @@
+#pragma once
+// The folders of an installation, as the settings page checks them before
+// anything is written: each must be a full path (beginning with "/", without
+// "." or ".." components), hold no control character and no backslash (the
+// program reads it as a separator of folders), and be neither the
+// root folder nor the home folder; the data folder must leave room in the
+// firm list's folder column for the firm folders below it, in the code page
+// that column is written in (1251).
+
+#include <QString>
+
+struct FolderCheck {
+    QString message;            // "" when both folders can be used
+    bool programFolder = true;  // which folder the message is about
+    bool ok() const { return message.isEmpty(); }
+};
+
+// `ownData`: the data folder was typed (otherwise it follows the program
+// folder, and its length is a matter of the program folder).
+FolderCheck checkInstallationFolders(const QString& program, const QString& data, bool ownData);
+
+// The root folder or the home folder (compared as clean paths): never a folder
+// of an installation, never removed.
+bool isProtectedFolder(const QString& path);
+
+// A full path in the form the checks ask for.
+bool isFullPath(const QString& path);
+
+// The data folder while none of its own is chosen: the program folder followed
+// by "/data" (the text only appended, as typed).
+QString dataDirOf(const QString& programDir);
+
+// The program folder offered first: below the user's own data folder.
+QString defaultProgramFolder();

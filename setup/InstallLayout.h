@@ -1,0 +1,19 @@
+#pragma once
+// What an installed program folder holds, by name: the files the payload
+// puts there and the files the program makes there at run time.
+
+#include <QString>
+#include <QStringList>
+
+QString launcherFileName();     // "vudi"
+QString uninstallerFileName();  // "uninstall"
+QString helpFileName();         // "NUV_VUDI.rcc"
+QString firmListFileName();     // "FIRMS.DBF"
+
+// The files the program makes at run time in its folder, relative to it, as
+// wildcard patterns matched without regard to case: the settings, the menu
+// table's index, the seven form templates and the preview backups. The firm
+// list is one as well, but it goes only with the firms (it names them).
+QStringList runtimeFilePatterns();
+// The folders the program makes at run time in its folder.
+QStringList runtimeFolders();

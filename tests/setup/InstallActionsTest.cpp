@@ -1,0 +1,158 @@
+// The folders, the registry values and the links of an installation, and the
+// manifest that records them.
+
+#include "platform/fs/FileSystem.h"
+#include "platform/os/ShellLink.h"
+#include "setup/InstallActions.h"
+#include "setup/InstallManifest.h"
+#include "setup/SetupTestSupport.h"
+#include "winutil/DesktopEntryCheck.h"
+
+using namespace setuptest;
+
+namespace {
+
+class Actions : public PrivateHome {};
+
+QMap<QString, QString> entryOf(const QString& file) {
+    return os::readDesktopEntry(QString::fromUtf8(fileBytes(file))).value_or(QMap<QString, QString>());
+}
+
+}  // namespace
+
+TEST_F(Actions, FoldersAreMadeLevelByLevelAndOnlyOnce) {
+    const QString program = home + QStringLiteral("/Programs/A/B");
+    const QString data = home + QStringLiteral("/Firms/data");
+    QStringList made;
+    ASSERT_TRUE(CREATEDIRS(program, data, &made));
+    EXPECT_EQ(made, (QStringList{home + QStringLiteral("/Programs"), home + QStringLiteral("/Programs/A"),
+                                 program, home + QStringLiteral("/Firms"), data}));
+    made.clear();
+    ASSERT_TRUE(CREATEDIRS(program, data, &made));
+    EXPECT_TRUE(made.isEmpty());
+    // The data folder that follows the program folder is made by its recorded name.
+    ASSERT_TRUE(CREATEDIRS(program, program + QStringLiteral("/data"), &made));
+    EXPECT_EQ(made, QStringList{program + QStringLiteral("/data")});
+}
+
+TEST_F(Actions, AFileWhereAFolderMustBeStopsTheFolders) {
+    ASSERT_TRUE(writeFile(home + QStringLiteral("/Programs"), "a file"));
+    QStringList made;
+    QString error;
+    EXPECT_FALSE(
+        CREATEDIRS(home + QStringLiteral("/Programs/A"), home + QStringLiteral("/d"), &made, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("not a folder"))) << error;
+    EXPECT_TRUE(made.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/d")));
+}
+
+TEST_F(Actions, TheRegistryRecordsTheFoldersAsGiven) {
+    ASSERT_TRUE(CREATEREGS(QStringLiteral("/opt/Test/"), QStringLiteral("/opt/Test//data")));
+    EXPECT_EQ(registryValue(QStringLiteral("Program")), QStringLiteral("/opt/Test/"));
+    EXPECT_EQ(registryValue(QStringLiteral("Data")), QStringLiteral("/opt/Test//data"));
+    EXPECT_EQ(registryValue(QStringLiteral("Desktop")), QStringLiteral("<missing>"));
+    EXPECT_EQ(REGDELETEKEYA(os::kHKeyLocalMachine, QStringLiteral("Software\\Tiveron Ltd\\НУВ Документи")),
+              0);
+    EXPECT_EQ(REGDELETEKEYA(os::kHKeyLocalMachine, QStringLiteral("Software\\Tiveron Ltd\\НУВ Документи")),
+              2);
+    EXPECT_TRUE(os::RegistryStore::global().keyExists(os::kHKeyLocalMachine,
+                                                      QStringLiteral("Software\\Tiveron Ltd")));
+    EXPECT_TRUE(REMOVEREGS());
+}
+
+TEST_F(Actions, ARegistryThatCannotBeWrittenIsReported) {
+    ASSERT_TRUE(writeFile(home + QStringLiteral("/.config"), "a file where the folder must be"));
+    QString error;
+    EXPECT_FALSE(CREATEREGS(QStringLiteral("/opt/a"), QStringLiteral("/opt/a/data"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(Actions, TheStartMenuGroupHoldsThreeLinksAndTheDesktopOne) {
+    const QString program = home + QStringLiteral("/Мои програми/НУВ Документи");
+    ASSERT_TRUE(CREATEREGS(program, program + QStringLiteral("/data")));
+    const Shortcuts group = CREATESHORTCUTS(program, false, true);
+    ASSERT_TRUE(group.ok) << group.error;
+    const QString folder = home + QStringLiteral("/.local/share/applications/Tiveron Ltd/НУВ Документи");
+    EXPECT_EQ(group.groupFolder, folder);
+    EXPECT_EQ(group.desktopFolder, QString());
+    EXPECT_EQ(registryValue(QStringLiteral("Desktop")), QString());
+    EXPECT_EQ(registryValue(QStringLiteral("StartMenu")), folder);
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Desktop")));
+    EXPECT_EQ(group.madeFolders,
+              (QStringList{home + QStringLiteral("/.local"), home + QStringLiteral("/.local/share"),
+                           home + QStringLiteral("/.local/share/applications"),
+                           home + QStringLiteral("/.local/share/applications/Tiveron Ltd"), folder}));
+    const QString launcher = program + QStringLiteral("/vudi");
+    const QStringList links{folder + QStringLiteral("/НУВ Документи.desktop"),
+                            folder + QStringLiteral("/Помощна информация.desktop"),
+                            folder + QStringLiteral("/Премахване.desktop")};
+    EXPECT_EQ(group.links, links);
+    const QList<QStringList> commands{
+        {launcher},
+        {launcher, QStringLiteral("--help-file"), program + QStringLiteral("/NUV_VUDI.rcc")},
+        {program + QStringLiteral("/uninstall")}};
+    const QList<desktopcheck::Reading> glib = desktopcheck::readWithGLib(links);
+    ASSERT_EQ(glib.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(os::execArguments(entryOf(links[i]).value(QStringLiteral("Exec"))), commands[i]);
+        EXPECT_EQ(glib[i].exec, commands[i]);
+        EXPECT_EQ(glib[i].path, program);
+        EXPECT_EQ(desktopcheck::validate(links[i]), QString());
+    }
+
+    const Shortcuts desktop = CREATESHORTCUTS(program, true, false);
+    ASSERT_TRUE(desktop.ok) << desktop.error;
+    EXPECT_EQ(desktop.desktopFolder, home + QStringLiteral("/Desktop"));
+    EXPECT_EQ(desktop.madeFolders, QStringList{home + QStringLiteral("/Desktop")});
+    EXPECT_EQ(registryValue(QStringLiteral("Desktop")), home + QStringLiteral("/Desktop"));
+    EXPECT_EQ(registryValue(QStringLiteral("StartMenu")), QString());
+    EXPECT_EQ(entryOf(home + QStringLiteral("/Desktop/НУВ Документи.desktop")).value(QStringLiteral("Exec")),
+              os::desktopExec(launcher, {}));
+}
+
+TEST_F(Actions, ALinkThatCannotBeMadeIsReported) {
+    setWinUtilLibrary(home + QStringLiteral("/missing/libwinutil.so"));
+    QString error;
+    EXPECT_EQ(WINSHORTCUT(QStringLiteral("/opt/vudi"), home, QString(), home, QStringLiteral("x"), &error),
+              QString());
+    EXPECT_TRUE(error.contains(QStringLiteral("libwinutil.so"))) << error;
+    const Shortcuts s = CREATESHORTCUTS(QStringLiteral("/opt/pay"), true, true);
+    EXPECT_FALSE(s.ok);
+    EXPECT_TRUE(s.links.isEmpty());
+    EXPECT_EQ(registryValue(QStringLiteral("Desktop")), QStringLiteral("<missing>"));
+    setWinUtilLibrary(QStringLiteral(WINUTIL_LIBRARY));
+    EXPECT_EQ(WINFOLDERS(QStringLiteral("desktop")), home + QStringLiteral("/Desktop"));
+}
+
+TEST_F(Actions, TheManifestKeepsWhatItRecordsAndMergesAnOlderOne) {
+    InstallManifest older;
+    older.addFolder(home + QStringLiteral("/a"));
+    older.addFolder(home + QStringLiteral("/a/b"));
+    older.addFile(home + QStringLiteral("/a/b/old.txt"), "old");
+    older.addFile(home + QStringLiteral("/a/b/vudi"), "first");
+    InstallManifest m;
+    m.addFolder(home + QStringLiteral("/a/b/dbf"));
+    m.addFile(home + QStringLiteral("/a/b/vudi"), "second");
+    m.addLink(home + QStringLiteral("/Desktop/НУВ Документи.desktop"), "[Desktop Entry]");
+    m.merge(older);
+    const QString file = InstallManifest::pathIn(home);
+    ASSERT_TRUE(m.save(file));
+    const auto loaded = InstallManifest::load(file);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->folders(), (QStringList{home + QStringLiteral("/a"), home + QStringLiteral("/a/b"),
+                                              home + QStringLiteral("/a/b/dbf")}));
+    ASSERT_EQ(loaded->files().size(), 2);
+    EXPECT_EQ(loaded->files().at(0).sha256, sha256Hex("second"));
+    EXPECT_EQ(loaded->files().at(1).path, home + QStringLiteral("/a/b/old.txt"));
+    EXPECT_EQ(loaded->links(), m.links());
+
+    for (const QByteArray& damaged : {QByteArray("{"),
+                                      QByteArray("{\"files\":[{\"path\":\"/x\",\"sha256\":\"1\"}],"
+                                                 "\"links\":[],\"folders\":[]}"),
+                                      QByteArray("[]")}) {
+        ASSERT_TRUE(writeFile(file, damaged));
+        QString error;
+        EXPECT_FALSE(InstallManifest::load(file, &error).has_value()) << damaged.constData();
+        EXPECT_TRUE(error.contains(QStringLiteral("damaged"))) << error;
+    }
+}

@@ -1,0 +1,249 @@
+#pragma once
+// Helpers of the installer's tests: event processing, clicks and typed keys
+// on the toolkit's controls, steps run inside the wizard's event loop, and a
+// private home folder (with the registry store and the XDG folders in it).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "platform/gui/Toolkit.h"
+#include "platform/os/RegistryStore.h"
+#include "setup/InstallActions.h"
+
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}
+
+namespace setuptest {
+
+inline void settle(int rounds = 3) {
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+inline void flushDeletes() {
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A click of the left mouse button in the middle of a control.
+inline void click(xb::Part* part) {
+    ASSERT_TRUE(part && part->widget());
+    QTest::mouseClick(part->widget(), Qt::LeftButton);
+    settle(1);
+}
+
+// The text of an entry field replaced by typing: all of it marked, then the
+// new text typed key by key.
+inline void typeInto(xb::EntryField* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Delete);
+    for (const QChar c : text) {
+        // Letters outside ASCII come as the keyboard sends them: a key the
+        // toolkit knows only by its text.
+        const int qtKey = c.unicode() < 128 ? QChar(c).toUpper().unicode() : int(Qt::Key_unknown);
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, qtKey, Qt::NoModifier, QString(c));
+            QSpontaneKeyEvent::setSpontaneous(&e);
+            QApplication::sendEvent(field->lineEdit(), &e);
+        }
+    }
+    settle(1);
+}
+
+// A key press as the keyboard makes it, to the focused widget.
+inline void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Qt::Key(qtKey), mods);
+    settle(1);
+}
+
+// Steps run one after the other inside whatever event loop runs, each once
+// its condition holds (checked every 10 ms; after `limitMs` without it the
+// script gives up and runs `onTimeout`, which should end the loop).
+class Script {
+  public:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> run;
+    };
+    explicit Script(std::function<void()> onTimeout, int limitMs = 30000) : onTimeout_(std::move(onTimeout)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, limitMs] {
+            waited_ += 10;
+            if (next_ >= steps_.size()) {
+                timer_.stop();
+                return;
+            }
+            if (steps_[next_].ready()) {
+                waited_ = 0;
+                Step step = steps_[next_++];
+                step.run();
+            } else if (waited_ > limitMs) {
+                timer_.stop();
+                ADD_FAILURE() << "script step " << next_ << " never became ready";
+                onTimeout_();
+            }
+        });
+    }
+    Script& when(std::function<bool()> ready, std::function<void()> run) {
+        steps_.append({std::move(ready), std::move(run)});
+        return *this;
+    }
+    void start() { timer_.start(); }
+    bool finished() const { return next_ == steps_.size(); }
+
+  private:
+    QTimer timer_;
+    QList<Step> steps_;
+    qsizetype next_ = 0;
+    int waited_ = 0;
+    std::function<void()> onTimeout_;
+};
+
+// A visible top-level toolkit dialog with that title, or nullptr.
+inline xb::Dialog* visibleDialog(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* d = qobject_cast<xb::Dialog*>(xb::Part::ofWidget(w)))
+            if (d->title() == title && !d->isDestroyed()) return d;
+    }
+    return nullptr;
+}
+
+// The captions of a dialog's texts, joined by new lines.
+inline QString dialogText(xb::Dialog* d) {
+    QStringList texts;
+    for (xb::Part* p : d->drawingArea()->childList())
+        if (auto* s = qobject_cast<xb::Static*>(p); s && !s->caption().isEmpty()) texts << s->caption();
+    return texts.join(u'\n');
+}
+
+// The push buttons of a dialog in the order they were made.
+inline QList<xb::PushButton*> dialogButtons(xb::Dialog* d) {
+    QList<xb::PushButton*> out;
+    for (xb::Part* p : d->drawingArea()->childList())
+        if (auto* b = qobject_cast<xb::PushButton*>(p)) out << b;
+    return out;
+}
+
+// Answers message boxes of a title as they come (each inside its own modal
+// loop): records their texts and presses the button of the next answer (a
+// 1-based number; 0 presses Enter on whatever has the focus).
+class BoxAnswers {
+  public:
+    explicit BoxAnswers(QString title, QList<int> answers = {1})
+        : title_(std::move(title)), answers_(answers) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            xb::Dialog* d = visibleDialog(title_);
+            if (!d || answers_.isEmpty() || handled_.contains(d)) return;
+            handled_ << d;
+            texts << dialogText(d);
+            const int answer = answers_.takeFirst();
+            if (answer == 0) {
+                key(Qt::Key_Return);
+            } else {
+                const QList<xb::PushButton*> buttons = dialogButtons(d);
+                if (answer <= buttons.size()) click(buttons.at(answer - 1));
+            }
+        });
+        timer_.start();
+    }
+    QStringList texts;
+
+  private:
+    QString title_;
+    QList<int> answers_;
+    QList<QPointer<xb::Dialog>> handled_;
+    QTimer timer_;
+};
+
+// A private home folder for the test: HOME points at it, the XDG variables
+// that could point elsewhere are unset, the registry store is the one below
+// it and the helper library is the build's.
+class PrivateHome : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch_.isValid());
+        home = QDir(scratch_.path()).filePath(QStringLiteral("home"));
+        ASSERT_TRUE(QDir().mkpath(home));
+        oldHome_ = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        for (const char* v :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DESKTOP_DIR", "VUDI_REGISTRY"})
+            qunsetenv(v);
+        os::RegistryStore::setGlobalFile(os::RegistryStore::defaultFileName());
+        setWinUtilLibrary(QStringLiteral(WINUTIL_LIBRARY));
+    }
+    void TearDown() override {
+        flushDeletes();
+        qputenv("HOME", oldHome_);
+        os::RegistryStore::setGlobalFile(os::RegistryStore::defaultFileName());
+    }
+
+    QString registryValue(const QString& name) const {
+        const auto v = os::RegistryStore::global().value(
+            os::kHKeyLocalMachine, QStringLiteral("Software\\Tiveron Ltd\\НУВ Документи"), name);
+        return v ? v->text : QStringLiteral("<missing>");
+    }
+
+    QTemporaryDir scratch_;
+    QByteArray oldHome_;
+    QString home;
+};
+
+// Every file and folder below a folder (links as links), with the SHA-256 of
+// each file: "d path", "f path hash", "l path -> target".
+inline QMap<QString, QString> listing(const QString& root, const QStringList& contentsIgnored = {}) {
+    QMap<QString, QString> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString rel = QDir(root).relativeFilePath(path);
+        if (info.isSymLink()) {
+            out.insert(rel, QStringLiteral("link -> ") + info.symLinkTarget());
+        } else if (info.isDir()) {
+            out.insert(rel, QStringLiteral("folder"));
+        } else if (contentsIgnored.contains(rel)) {
+            out.insert(rel, QStringLiteral("file"));
+        } else {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            out.insert(rel, QString::fromLatin1(
+                                QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()));
+        }
+    }
+    return out;
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace setuptest
