@@ -1,6 +1,9 @@
 #include "app/Rodiviz.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "platform/table/Engine.h"
 #include "platform/vars/Store.h"
 #include "ui/AppWindows.h"
+#include "ui/HelpLink.h"
 
 namespace {
 
@@ -37,14 +41,32 @@ void setEngineDestroyedHook(std::function<void()> hook) {
     engineDestroyedHook() = std::move(hook);
 }
 
+namespace {
+
+// The application object of an entry called without one (by the launcher),
+// for the time the entry runs.
+std::unique_ptr<QApplication> applicationOfEntry() {
+    if (QCoreApplication::instance()) return nullptr;
+    static int argc = 1;
+    static char name[] = "vudi";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+}  // namespace
+
+extern "C" void VUDIHELP(const char* fileUtf8) {
+    std::unique_ptr<QApplication> ownApplication = applicationOfEntry();
+    QPointer<QWidget> window =
+        HelpLink(nullptr, HelpLink::contentsTopic(), QString::fromUtf8(fileUtf8 ? fileUtf8 : "")).Show();
+    if (!window) return;
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 extern "C" void RODIVIZ() {
-    std::unique_ptr<QApplication> ownApplication;
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "vudi";
-        static char* argv[] = {name, nullptr};
-        ownApplication = std::make_unique<QApplication>(argc, argv);
-    }
+    std::unique_ptr<QApplication> ownApplication = applicationOfEntry();
     // The loading window and the dialogs come and go before the main window
     // shows: no window closing may end the event loops.
     const bool quitOnLastWindow = QGuiApplication::quitOnLastWindowClosed();

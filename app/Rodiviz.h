@@ -16,6 +16,9 @@
 class RodIvizApplication;
 
 extern "C" __attribute__((visibility("default"))) void RODIVIZ();
+// The help window on a help file by itself, until it is closed: the
+// launcher's "--help-file FILE" (the installer's help link and end page).
+extern "C" __attribute__((visibility("default"))) void VUDIHELP(const char* fileUtf8);
 
 // Keeps an application object until the entry returns (a firm change makes a
 // new one while the old one's loop is still on the stack).

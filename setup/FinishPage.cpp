@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "platform/fs/Path.h"
+#include "platform/gfx/Font.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/Static.h"
 #include "setup/InstallActions.h"
@@ -63,7 +64,7 @@ void FinishPage::InitControls() {
     HelpButton->create();
     HelpButton->onActivate = [this](xb::Part*) { start(launcherFileName(), helpArguments(ProgramDir)); };
     TextC = text(QPointF(144, 132), QSizeF(448, 100), kTextC, xb::Static::WordBreak | xb::Static::Centred);
-    TextC->setFont(QFont(QStringLiteral("MS Sans Serif"), 12, QFont::Bold));
+    TextC->setFont(QFont(gfx::standInFamily(QStringLiteral("MS Sans Serif")), 12, QFont::Bold));
     TextC->setColorFG(RGB(0, 0, 128));
     TextC->create();
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "app/FirmFolders.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Cp1251.h"
 

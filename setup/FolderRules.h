@@ -9,6 +9,10 @@
 
 #include <QString>
 
+// The firm list's folder column F_DIR holds 100 characters: the data folder,
+// then "/", the year, "/F", the firm number and "/VUDI/" (15 more).
+inline constexpr int kMaxDataFolderLength = 85;
+
 struct FolderCheck {
     QString message;            // "" when both folders can be used
     bool programFolder = true;  // which folder the message is about

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/FirmFolders.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/os/RegistryStore.h"
@@ -31,7 +30,7 @@ bool makeFolderLevels(const QString& folder, QStringList* made, QString* error) 
         path += u'/' + part;
         if (fs::isDir(path)) continue;
         if (fs::exists(path)) {
-            if (error) *error = QStringLiteral("\"%1\" is not a folder").arg(path);
+            if (error) *error = QStringLiteral("\"%1\" съществува, но не е директория.").arg(path);
             return false;
         }
         if (!fs::makeDir(path, error)) return false;
@@ -48,13 +47,16 @@ bool callWinUtil(const char* name, QString* error, Call call) {
     const QByteArray file = winUtilLibrary().toLocal8Bit();
     void* handle = ::dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        if (error) *error = QString::fromLocal8Bit(::dlerror());
+        if (error)
+            *error = QStringLiteral("Помощната библиотека не може да бъде заредена: %1")
+                         .arg(QString::fromLocal8Bit(::dlerror()));
         return false;
     }
     auto fn = reinterpret_cast<Fn>(::dlsym(handle, name));
     if (!fn) {
         if (error)
-            *error = QStringLiteral("\"%1\" has no function %2").arg(winUtilLibrary(), QLatin1String(name));
+            *error = QStringLiteral("Помощната библиотека \"%1\" няма функция %2.")
+                         .arg(winUtilLibrary(), QLatin1String(name));
         ::dlclose(handle);
         return false;
     }
@@ -64,11 +66,15 @@ bool callWinUtil(const char* name, QString* error, Call call) {
 }
 
 bool setValue(const QString& name, const QString& value, QString* error) {
-    return os::RegistryStore::global().setString(os::kHKeyLocalMachine, installationKey(), name, value,
+    return os::RegistryStore::global().setString(os::kHKeyLocalMachine, installationKeyPath(), name, value,
                                                  error);
 }
 
 }  // namespace
+
+QString installationKeyPath() {
+    return QStringLiteral("Software\\Tiveron Ltd\\НУВ Документи");
+}
 
 QString winUtilLibrary() {
     if (!libraryOverride().isEmpty()) return libraryOverride();
@@ -107,7 +113,7 @@ bool CREATEDIRS(const QString& program, const QString& data, QStringList* made, 
 bool CREATEREGS(const QString& program, const QString& data, QString* error) {
     os::RegistryStore& store = os::RegistryStore::global();
     return store.createKey(os::kHKeyLocalMachine, kMakerKey, error) &&
-           store.createKey(os::kHKeyLocalMachine, installationKey(), error) &&
+           store.createKey(os::kHKeyLocalMachine, installationKeyPath(), error) &&
            setValue(QStringLiteral("Data"), data, error) &&
            setValue(QStringLiteral("Program"), program, error);
 }
@@ -123,7 +129,8 @@ Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu) 
         if (made.isEmpty()) {
             s.ok = false;
             if (s.error.isEmpty())
-                s.error = QStringLiteral("the link \"%1\" cannot be written in \"%2\"").arg(name, folder);
+                s.error =
+                    QStringLiteral("Връзката \"%1\" не може да бъде записана в \"%2\".").arg(name, folder);
         } else {
             s.links << made;
         }
@@ -177,7 +184,7 @@ int REGDELETEKEYA(unsigned root, const QString& keyPath) {
 
 bool REMOVEREGS() {
     bool ok = true;
-    for (const QString& key : {installationKey(), kUninstallKey})
+    for (const QString& key : {installationKeyPath(), kUninstallKey})
         ok = REGDELETEKEYA(os::kHKeyLocalMachine, key) != 5 && ok;
     return ok;
 }

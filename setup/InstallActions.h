@@ -7,7 +7,7 @@
 // hands back what it made so that the installation can record it.
 //
 // The registry key of the installation lies under HKEY_LOCAL_MACHINE of the
-// registry store (installationKey(), "Software\Tiveron Ltd\НУВ Документи");
+// registry store (installationKeyPath(), "Software\Tiveron Ltd\НУВ Документи");
 // its string values `Program` and `Data` are always written, `Desktop` and
 // `StartMenu` when a link was asked for (the folder of the link, or "" for a
 // link not made). Values are written by direct calls, never by a command line.
@@ -24,6 +24,9 @@
 // first level that cannot be made (something that is not a folder stands in
 // its place).
 bool CREATEDIRS(const QString& program, const QString& data, QStringList* made, QString* error = nullptr);
+
+// The key of the installation below HKEY_LOCAL_MACHINE.
+QString installationKeyPath();
 
 // Makes every missing level of a folder, from the root down, adding each
 // folder made to `made`.

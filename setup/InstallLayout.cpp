@@ -18,6 +18,16 @@ QString firmListFileName() {
     return QStringLiteral("FIRMS.DBF");
 }
 
+const QList<dbf::FieldDef>& firmListFields() {
+    static const QList<dbf::FieldDef> fields = {
+        {QStringLiteral("F_NAME"), 'C', 50, 0, 0},
+        {QStringLiteral("F_DIR"), 'C', 100, 0, 0},
+        {QStringLiteral("F_YEAR"), 'C', 4, 0, 0},
+        {QStringLiteral("F_NO"), 'N', 2, 0, 0},
+    };
+    return fields;
+}
+
 QStringList runtimeFilePatterns() {
     QStringList patterns{QStringLiteral("config.xpf"), QStringLiteral("dbf/Menus.cdx"),
                          QStringLiteral("red/temp??????????.red")};

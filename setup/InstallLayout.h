@@ -2,13 +2,19 @@
 // What an installed program folder holds, by name: the files the payload
 // puts there and the files the program makes there at run time.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "platform/table/FieldDef.h"
 
 QString launcherFileName();     // "vudi"
 QString uninstallerFileName();  // "uninstall"
 QString helpFileName();         // "NUV_VUDI.rcc"
 QString firmListFileName();     // "FIRMS.DBF"
+// The fields of the firm list the installer makes when there is none:
+// F_NAME C 50, F_DIR C 100, F_YEAR C 4, F_NO N 2.
+const QList<dbf::FieldDef>& firmListFields();
 
 // The files the program makes at run time in its folder, relative to it, as
 // wildcard patterns matched without regard to case: the settings, the menu

@@ -2,18 +2,18 @@
 
 #include <QFile>
 
-#include "app/FirmList.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/gui/MultiLineEdit.h"
 #include "platform/gui/Static.h"
+#include "platform/table/Engine.h"
 #include "setup/FolderRules.h"
 #include "setup/InstallActions.h"
 #include "setup/InstallLayout.h"
 #include "setup/InstallManifest.h"
 #include "setup/Payload.h"
 #include "setup/SetupApplication.h"
-#include "ui/ProgressBar.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 
@@ -181,7 +181,7 @@ bool InstallPage::writePayloadFile(const QString& program, const PayloadFile& fi
                                    QString* error) {
     const std::optional<QByteArray> bytes = payloadBytes(file.name);
     if (!bytes) {
-        if (error) *error = QStringLiteral("\"%1\" is missing from the payload").arg(file.name);
+        if (error) *error = QStringLiteral("Файлът \"%1\" липсва в инсталационната програма.").arg(file.name);
         return false;
     }
     const QString target = fs::join(program, file.name);
@@ -206,7 +206,11 @@ bool InstallPage::CreateFiles(const QString& program, InstallManifest* manifest,
     // Made under a temporary name, then renamed into place.
     const QString temporary = list + QStringLiteral(".new");
     if (fs::exists(temporary)) fs::erase(temporary);
-    if (!createFirmList(temporary, error)) return false;
+    dbf::Engine& tables = dbf::Engine::global();
+    if (!tables.createTable(temporary, firmListFields())) {
+        if (error) *error = tables.lastError();
+        return false;
+    }
     if (!fs::renameFile(temporary, list, error)) {
         fs::erase(temporary);
         return false;

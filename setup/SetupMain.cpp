@@ -9,8 +9,8 @@
 #include "setup/SetupApplication.h"
 #include "setup/TypePage.h"
 #include "setup/WelcomePage.h"
-#include "ui/InvisibleGet.h"
 #include "ui/SharedColors.h"
+#include "ui/controls/InvisibleGet.h"
 
 void APPSYS() {
     // Dates are read with the epoch 1980 and written "dd.mm.yyyy" by the text

@@ -1,9 +1,8 @@
 #pragma once
 // The help link of a window: the help file of the system ("NUV_VUDI.rcc" in
 // the program folder, unless another file is named) and the topic that F1 in
-// the window opens. The window
-// keeps the link and hands F1 to it; the menu command Help() opens the
-// contents page the same way.
+// the window opens. The window keeps the link and hands F1 to it; the menu
+// command Help() opens the contents page the same way.
 
 #include <QPointer>
 #include <QString>

@@ -27,8 +27,10 @@ QString systemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+}  // namespace
+
 // A descriptor closed when it goes.
-struct Fd {
+struct SafeRemover::Fd {
     int fd = -1;
     Fd() = default;
     explicit Fd(int f) : fd(f) {}
@@ -48,6 +50,10 @@ struct Fd {
     }
     bool ok() const { return fd >= 0; }
 };
+
+namespace {
+
+using Fd = SafeRemover::Fd;
 
 Fd openFolderAt(int at, const QString& name) {
     return Fd(::openat(at, native(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -165,28 +171,33 @@ QString SafeRemover::rootOf(const QString& path) const {
     return best;
 }
 
-Result SafeRemover::removeFile(const QString& path, const QByteArray& sha256) {
+// Opens the folder that holds `path` (below a root) and finds the entry in it,
+// which must be of the kind wanted; `Removed` means it is there.
+Result SafeRemover::openEntry(const QString& path, bool folder, Fd* parent, QString* name) const {
     const QString root = rootOf(path);
     const QString clean = QDir::cleanPath(path);
     if (root.isEmpty() || clean == root)
         return {Outcome::Refused, QStringLiteral("\"%1\" is outside the installation").arg(path)};
     QStringList parts = clean.mid(root.size() + 1).split(u'/');
-    const QString name = parts.takeLast();
+    *name = parts.takeLast();
+    if (const Result r = openBelow(root, parts, parent); r.outcome != Outcome::Removed) return r;
+    const Kind kind = kindAt(parent->fd, *name);
+    if (kind == Kind::None) return {Outcome::Missing, clean};
+    if (kind == Kind::Link) return {Outcome::Refused, QStringLiteral("\"%1\" is a symbolic link").arg(clean)};
+    if (kind != (folder ? Kind::Folder : Kind::File))
+        return {Outcome::Refused,
+                QStringLiteral("\"%1\" is not a %2").arg(clean, folder ? "folder" : "file")};
+    return {Outcome::Removed, clean};
+}
+
+Result SafeRemover::removeFile(const QString& path, const QByteArray& sha256) {
     Fd folder;
-    if (const Result r = openBelow(root, parts, &folder); r.outcome != Outcome::Removed) return r;
-    switch (kindAt(folder.fd, name)) {
-        case Kind::None:
-            return {Outcome::Missing, clean};
-        case Kind::File:
-            break;
-        case Kind::Link:
-            return {Outcome::Refused, QStringLiteral("\"%1\" is a symbolic link").arg(clean)};
-        default:
-            return {Outcome::Refused, QStringLiteral("\"%1\" is not a file").arg(clean)};
-    }
+    QString name;
+    const Result found = openEntry(path, false, &folder, &name);
+    if (found.outcome != Outcome::Removed) return found;
     if (!sha256.isEmpty() && hashAt(folder.fd, name) != sha256)
-        return {Outcome::Kept, QStringLiteral("\"%1\" was changed after the installation").arg(clean)};
-    return unlinkAt(folder.fd, name, clean, false);
+        return {Outcome::Kept, QStringLiteral("\"%1\" was changed after the installation").arg(found.detail)};
+    return unlinkAt(folder.fd, name, found.detail, false);
 }
 
 Result SafeRemover::removeEmptyFolder(const QString& path) {
@@ -208,32 +219,19 @@ Result SafeRemover::removeEmptyFolder(const QString& path) {
         if (!fd.ok()) return {Outcome::Failed, QStringLiteral("\"%1\": %2").arg(parent, systemError(errno))};
         return unlinkAt(fd.fd, QFileInfo(clean).fileName(), clean, true);
     }
-    QStringList parts = clean.mid(root.size() + 1).split(u'/');
-    const QString name = parts.takeLast();
     Fd folder;
-    if (const Result r = openBelow(root, parts, &folder); r.outcome != Outcome::Removed) return r;
-    const Kind kind = kindAt(folder.fd, name);
-    if (kind == Kind::None) return {Outcome::Missing, clean};
-    if (kind != Kind::Folder)
-        return {Outcome::Refused, QStringLiteral("\"%1\" is a link or not a folder").arg(clean)};
-    return unlinkAt(folder.fd, name, clean, true);
+    QString name;
+    const Result found = openEntry(clean, true, &folder, &name);
+    if (found.outcome != Outcome::Removed) return found;
+    return unlinkAt(folder.fd, name, found.detail, true);
 }
 
 Result SafeRemover::removeTree(const QString& path) {
-    const QString root = rootOf(path);
-    const QString clean = QDir::cleanPath(path);
-    if (root.isEmpty() || root == clean)
-        return {Outcome::Refused,
-                QStringLiteral("\"%1\" is not below a folder of the installation").arg(path)};
-    QStringList parts = clean.mid(root.size() + 1).split(u'/');
-    const QString name = parts.takeLast();
     Fd folder;
-    if (const Result r = openBelow(root, parts, &folder); r.outcome != Outcome::Removed) return r;
-    const Kind kind = kindAt(folder.fd, name);
-    if (kind == Kind::None) return {Outcome::Missing, clean};
-    if (kind != Kind::Folder)
-        return {Outcome::Refused, QStringLiteral("\"%1\" is a link or not a folder").arg(clean)};
-    return removeContents(folder.fd, name, clean);
+    QString name;
+    const Result found = openEntry(path, true, &folder, &name);
+    if (found.outcome != Outcome::Removed) return found;
+    return removeContents(folder.fd, name, found.detail);
 }
 
 QStringList SafeRemover::matching(const QString& root, const QString& pattern, bool folders) const {

@@ -49,8 +49,11 @@ class SafeRemover {
     // The folders directly in a folder below (or at) a root, links left out.
     QStringList subfolders(const QString& folder) const;
 
+    struct Fd;  // an open folder (the implementation's)
+
   private:
     QString rootOf(const QString& path) const;
+    Result openEntry(const QString& path, bool folder, Fd* parent, QString* name) const;
 
     QStringList roots_;
     QStringList refused_;

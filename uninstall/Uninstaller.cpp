@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "app/FirmFolders.h"
 #include "platform/os/RegistryStore.h"
 #include "setup/InstallActions.h"
 #include "setup/InstallLayout.h"
@@ -55,7 +54,7 @@ bool within(const QString& path, const QString& folder) {
 }  // namespace
 
 Installation Installation::fromRegistry() {
-    const QString key = installationKey() + u'\\';
+    const QString key = installationKeyPath() + u'\\';
     auto read = [&](const char* name) {
         return QUERYREGISTRY(os::kHKeyLocalMachine, key, QLatin1String(name));
     };
@@ -172,23 +171,28 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     return report;
 }
 
+QString removalQuestion() {
+    return QStringLiteral(
+        "Желаете ли програмният продукт 'НУВ Документи' да бъде премахат от Ващия компютър?");
+}
+
+QString firmsQuestion(const QString& data) {
+    return QStringLiteral(
+               "Да бъдат ли изтрити и данните на всички фирми в \"%1\"?#"
+               "Ако изберете \"Не\", те остават на диска заедно със списъка на фирмите.")
+        .arg(data);
+}
+
 void UNINSTALL() {
     const Installation inst = Installation::fromRegistry();
-    if (QuestionBox::ask(QStringLiteral("Потвърждение"),
-                         QStringLiteral("Желаете ли програмният продукт 'НУВ Документи' да бъде премахат от "
-                                        "Ващия компютър?"),
+    if (QuestionBox::ask(QStringLiteral("Потвърждение"), removalQuestion(),
                          {QStringLiteral("ОК"), QStringLiteral("Отказ")}, 2) != 1)
         return;
     Uninstaller uninstaller(inst);
     bool removeFirms = false;
     if (!uninstaller.firmFolders().isEmpty())
-        removeFirms =
-            QuestionBox::ask(QStringLiteral("Данни на фирмите"),
-                             QStringLiteral("Да бъдат ли изтрити и данните на всички фирми в \"%1\"?#"
-                                            "Ако изберете \"Не\", те остават на диска заедно със "
-                                            "списъка на фирмите.")
-                                 .arg(inst.data),
-                             {QStringLiteral("Да"), QStringLiteral("Не")}, 2) == 1;
+        removeFirms = QuestionBox::ask(QStringLiteral("Данни на фирмите"), firmsQuestion(inst.data),
+                                       {QStringLiteral("Да"), QStringLiteral("Не")}, 2) == 1;
     const UninstallReport report = uninstaller.run(removeFirms);
     QStringList problems = report.failed + report.refused;
     if (problems.isEmpty()) return;

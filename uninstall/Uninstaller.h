@@ -55,6 +55,11 @@ class Uninstaller {
     Installation inst_;
 };
 
+// The two questions: whether to remove the program, and whether to remove the
+// firms' data below the data folder too.
+QString removalQuestion();
+QString firmsQuestion(const QString& data);
+
 // The main procedure of the program: the question, the question about the
 // firms when there are any (its default keeps them), the removal, and a
 // message when something could not be removed.

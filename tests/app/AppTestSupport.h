@@ -157,15 +157,7 @@ struct MadeApp {
     RodIvizApplication* operator->() const { return app; }
 };
 
-// A visible top-level toolkit dialog with that title, or nullptr.
-inline xb::Dialog* visibleDialog(const QString& title) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible()) continue;
-        if (auto* d = qobject_cast<xb::Dialog*>(xb::Part::ofWidget(w)))
-            if (d->title() == title && !d->isDestroyed()) return d;
-    }
-    return nullptr;
-}
+using guitest::visibleDialog;
 
 // Runs `step` once a dialog of that title is visible (checked every 10 ms, up
 // to `limitMs`); the step runs inside whatever loop is running then. A step

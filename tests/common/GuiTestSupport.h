@@ -41,6 +41,16 @@ inline QWidget* keyTarget(QWidget* window) {
     return f && f->window() == window ? f : window;
 }
 
+// A visible top-level toolkit dialog with that title, or nullptr.
+inline xb::Dialog* visibleDialog(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* d = qobject_cast<xb::Dialog*>(xb::Part::ofWidget(w)))
+            if (d->title() == title && !d->isDestroyed()) return d;
+    }
+    return nullptr;
+}
+
 // A fixed desktop: screen 1024 x 768, by default a work area without a
 // 30-pixel panel at the bottom, frame 4 / caption 19.
 struct FixedDesktop {

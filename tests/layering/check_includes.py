@@ -48,9 +48,11 @@ ALLOWED = {
              "nomenclature"] + PLATFORM,
     "launcher": [],
     # The installer and the uninstaller see only the declarations of the shell
-    # helper library's exports; they load the library itself at run time.
+    # helper library's exports; they load the library itself at run time. The
+    # uninstaller shares the installer's registry key, its record of what an
+    # installation wrote and its rules for the folders.
     "setup": ["ui", "ui/controls", "winutil/WinUtil.h"] + PLATFORM,
-    "uninstall": ["ui", "ui/controls", "winutil/WinUtil.h"] + PLATFORM,
+    "uninstall": ["setup", "ui", "ui/controls", "winutil/WinUtil.h"] + PLATFORM,
     "winutil": PLATFORM,
 }
 

@@ -25,7 +25,7 @@
 #include "setup/SetupTestSupport.h"
 #include "setup/TypePage.h"
 #include "setup/WelcomePage.h"
-#include "ui/ProgressBar.h"
+#include "ui/controls/ProgressBar.h"
 #include "uninstall/Uninstaller.h"
 #include "winutil/DesktopEntryCheck.h"
 
@@ -314,7 +314,7 @@ TEST_F(EndToEnd, AProgramFolderThatCannotBeMadeWritesNothing) {
     const Outcome outcome = install();
     EXPECT_FALSE(outcome.installed);
     EXPECT_EQ(outcome.failedStep, QStringLiteral("Създаване на директории..."));
-    EXPECT_TRUE(outcome.failure.contains(QStringLiteral("not a folder"))) << outcome.failure;
+    EXPECT_TRUE(outcome.failure.contains(QStringLiteral("не е директория"))) << outcome.failure;
     EXPECT_FALSE(keyExists());
     EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), before);
 }

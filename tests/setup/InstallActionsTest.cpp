@@ -41,7 +41,7 @@ TEST_F(Actions, AFileWhereAFolderMustBeStopsTheFolders) {
     QString error;
     EXPECT_FALSE(
         CREATEDIRS(home + QStringLiteral("/Programs/A"), home + QStringLiteral("/d"), &made, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("not a folder"))) << error;
+    EXPECT_TRUE(error.contains(QStringLiteral("не е директория"))) << error;
     EXPECT_TRUE(made.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/d")));
 }

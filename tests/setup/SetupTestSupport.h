@@ -18,9 +18,12 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/GuiTestSupport.h"
 #include "platform/gui/Toolkit.h"
 #include "platform/os/RegistryStore.h"
 #include "setup/InstallActions.h"
+#include "setup/PayloadData.h"
+#include "setup/SetupMain.h"
 
 inline std::ostream& operator<<(std::ostream& os, const QString& s) {
     return os << s.toStdString();
@@ -28,22 +31,33 @@ inline std::ostream& operator<<(std::ostream& os, const QString& s) {
 
 namespace setuptest {
 
-inline void settle(int rounds = 3) {
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
+using guitest::settle;
 
 inline void flushDeletes() {
     settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    guitest::flushDeletes();
 }
 
-// A click of the left mouse button in the middle of a control.
+// What the installer does before its wizard: its payload registered, its
+// start-up settings made. Once per test program.
+inline void startInstaller() {
+    static const bool done = [] {
+        registerPayload();
+        APPSYS();
+        DBESYS();
+        return true;
+    }();
+    (void)done;
+}
+
+// A click of the left mouse button in the middle of a control (on the box of
+// a check box or radio button, which a click beside its caption misses).
 inline void click(xb::Part* part) {
     ASSERT_TRUE(part && part->widget());
-    QTest::mouseClick(part->widget(), Qt::LeftButton);
+    QWidget* w = part->widget();
+    const bool checkable = qobject_cast<xb::CheckBox*>(part) || qobject_cast<xb::RadioButton*>(part);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                      checkable ? QPoint(8, w->height() / 2) : w->rect().center());
     settle(1);
 }
 
@@ -117,15 +131,7 @@ class Script {
     std::function<void()> onTimeout_;
 };
 
-// A visible top-level toolkit dialog with that title, or nullptr.
-inline xb::Dialog* visibleDialog(const QString& title) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible()) continue;
-        if (auto* d = qobject_cast<xb::Dialog*>(xb::Part::ofWidget(w)))
-            if (d->title() == title && !d->isDestroyed()) return d;
-    }
-    return nullptr;
-}
+using guitest::visibleDialog;
 
 // The captions of a dialog's texts, joined by new lines.
 inline QString dialogText(xb::Dialog* d) {
@@ -181,6 +187,7 @@ class BoxAnswers {
 class PrivateHome : public ::testing::Test {
   protected:
     void SetUp() override {
+        startInstaller();
         ASSERT_TRUE(scratch_.isValid());
         home = QDir(scratch_.path()).filePath(QStringLiteral("home"));
         ASSERT_TRUE(QDir().mkpath(home));

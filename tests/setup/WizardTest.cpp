@@ -26,8 +26,7 @@ class RecordingPage : public SetupPage {
 class Wizard : public ::testing::Test {
   protected:
     void SetUp() override {
-        xb::setDesktopOverride(QSize(1024, 768), QRect(0, 0, 1024, 738));
-        xb::setFrameMetrics({4, 4, 19});
+        startInstaller();
         make();
     }
     void make() {
@@ -47,7 +46,6 @@ class Wizard : public ::testing::Test {
     void TearDown() override {
         if (!setup->isDestroyed()) setup->Destroy();
         flushDeletes();
-        xb::setDesktopOverride(std::nullopt, std::nullopt);
     }
     // Starts the wizard as Run() does, without its event loop.
     void start() {
@@ -56,6 +54,7 @@ class Wizard : public ::testing::Test {
         settle();
     }
 
+    guitest::FixedDesktop desktop;
     SetupApplication* setup = nullptr;
     QList<SetupPage*> pages;
     QStringList log;
