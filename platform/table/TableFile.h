@@ -9,10 +9,10 @@
 // of the table reads the count afresh from the header. Records and memos are
 // read from the file when they are asked for, except that a reader walking
 // forward record by record without locks gets a short read-ahead window
-// (records and memos; any other move reads from the file). The window lives at most kSharedWindowMs and is
-// dropped at every lock boundary (record locks, the append section), on every
-// write and whenever the header is read again, so whatever follows a lock is
-// read from the file.
+// (records and memos; any other move reads from the file). The window lives
+// at most kSharedWindowMs and is dropped at every lock boundary (record locks,
+// the append section), on every write and whenever the header is read again,
+// so whatever follows a lock is read from the file.
 
 #include <QByteArray>
 #include <QSet>
@@ -45,8 +45,8 @@ class TableFile {
     MemoFile* memo() { return memo_.isOpen() ? &memo_ : nullptr; }
     RawFile& raw() { return file_; }
 
-    // The record count: cached() as last read, fresh() from the header (the
-    // same when exclusive).
+    // The record count: cachedCount() as last read, freshCount() from the
+    // header (the same when exclusive).
     qint64 cachedCount() const { return count_; }
     std::optional<qint64> freshCount(QString* error);
 
@@ -108,7 +108,9 @@ class TableFile {
     bool readOnly_ = false;
     qint64 count_ = 0;
     int sectionDepth_ = 0;
-    // Read-ahead window (exclusive use only): records [windowFirst_, +count).
+    // Read-ahead window: records [windowFirst_, +windowCount_). Exclusive use
+    // keeps it until it is left; shared use only for a forward walk, until
+    // windowDeadline_ or the next lock boundary.
     QByteArray window_;
     qint64 windowFirst_ = 0;
     qint64 windowCount_ = 0;
