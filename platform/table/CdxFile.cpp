@@ -8,6 +8,7 @@
 #include <numeric>
 #include <thread>
 
+#include "platform/table/ByteOrder.h"
 #include "platform/text/Cp1251.h"
 
 namespace dbf {
@@ -22,26 +23,10 @@ constexpr quint32 kReplaced = 0xFFFFFFFF;
 constexpr int kChangeMarkAt = 16;
 constexpr quint32 kChangeMark = 0x4748434E;
 
-quint16 le16(const char* p) {
-    return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
-}
-quint32 le32(const char* p) {
-    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16) |
-           (quint32(quint8(p[3])) << 24);
-}
-void put16(char* p, quint16 v) {
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
-void put32(char* p, quint32 v) {
-    for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-int compareEntry(const char* ka, quint32 ra, const char* kb, quint32 rb, int len) {
-    const int c = std::memcmp(ka, kb, size_t(len));
-    if (c != 0) return c;
-    return ra < rb ? -1 : (ra > rb ? 1 : 0);
-}
+using bytes::le16;
+using bytes::le32;
+using bytes::putLe16;
+using bytes::putLe32;
 
 struct ExactTarget {
     const char* key;
@@ -54,7 +39,7 @@ struct PrefixTarget {
 
 int cmpExact(const CdxNode& n, int i, const void* ctx) {
     const auto* t = static_cast<const ExactTarget*>(ctx);
-    return compareEntry(n.key(i), n.recs[i], t->key, t->rec, n.keyLength);
+    return CdxCodec::compareEntry(n.key(i), n.recs[i], t->key, t->rec, n.keyLength);
 }
 int cmpPrefixLower(const CdxNode& n, int i, const void* ctx) {
     const auto* t = static_cast<const PrefixTarget*>(ctx);
@@ -70,19 +55,19 @@ QByteArray tagHeader(quint32 root, int keyLength, quint8 options, bool descendin
                      const QByteArray& expression) {
     QByteArray h(kHeaderSize, '\0');
     char* p = h.data();
-    put32(p, root);
-    put32(p + 4, kCdxNone);
-    put32(p + 8, 0);
-    put16(p + 12, quint16(keyLength));
+    putLe32(p, root);
+    putLe32(p + 4, kCdxNone);
+    putLe32(p + 8, 0);
+    putLe16(p + 12, quint16(keyLength));
     p[14] = char(options);
     p[15] = 1;
-    put16(p + 502, descending ? 1 : 0);
+    putLe16(p + 502, descending ? 1 : 0);
     if (!expression.isEmpty()) {
         const int keyLen = int(expression.size()) + 1;
-        put16(p + 504, quint16(keyLen));  // FOR expression: empty, right after the key
-        put16(p + 506, 1);
-        put16(p + 508, 0);
-        put16(p + 510, quint16(keyLen));
+        putLe16(p + 504, quint16(keyLen));  // FOR expression: empty, right after the key
+        putLe16(p + 506, 1);
+        putLe16(p + 508, 0);
+        putLe16(p + 510, quint16(keyLen));
         std::memcpy(p + 512, expression.constData(), expression.size());
     }
     return h;
@@ -114,12 +99,12 @@ bool CdxFile::create(const QString& path, Build b, QString* error) {
     std::iota(order.begin(), order.end(), 0);
     const char* keys = b.keys.constData();
     std::sort(order.begin(), order.end(), [&](int x, int y) {
-        return compareEntry(keys + qsizetype(x) * keyLen, b.recs[x], keys + qsizetype(y) * keyLen, b.recs[y],
-                            keyLen) < 0;
+        return CdxCodec::compareEntry(keys + qsizetype(x) * keyLen, b.recs[x], keys + qsizetype(y) * keyLen,
+                                      b.recs[y], keyLen) < 0;
     });
     for (int i = 1; i < n; ++i) {
-        if (compareEntry(keys + qsizetype(order[i - 1]) * keyLen, b.recs[order[i - 1]],
-                         keys + qsizetype(order[i]) * keyLen, b.recs[order[i]], keyLen) == 0)
+        if (CdxCodec::compareEntry(keys + qsizetype(order[i - 1]) * keyLen, b.recs[order[i - 1]],
+                                   keys + qsizetype(order[i]) * keyLen, b.recs[order[i]], keyLen) == 0)
             return fail(QStringLiteral("record %1 is listed twice").arg(b.recs[order[i]]));
     }
 
@@ -246,7 +231,7 @@ bool CdxFile::create(const QString& path, Build b, QString* error) {
     }
     if (hadOld) {
         char mark[4];
-        put32(mark, kReplaced);
+        putLe32(mark, kReplaced);
         old.writeAt(8, mark, 4);
     }
     return true;
@@ -431,7 +416,7 @@ CdxFile::Refresh CdxFile::refresh() {
 bool CdxFile::beginChange() {
     if (!shared_ || changing_) return true;
     char m[4];
-    put32(m, kChangeMark);
+    putLe32(m, kChangeMark);
     if (!file_.writeAt(kChangeMarkAt, m, 4)) return fail(QStringLiteral("cannot write the header"));
     changing_ = true;
     return true;
@@ -442,9 +427,9 @@ bool CdxFile::commitChange() {
     counter_ = counter_ + 1 == kReplaced ? 0 : counter_ + 1;
     // Counter, the unchanged bytes between, and the mark cleared: one write.
     char c[12];
-    put32(c, counter_);
+    putLe32(c, counter_);
     std::memcpy(c + 4, headerMiddle_, 4);
-    put32(c + 8, 0);
+    putLe32(c + 8, 0);
     if (!file_.writeAt(8, c, sizeof c)) return fail(QStringLiteral("cannot write the header"));
     changing_ = false;
     return true;
@@ -528,7 +513,7 @@ bool CdxFile::setRoot(int t, quint32 page) {
     if (!flush()) return false;  // the new root's pages reach the file before it does
     if (!beginChange()) return false;
     char r[4];
-    put32(r, page);
+    putLe32(r, page);
     if (!file_.writeAt(tags_[t].header, r, 4)) return fail(QStringLiteral("cannot write the tag header"));
     tags_[t].root = page;
     return true;
@@ -637,8 +622,8 @@ bool CdxFile::next(int t, CdxPos& pos) {
         if (!rn) return false;
         if (!rn->isLeaf() || rn->left != from) return fail(QStringLiteral("the chain of leaves is damaged"));
         if (rn->count() > 0) {
-            if (!lastKey.isEmpty() &&
-                compareEntry(lastKey.constData(), lastRec, rn->key(0), rn->recs[0], rn->keyLength) >= 0)
+            if (!lastKey.isEmpty() && CdxCodec::compareEntry(lastKey.constData(), lastRec, rn->key(0),
+                                                             rn->recs[0], rn->keyLength) >= 0)
                 return fail(QStringLiteral("keys out of order between pages"));
             pos = {r, 0};
             return true;
@@ -673,8 +658,8 @@ bool CdxFile::prev(int t, CdxPos& pos) {
         if (!ln->isLeaf() || ln->right != from) return fail(QStringLiteral("the chain of leaves is damaged"));
         if (ln->count() > 0) {
             const int i = ln->count() - 1;
-            if (!firstKey.isEmpty() &&
-                compareEntry(ln->key(i), ln->recs[i], firstKey.constData(), firstRec, ln->keyLength) >= 0)
+            if (!firstKey.isEmpty() && CdxCodec::compareEntry(ln->key(i), ln->recs[i], firstKey.constData(),
+                                                              firstRec, ln->keyLength) >= 0)
                 return fail(QStringLiteral("keys out of order between pages"));
             pos = {l, i};
             return true;
@@ -902,7 +887,8 @@ bool CdxFile::insert(int t, const char* key, quint32 rec) {
     const CdxNode* leaf = tagNode(t, path.back().page);
     if (!leaf) return false;
     const int idx = path.back().index;
-    if (idx < leaf->count() && compareEntry(leaf->key(idx), leaf->recs[idx], key, rec, leaf->keyLength) == 0)
+    if (idx < leaf->count() &&
+        CdxCodec::compareEntry(leaf->key(idx), leaf->recs[idx], key, rec, leaf->keyLength) == 0)
         return true;
     CdxNode n = *leaf;
     const bool atEnd = idx == n.count() && n.right == kCdxNone;
@@ -918,7 +904,8 @@ bool CdxFile::remove(int t, const char* key, quint32 rec) {
     const CdxNode* leaf = tagNode(t, path.back().page);
     if (!leaf) return false;
     const int idx = path.back().index;
-    if (idx >= leaf->count() || compareEntry(leaf->key(idx), leaf->recs[idx], key, rec, leaf->keyLength) != 0)
+    if (idx >= leaf->count() ||
+        CdxCodec::compareEntry(leaf->key(idx), leaf->recs[idx], key, rec, leaf->keyLength) != 0)
         return false;
     CdxNode n = *leaf;
     n.remove(idx);

@@ -2,42 +2,23 @@
 
 #include <cstring>
 
+#include "platform/table/ByteOrder.h"
+
 namespace dbf {
 
 namespace {
 
-quint16 le16(const char* p) {
-    return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
-}
-quint32 le32(const char* p) {
-    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16) |
-           (quint32(quint8(p[3])) << 24);
-}
-quint32 be32(const char* p) {
-    return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) |
-           quint32(quint8(p[3]));
-}
-void put16(char* p, quint16 v) {
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
-void put32(char* p, quint32 v) {
-    for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
-}
-void putBe32(char* p, quint32 v) {
-    for (int i = 0; i < 4; ++i) p[i] = char((v >> (24 - 8 * i)) & 0xFF);
-}
+using bytes::be32;
+using bytes::le16;
+using bytes::le32;
+using bytes::putBe32;
+using bytes::putLe16;
+using bytes::putLe32;
 
 int bitsFor(quint64 v) {
     int b = 1;
     while (b < 64 && (v >> b) != 0) ++b;
     return b;
-}
-
-int compareEntry(const char* ka, quint32 ra, const char* kb, quint32 rb, int len) {
-    const int c = std::memcmp(ka, kb, size_t(len));
-    if (c != 0) return c;
-    return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
 struct LeafLayout {
@@ -206,10 +187,10 @@ bool fits(const CdxNode& n, bool compress) {
 
 bool encode(const CdxNode& n, bool compress, char* page) {
     std::memset(page, 0, kCdxPage);
-    put16(page, n.attributes);
-    put16(page + 2, quint16(n.count()));
-    put32(page + 4, n.left);
-    put32(page + 8, n.right);
+    putLe16(page, n.attributes);
+    putLe16(page + 2, quint16(n.count()));
+    putLe32(page + 4, n.left);
+    putLe32(page + 8, n.right);
     if (!n.isLeaf()) {
         if (n.count() > interiorCapacity(n.keyLength)) return false;
         for (int i = 0; i < n.count(); ++i) {
@@ -223,8 +204,8 @@ bool encode(const CdxNode& n, bool compress, char* page) {
     const LeafLayout l = leafLayout(n);
     const int usage = leafUsage(n, compress, l);
     if (usage > kCdxPage - 24) return false;
-    put16(page + 12, quint16(kCdxPage - 24 - usage));
-    put32(page + 14, l.recBits >= 32 ? 0xFFFFFFFFu : ((1u << l.recBits) - 1));
+    putLe16(page + 12, quint16(kCdxPage - 24 - usage));
+    putLe32(page + 14, l.recBits >= 32 ? 0xFFFFFFFFu : ((1u << l.recBits) - 1));
     page[18] = char((1u << l.dupBits) - 1);
     page[19] = char((1u << l.trailBits) - 1);
     page[20] = char(l.recBits);

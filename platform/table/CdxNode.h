@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <cstring>
 #include <optional>
 
 namespace dbf {
@@ -69,6 +70,13 @@ int entryBytes(quint32 maxRec, int keyLength);
 int duplicateCount(const char* prev, int prevTrail, const char* key, int trail, int length);
 // Trailing blanks of a character key (0 when not compressing).
 int trailingCount(const char* key, int length, bool compress);
+
+// Order of two entries: by key bytes, then by record number.
+inline int compareEntry(const char* keyA, quint32 recA, const char* keyB, quint32 recB, int keyLength) {
+    const int c = std::memcmp(keyA, keyB, size_t(keyLength));
+    if (c != 0) return c;
+    return recA < recB ? -1 : (recA > recB ? 1 : 0);
+}
 
 // Entries a full interior node holds.
 inline int interiorCapacity(int keyLength) {

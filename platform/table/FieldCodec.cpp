@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/table/ByteOrder.h"
 #include "platform/text/Cp1251.h"
 #include "platform/text/XbaseDate.h"
 #include "platform/text/XbaseString.h"
@@ -113,8 +114,7 @@ Value decode(const FieldDef& f, const char* p) {
 
 quint32 decodeMemoBlock(const FieldDef& f, const char* p) {
     if (f.length == 4) {
-        return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16) |
-               (quint32(quint8(p[3])) << 24);
+        return bytes::le32(p);
     }
     double v = 0;
     if (!parseNumber(p, f.length, &v) || v < 0 || v > 4294967295.0) return 0;
@@ -123,7 +123,7 @@ quint32 decodeMemoBlock(const FieldDef& f, const char* p) {
 
 void encodeMemoBlock(const FieldDef& f, quint32 block, char* out) {
     if (f.length == 4) {
-        for (int i = 0; i < 4; ++i) out[i] = char((block >> (8 * i)) & 0xFF);
+        bytes::putLe32(out, block);
         return;
     }
     std::memset(out, ' ', f.length);

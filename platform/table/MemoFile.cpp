@@ -2,22 +2,15 @@
 
 #include <cstring>
 
+#include "platform/table/ByteOrder.h"
 #include "platform/table/FieldCodec.h"
 
 namespace dbf {
 
 namespace {
 
-quint32 be32(const char* p) {
-    return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) |
-           quint32(quint8(p[3]));
-}
-void putBe32(char* p, quint32 v) {
-    p[0] = char(v >> 24);
-    p[1] = char((v >> 16) & 0xFF);
-    p[2] = char((v >> 8) & 0xFF);
-    p[3] = char(v & 0xFF);
-}
+using bytes::be32;
+using bytes::putBe32;
 
 QString where(const QString& path) {
     return QStringLiteral("memo file \"%1\"").arg(path);
@@ -30,8 +23,7 @@ bool MemoFile::createEmpty(const QString& path, QString* error) {
     if (!f.open(path, RawFile::Mode::CreateNew, error)) return false;
     QByteArray header(kHeaderSize, '\0');
     putBe32(header.data(), kHeaderSize / kDefaultBlockSize);
-    header[6] = char(kDefaultBlockSize >> 8);
-    header[7] = char(kDefaultBlockSize & 0xFF);
+    bytes::putBe16(header.data() + 6, kDefaultBlockSize);
     if (!f.writeAt(0, header)) {
         if (error) *error = where(path) + QStringLiteral(": cannot write: ") + f.lastErrorText();
         return false;
@@ -52,7 +44,7 @@ bool MemoFile::open(const QString& path, bool writable, QString* error, bool cac
         file_.close();
         return false;
     }
-    blockSize_ = quint16((quint8(h[6]) << 8) | quint8(h[7]));
+    blockSize_ = bytes::be16(h + 6);
     if (blockSize_ == 0) {
         if (error) *error = where(path) + QStringLiteral(": block size 0");
         file_.close();

@@ -7,6 +7,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
+#include "platform/table/ByteOrder.h"
 #include "platform/table/FieldCodec.h"
 #include "platform/table/LockLayout.h"
 #include "platform/text/Cp1251.h"
@@ -17,10 +18,6 @@ namespace {
 
 QString tableWhere(const QString& path) {
     return QStringLiteral("table file \"%1\"").arg(path);
-}
-
-void put32(char* p, quint32 v) {
-    for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
 QAtomicInteger<int> packCounter;
@@ -115,8 +112,7 @@ std::optional<qint64> TableFile::freshCount(QString* error) {
         if (error) *error = tableWhere(path()) + QStringLiteral(": cannot read the record count");
         return std::nullopt;
     }
-    const qint64 n = qint64(quint32(quint8(c[0])) | (quint32(quint8(c[1])) << 8) |
-                            (quint32(quint8(c[2])) << 16) | (quint32(quint8(c[3])) << 24));
+    const qint64 n = bytes::le32(c);
     if (n == count_) return count_;
     // A count the file cannot hold (damage after opening) is not believed.
     const qint64 fits = (file_.size() - header_.headerLength) / header_.recordLength;
@@ -271,7 +267,7 @@ bool TableFile::writeTail(qint64 recno, const char* data, QString* error) {
     }
     char h[7];
     TableHeader::putDate(h, TableHeader::today());
-    put32(h + 3, quint32(recno));
+    bytes::putLe32(h + 3, quint32(recno));
     if (!file_.writeAt(1, h, 7)) {
         if (error)
             *error =

@@ -4,24 +4,16 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/table/ByteOrder.h"
+
 namespace dbf {
 
 namespace {
 
-quint16 le16(const char* p) {
-    return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
-}
-quint32 le32(const char* p) {
-    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16) |
-           (quint32(quint8(p[3])) << 24);
-}
-void put16(char* p, quint16 v) {
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
-void put32(char* p, quint32 v) {
-    for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
-}
+using bytes::le16;
+using bytes::le32;
+using bytes::putLe16;
+using bytes::putLe32;
 
 bool fail(QString* error, const QString& message) {
     if (error) *error = message;
@@ -240,9 +232,9 @@ QByteArray TableHeader::serialize() const {
     char* p = out.data();
     p[0] = char(version);
     putDate(p + 1, lastUpdate);
-    put32(p + 4, recordCount);
-    put16(p + 8, headerLength);
-    put16(p + 10, recordLength);
+    putLe32(p + 4, recordCount);
+    putLe16(p + 8, headerLength);
+    putLe16(p + 10, recordLength);
     p[28] = char(flags);
     p[29] = char(language);
     int pos = 32;
@@ -250,7 +242,7 @@ QByteArray TableHeader::serialize() const {
         const QByteArray name = f.name.toLatin1().left(10);
         std::memcpy(p + pos, name.constData(), name.size());
         p[pos + 11] = f.type;
-        put32(p + pos + 12, quint32(f.offset));
+        putLe32(p + pos + 12, quint32(f.offset));
         p[pos + 16] = char(quint8(f.length));
         p[pos + 17] = char(quint8(f.decimals));
         pos += 32;
