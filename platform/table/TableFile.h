@@ -59,6 +59,11 @@ class TableFile {
     bool readRecord(qint64 recno, char* out, QString* error);
     // Reads `n` records from `first` on into `out` (n * record length bytes).
     bool readRecords(qint64 first, qint64 n, char* out, QString* error);
+    // Reads records 1..count in large chunks and hands each to
+    // visit(recno, bytes), which returns false to stop. False when a read
+    // failed (*error tells) or the visitor stopped.
+    template <class Visit>
+    bool scanRecords(qint64 count, Visit visit, QString* error);
     bool writeRecord(qint64 recno, const char* data, QString* error);
     // Appends one record: the record (and the end marker) first, then the
     // count in the header, so a process killed in between leaves the table
@@ -119,6 +124,38 @@ class TableFile {
     qint64 unwrittenTail_ = 0;   // exclusive use: appended record not yet in the file
     bool sectionExclusive_ = false;
     QSet<qint64> locks_;
+};
+
+template <class Visit>
+bool TableFile::scanRecords(qint64 count, Visit visit, QString* error) {
+    const int len = header_.recordLength;
+    QByteArray chunk;
+    for (qint64 r = 1; r <= count; r += 4096) {
+        const qint64 n = qMin<qint64>(4096, count - r + 1);
+        chunk.resize(n * len);
+        if (!readRecords(r, n, chunk.data(), error)) return false;
+        for (qint64 i = 0; i < n; ++i)
+            if (!visit(r + i, chunk.constData() + i * len)) return false;
+    }
+    return true;
+}
+
+// Holds a table's append section (TableFile::beginSection) for its lifetime.
+class TableSection {
+  public:
+    TableSection(TableFile& table, bool exclusive, QString* error) : table_(table) {
+        ok_ = table_.beginSection(exclusive, error);
+    }
+    ~TableSection() {
+        if (ok_) table_.endSection();
+    }
+    TableSection(const TableSection&) = delete;
+    TableSection& operator=(const TableSection&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    TableFile& table_;
+    bool ok_;
 };
 
 // The .fpt file that belongs to a table path (found without regard to case;

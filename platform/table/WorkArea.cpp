@@ -13,26 +13,6 @@
 
 namespace dbf {
 
-namespace {
-
-// Runs a section of the table's append lock for its lifetime.
-class Section {
-  public:
-    Section(TableFile& table, bool exclusive, QString* error) : table_(table) {
-        ok_ = table_.beginSection(exclusive, error);
-    }
-    ~Section() {
-        if (ok_) table_.endSection();
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    TableFile& table_;
-    bool ok_;
-};
-
-}  // namespace
-
 // Walks candidate records in the controlling order, one at a time, in either
 // direction. Index positions are kept as an entry (exact) or a gap before an
 // entry (pos) or at the physical end (invalid pos).
@@ -46,8 +26,8 @@ struct WorkArea::Walker {
 
     explicit Walker(WorkArea& area) : a(area) {
         if (a.order_ > 0) {
-            o = &a.orders_[a.order_ - 1];
-            f = &a.cdx(*o);
+            o = &a.controlling();
+            f = &a.orders_.file(*o);
         }
     }
     bool failed() const { return f && f->failed(); }
@@ -77,7 +57,7 @@ struct WorkArea::Walker {
             rec = a.recno_;
             return true;
         }
-        const QByteArray key = a.keyOf(*o, a.record_);
+        const QByteArray key = a.orders_.keyOf(*o, a.record_.constData());
         pos = CdxPos();
         exact = false;
         if (!f->lowerBound(o->tag, key.constData(), quint32(a.recno_), pos)) return !f->failed();
@@ -118,7 +98,13 @@ struct WorkArea::Walker {
     }
 };
 
-WorkArea::WorkArea(Engine* engine, int number) : engine_(engine), number_(number) {}
+WorkArea::WorkArea(Engine* engine, int number)
+    : engine_(engine),
+      number_(number),
+      orders_(table_,
+              {[this](const QString& message, bool network) { network ? failNet(message) : fail(message); },
+               [this](const FieldDef& f, const char* bytes) { return memoText(f, bytes); },
+               [this](const QString& alias) { return aliasSource(alias); }}) {}
 
 WorkArea::~WorkArea() {
     close();
@@ -151,11 +137,7 @@ bool WorkArea::open(const QString& path, const QString& alias, bool exclusive, b
     QString why;
     if (!table_.open(path, exclusive, readOnly, &why, busy)) return fail(why);
     alias_ = alias;
-    view_ = RecordView(&table_.header(), nullptr);
-    view_.setMemoReader([this](const FieldDef& f, const char* b) { return memoText(f, b); });
-    view_.setAliasResolver([this](const QString& a) -> const expr::FieldSource* { return aliasSource(a); });
     record_ = blankRecord();
-    view_.setRecord(record_.constData());
     order_ = 0;
     found_ = false;
     error_.clear();
@@ -167,7 +149,6 @@ void WorkArea::close() {
     if (!table_.isOpen()) return;
     flush();
     table_.unlockAll();
-    indexes_.clear();
     orders_.clear();
     order_ = 0;
     filter_ = nullptr;
@@ -176,7 +157,6 @@ void WorkArea::close() {
     alias_.clear();
     record_.clear();
     original_.clear();
-    view_ = RecordView();
     eof_ = bof_ = true;
     recno_ = 1;
 }
@@ -201,27 +181,17 @@ int WorkArea::fieldPos(const QString& name) const {
 
 // ---------------------------------------------------------------- buffer
 
-QByteArray WorkArea::keyOf(const Order& o, const QByteArray& record, QString* error) const {
-    RecordView v(&table_.header(), record.constData());
-    v.setMemoReader(view_.record() ? [this](const FieldDef& f, const char* b) { return memoText(f, b); }
-                                   : RecordView::MemoReader());
-    v.setAliasResolver([this](const QString& a) -> const expr::FieldSource* { return aliasSource(a); });
-    return o.key.evaluate(v, error);
-}
-
 bool WorkArea::loadRecord(qint64 recno) {
     QString why;
     record_.resize(table_.header().recordLength);
     if (!table_.readRecord(recno, record_.data(), &why)) {
         record_ = blankRecord();
-        view_.setRecord(record_.constData());
         return fail(why);
     }
     // Two unshared buffers, so moving on allocates nothing.
     original_.resize(record_.size());
     std::memcpy(original_.data(), record_.constData(), size_t(record_.size()));
     if (!pendingMemos_.isEmpty()) pendingMemos_.clear();
-    view_.setRecord(record_.constData());
     recno_ = recno;
     eof_ = false;
     dirty_ = keysPending_ = false;
@@ -234,7 +204,6 @@ void WorkArea::setEof() {
     pendingMemos_.clear();
     record_ = blankRecord();
     original_ = record_;
-    view_.setRecord(record_.constData());
     eof_ = true;
     dirty_ = keysPending_ = false;
 }
@@ -261,14 +230,14 @@ bool WorkArea::flush() {
     const bool indexed = !orders_.isEmpty();
     // Index and memo updates run inside the append section; a plain record
     // write needs none.
-    std::optional<Section> section;
+    std::optional<TableSection> section;
     if (indexed || !pendingMemos_.isEmpty()) {
         section.emplace(table_, true, &why);
         if (!section->ok()) return failNet(why);
     }
     // Other openers' changes first (and the repair of an index that a stopped
     // opener left half-changed), then ours.
-    if (indexed && !refreshIndexes()) return false;
+    if (indexed && !orders_.refreshAll()) return false;
     if (!writeMemos()) return false;
     QByteArray old = original_;
     if (indexed && table_.shared() && !keysPending_) {
@@ -276,20 +245,16 @@ bool WorkArea::flush() {
         old.resize(table_.header().recordLength);
         if (!table_.readRecord(recno_, old.data(), &why)) return fail(why);
     }
-    const QList<KeyChange> changes = indexed ? keyChanges(old, keysPending_) : QList<KeyChange>();
+    const QList<IndexOrders::KeyChange> changes =
+        indexed ? orders_.keyChanges(old.constData(), record_.constData(), keysPending_)
+                : QList<IndexOrders::KeyChange>();
     // Every index whose keys change is marked before the record is written,
     // so a stop anywhere from here on is repaired from the table.
-    for (const KeyChange& c : changes) {
-        if (!cdx(orders_[c.order]).beginChange()) {
-            fail(cdx(orders_[c.order]).error());
-            commitChanges();  // nothing was changed yet
-            return false;
-        }
-    }
+    if (!orders_.beginChanges(changes)) return false;
     bool ok = true;
     if (dirty_ && !table_.writeRecord(recno_, record_.constData(), &why)) ok = fail(why);
-    if (ok) ok = applyKeyChanges(changes);
-    commitChanges();
+    if (ok) ok = orders_.apply(changes, recno_);
+    orders_.commitChanges();
     original_ = record_;
     dirty_ = keysPending_ = false;
     return ok;
@@ -310,122 +275,12 @@ bool WorkArea::writeMemos() {
     return true;
 }
 
-bool WorkArea::refreshIndex(int file, bool* interrupted) {
-    IndexFile& ix = indexes_[file];
-    switch (ix.file->refresh()) {
-        case CdxFile::Refresh::Same:
-        case CdxFile::Refresh::Changed:
-            return true;
-        case CdxFile::Refresh::Failed:
-            return fail(ix.file->error());
-        case CdxFile::Refresh::Interrupted:
-            // Only the holder of the exclusive section may rebuild it.
-            if (table_.inExclusiveSection()) return rebuildIndexFile(file);
-            if (interrupted) *interrupted = true;
-            return fail(QStringLiteral("index file \"%1\" was left half-changed by a user who stopped; "
-                                       "the next user who writes to the table rebuilds it")
-                            .arg(ix.path));
-        case CdxFile::Refresh::Replaced:
-            break;
-    }
-    // Rebuilt by another opener: open the new file; its orders must match.
-    IndexFile fresh;
-    QList<Order> orders;
-    if (!openIndex(ix.path, fresh, orders, file)) return false;
-    int k = 0;
-    for (Order& o : orders_) {
-        if (o.file != file) continue;
-        if (k >= orders.size() || orders[k].name.compare(o.name, Qt::CaseInsensitive) != 0)
-            return fail(QStringLiteral("index file \"%1\" was rebuilt with other tags").arg(ix.path));
-        o = orders[k++];
-    }
-    ix.file = std::move(fresh.file);
-    // The new file may carry a mark of its own.
-    return refreshIndex(file, interrupted);
-}
-
-bool WorkArea::refreshIndexes() {
-    for (int i = 0; i < int(indexes_.size()); ++i)
-        if (!refreshIndex(i)) return false;
-    return true;
-}
-
-QList<WorkArea::KeyChange> WorkArea::keyChanges(const QByteArray& oldRecord, bool newRecord) {
-    QList<KeyChange> out;
-    QString why;
-    for (int i = 0; i < orders_.size(); ++i) {
-        const Order& o = orders_[i];
-        KeyChange c;
-        c.order = i;
-        why.clear();
-        c.newKey = keyOf(o, record_, &why);
-        if (!why.isEmpty()) fail(why);
-        if (!newRecord) {
-            c.oldKey = keyOf(o, oldRecord);
-            if (c.oldKey == c.newKey) continue;
-            c.remove = true;
-        }
-        out.append(c);
-    }
-    return out;
-}
-
-bool WorkArea::applyKeyChanges(const QList<KeyChange>& changes) {
-    bool ok = true;
-    for (const KeyChange& c : changes) {
-        const Order& o = orders_[c.order];
-        CdxFile& f = cdx(o);
-        if (c.remove) {
-            f.remove(o.tag, c.oldKey.constData(), quint32(recno_));
-            if (f.failed()) {
-                ok = fail(f.error());
-                f.clearError();
-                f.abandonChange();  // the mark stays: the next writer rebuilds it
-                continue;
-            }
-        }
-        if (!f.insert(o.tag, c.newKey.constData(), quint32(recno_))) {
-            ok = fail(f.error());
-            f.abandonChange();
-        }
-    }
-    return ok;
-}
-
-void WorkArea::commitChanges() {
-    for (auto& ix : indexes_)
-        if (ix.file->changing() && !ix.file->commitChange()) fail(ix.file->error());
-}
-
 bool WorkArea::beginIndexRead() {
-    if (order_ == 0) return true;
-    QString why;
-    const bool outermost = !table_.inSection();
-    if (!table_.beginSection(false, &why)) return fail(why);
-    const int file = orders_[order_ - 1].file;
-    bool interrupted = false;
-    if (!refreshIndex(file, &interrupted)) {
-        table_.endSection();
-        if (!interrupted || !outermost || table_.readOnly()) return false;
-        // A stopped opener left the index half-changed: rebuild it under the
-        // exclusive section, then read as usual.
-        {
-            Section repair(table_, true, &why);
-            if (!repair.ok()) return failNet(why);
-            if (!refreshIndex(file)) return false;
-        }
-        if (!table_.beginSection(false, &why)) return fail(why);
-        if (!refreshIndex(file)) {
-            table_.endSection();
-            return false;
-        }
-    }
-    cdx(orders_[order_ - 1]).clearError();
-    return true;
+    return order_ == 0 || orders_.beginRead(order_ - 1);
 }
 
 void WorkArea::endIndexRead() {
-    if (order_ > 0) table_.endSection();
+    if (order_ > 0) orders_.endRead();
 }
 
 // ---------------------------------------------------------------- movement
@@ -454,34 +309,24 @@ bool WorkArea::goTo(qint64 recno) {
 }
 
 bool WorkArea::goTop() {
-    if (!isOpen()) return false;
-    flush();
-    if (!beginIndexRead()) return false;
-    Walker w(*this);
-    w.startTop();
-    bool ok = false;
-    while (w.step(true)) {
-        if (usable(w.rec) && loadRecord(w.rec) && passes()) {
-            ok = true;
-            break;
-        }
-    }
-    const bool failed = w.failed();
-    if (failed) fail(w.f->error());
-    endIndexRead();
-    if (!ok) setEof();
-    bof_ = !ok;
-    return ok;
+    return goEnd(true);
 }
 
 bool WorkArea::goBottom() {
+    return goEnd(false);
+}
+
+bool WorkArea::goEnd(bool top) {
     if (!isOpen()) return false;
     flush();
     if (!beginIndexRead()) return false;
     Walker w(*this);
-    w.startBottom();
+    if (top)
+        w.startTop();
+    else
+        w.startBottom();
     bool ok = false;
-    while (w.step(false)) {
+    while (w.step(top)) {
         if (usable(w.rec) && loadRecord(w.rec) && passes()) {
             ok = true;
             break;
@@ -548,9 +393,9 @@ qint64 WorkArea::keyCount() {
     if (order_ == 0) return recCount();
     flush();
     if (!beginIndexRead()) return 0;
-    const Order& o = orders_[order_ - 1];
-    const qint64 c = cdx(o).count(o.tag);
-    if (c < 0) fail(cdx(o).error());
+    const Order& o = controlling();
+    const qint64 c = orders_.file(o).count(o.tag);
+    if (c < 0) fail(orders_.file(o).error());
     endIndexRead();
     return qMax<qint64>(c, 0);
 }
@@ -560,8 +405,8 @@ qint64 WorkArea::keyNo() {
     if (order_ == 0) return recno_;
     flush();
     if (!beginIndexRead()) return 0;
-    const Order& o = orders_[order_ - 1];
-    CdxFile& f = cdx(o);
+    const Order& o = controlling();
+    CdxFile& f = orders_.file(o);
     Walker w(*this);
     qint64 result = 0;
     if (w.startCurrent() && w.exact) {
@@ -605,8 +450,8 @@ bool WorkArea::goToRelative(double percent) {
     } else {
         flush();
         if (!beginIndexRead()) return false;
-        const Order& o = orders_[order_ - 1];
-        CdxFile& f = cdx(o);
+        const Order& o = controlling();
+        CdxFile& f = orders_.file(o);
         CdxPos pos;
         const qint64 physical = o.descending ? total - target : target - 1;
         ok = f.atOrdinal(o.tag, physical, pos);
@@ -703,7 +548,7 @@ bool WorkArea::appendBlank() {
     if (!isOpen()) return failNet(QStringLiteral("no table is open"));
     if (table_.readOnly()) return failNet(QStringLiteral("table file \"%1\" is open read-only").arg(path()));
     QString why;
-    Section section(table_, true, &why);
+    TableSection section(table_, true, &why);
     if (!section.ok()) return failNet(why);
     if (!flush()) return failNet(error_);
     const QByteArray blank = blankRecord();
@@ -712,37 +557,21 @@ bool WorkArea::appendBlank() {
     // in between is repaired from the table. Exclusive: its keys wait for its
     // values (written with the record).
     const bool indexNow = table_.shared() && !orders_.isEmpty();
-    if (indexNow) {
-        if (!refreshIndexes()) return failNet(error_);
-        for (auto& ix : indexes_) {
-            if (!ix.file->beginChange()) {
-                fail(ix.file->error());
-                commitChanges();
-                return failNet(error_);
-            }
-        }
-    }
+    if (indexNow && (!orders_.refreshAll() || !orders_.beginChangeAll())) return failNet(error_);
     const auto recno = table_.appendRecord(blank.constData(), &why);
     if (!recno) {
-        if (indexNow) commitChanges();
+        if (indexNow) orders_.commitChanges();
         return failNet(why);
     }
     if (indexNow) {
         recno_ = *recno;
-        QList<KeyChange> changes;
-        for (int i = 0; i < orders_.size(); ++i) {
-            KeyChange c;
-            c.order = i;
-            c.newKey = keyOf(orders_[i], blank);
-            changes.append(c);
-        }
-        applyKeyChanges(changes);  // a failure leaves the mark for the repair
-        commitChanges();
+        orders_.apply(orders_.blankKeys(blank.constData()),
+                      *recno);  // a failure leaves the mark for the repair
+        orders_.commitChanges();
     }
     table_.lockRecord(*recno);
     record_ = blank;
     original_ = blank;
-    view_.setRecord(record_.constData());
     recno_ = *recno;
     eof_ = bof_ = false;
     dirty_ = table_.exclusive();  // exclusive: the record itself is still to be written
@@ -797,24 +626,21 @@ bool WorkArea::pack() {
     const int len = table_.header().recordLength;
     QByteArray kept;
     kept.reserve(total * len);
-    QByteArray chunk;
     qint64 keptCount = 0;
     QString why;
-    for (qint64 r = 1; r <= total; r += 4096) {
-        const qint64 n = qMin<qint64>(4096, total - r + 1);
-        chunk.resize(n * len);
-        if (!table_.readRecords(r, n, chunk.data(), &why)) return fail(why);
-        for (qint64 i = 0; i < n; ++i) {
-            const char* rec = chunk.constData() + i * len;
-            if (rec[0] == '*') continue;
-            kept.append(rec, len);
-            ++keptCount;
-        }
-    }
+    const bool read = table_.scanRecords(
+        total,
+        [&](qint64, const char* record) {
+            if (record[0] != '*') {
+                kept.append(record, len);
+                ++keptCount;
+            }
+            return true;
+        },
+        &why);
+    if (!read) return fail(why);
     if (!table_.replaceRecords(kept, keptCount, &why)) return fail(why);
-    bool ok = true;
-    for (int i = 0; i < int(indexes_.size()); ++i)
-        if (!rebuildIndexFile(i)) ok = false;
+    const bool ok = orders_.rebuildAll();
     goTop();
     return ok;
 }
@@ -823,11 +649,7 @@ bool WorkArea::commit() {
     if (!isOpen()) return false;
     bool ok = flush();
     if (!table_.sync()) ok = fail(QStringLiteral("table file \"%1\": cannot flush to disk").arg(path()));
-    for (auto& ix : indexes_) {
-        if (!ix.file->flush()) ok = fail(ix.file->error());
-        ix.file->file().sync();
-    }
-    return ok;
+    return orders_.flush() && ok;
 }
 
 // ---------------------------------------------------------------- locks
@@ -919,115 +741,21 @@ void WorkArea::clearFilter() {
 
 // ---------------------------------------------------------------- indexes
 
-bool WorkArea::openIndex(const QString& path, IndexFile& out, QList<Order>& orders, int fileNumber) {
-    auto file = std::make_unique<CdxFile>();
-    QString why;
-    // Read under the append lock, so another opener's change of the index is
-    // never seen half-written.
-    Section section(table_, false, &why);
-    if (!section.ok()) return failNet(why);
-    if (!file->open(path, !table_.readOnly(), &why)) return fail(why);
-    const QByteArray blank = blankRecord();
-    RecordView blankView(&table_.header(), blank.constData());
-    for (int t = 0; t < file->tagCount(); ++t) {
-        const CdxTag& tag = file->tag(t);
-        Order o;
-        o.file = fileNumber;
-        o.tag = t;
-        o.name = tag.name;
-        o.descending = tag.descending;
-        if (!tag.forExpression.isEmpty())
-            return fail(QStringLiteral("index file \"%1\", tag %2: FOR conditions are not supported")
-                            .arg(path, tag.name));
-        if (!o.key.compile(tag.expression, blankView, &why))
-            return fail(QStringLiteral("index file \"%1\", tag %2: %3").arg(path, tag.name, why));
-        if (o.key.length() != tag.keyLength)
-            return fail(
-                QStringLiteral(
-                    "index file \"%1\", tag %2: key length %3 does not match the expression \"%4\" (%5)")
-                    .arg(path, tag.name)
-                    .arg(tag.keyLength)
-                    .arg(tag.expression)
-                    .arg(o.key.length()));
-        file->setCharacterKeys(t, o.key.isCharacter());
-        // The tree must at least be reachable: a damaged root is reported now
-        // (a tree left half-changed by a stopped opener is rebuilt before use).
-        CdxPos first;
-        if (!(table_.shared() && file->interruptedAtOpen())) file->first(t, first);
-        if (file->failed()) return fail(file->error());
-        orders.append(o);
-    }
-    file->setShared(table_.shared());
-    out.file = std::move(file);
-    out.path = path;
-    return true;
-}
-
 bool WorkArea::attachIndex(const QString& path) {
     if (!isOpen()) return fail(QStringLiteral("no table is open"));
     flush();
     const QString real = fs::resolve(path);
     if (!fs::isFile(real)) return fail(QStringLiteral("index file \"%1\" does not exist").arg(path));
-    IndexFile ix;
-    QList<Order> orders;
-    if (!openIndex(real, ix, orders, int(indexes_.size()))) return false;
     const bool first = orders_.isEmpty();
-    indexes_.push_back(std::move(ix));
-    orders_.append(orders);
+    if (!orders_.attach(real)) return false;
     if (first && !orders_.isEmpty()) order_ = 1;
     return true;
 }
 
 void WorkArea::closeIndexes() {
     flush();
-    indexes_.clear();
     orders_.clear();
     order_ = 0;
-}
-
-bool WorkArea::rebuildIndexFile(int file) {
-    IndexFile& ix = indexes_[file];
-    QList<int> mine;
-    for (int i = 0; i < orders_.size(); ++i)
-        if (orders_[i].file == file) mine.append(i);
-    if (mine.size() != 1)
-        return fail(QStringLiteral("index file \"%1\" holds %2 tags and cannot be rebuilt")
-                        .arg(ix.path)
-                        .arg(mine.size()));
-    const Order& o = orders_[mine[0]];
-    CdxFile::Build b;
-    b.tagName = o.name;
-    b.expression = o.key.text();
-    b.keyLength = o.key.length();
-    b.descending = o.descending;
-    b.characterKeys = o.key.isCharacter();
-    const qint64 total = recCount();
-    const int len = table_.header().recordLength;
-    b.keys.reserve(total * b.keyLength);
-    b.recs.reserve(total);
-    QByteArray chunk;
-    QString why;
-    for (qint64 r = 1; r <= total; r += 4096) {
-        const qint64 n = qMin<qint64>(4096, total - r + 1);
-        chunk.resize(n * len);
-        if (!table_.readRecords(r, n, chunk.data(), &why)) return fail(why);
-        for (qint64 i = 0; i < n; ++i) {
-            RecordView v(&table_.header(), chunk.constData() + i * len);
-            v.setMemoReader([this](const FieldDef& f, const char* bytes) { return memoText(f, bytes); });
-            why.clear();
-            const QByteArray key = o.key.evaluate(v, &why);
-            if (!why.isEmpty()) return fail(why);
-            b.keys.append(key);
-            b.recs.append(quint32(r + i));
-        }
-    }
-    if (!CdxFile::create(ix.path, std::move(b), &why)) return fail(why);
-    IndexFile fresh;
-    QList<Order> orders;
-    if (!openIndex(ix.path, fresh, orders, file) || orders.size() != 1) return false;
-    ix.file = std::move(fresh.file);
-    orders_[mine[0]] = orders[0];
-    return true;
 }
 
 bool WorkArea::createIndex(const QString& path, const QString& tagName, const QString& keyExpression,
@@ -1039,66 +767,11 @@ bool WorkArea::createIndex(const QString& path, const QString& tagName, const QS
     const QString name = tagName.trimmed().toUpper();
     if (name.isEmpty() || name.size() > 10)
         return fail(QStringLiteral("tag name \"%1\" must have 1 to 10 characters").arg(tagName));
-    const QByteArray blank = blankRecord();
-    RecordView blankView(&table_.header(), blank.constData());
-    KeyExpression key;
-    QString why;
-    if (!key.compile(keyExpression, blankView, &why))
-        return fail(QStringLiteral("index file \"%1\": %2").arg(path, why));
-    const QString real = fs::resolve(path);
-
-    // Drop the file from this area first if it is attached here.
-    for (int i = 0; i < int(indexes_.size()); ++i) {
-        if (indexes_[i].path != real) continue;
-        QList<Order> kept;
-        for (const Order& o : orders_) {
-            if (o.file == i) continue;
-            Order c = o;
-            if (c.file > i) --c.file;
-            kept.append(c);
-        }
-        orders_ = kept;
-        indexes_.erase(indexes_.begin() + i);
-        order_ = 0;
-        break;
-    }
-
-    Section section(table_, true, &why);
-    if (!section.ok()) return failNet(why);
-    CdxFile::Build b;
-    b.tagName = name;
-    b.expression = keyExpression.trimmed();
-    b.keyLength = key.length();
-    b.descending = descending;
-    b.characterKeys = key.isCharacter();
-    const qint64 total = recCount();
-    const int len = table_.header().recordLength;
-    b.keys.reserve(total * b.keyLength);
-    b.recs.reserve(total);
-    QByteArray chunk;
-    for (qint64 r = 1; r <= total; r += 4096) {
-        const qint64 n = qMin<qint64>(4096, total - r + 1);
-        chunk.resize(n * len);
-        if (!table_.readRecords(r, n, chunk.data(), &why)) return fail(why);
-        for (qint64 i = 0; i < n; ++i) {
-            RecordView v(&table_.header(), chunk.constData() + i * len);
-            v.setMemoReader([this](const FieldDef& f, const char* bytes) { return memoText(f, bytes); });
-            v.setAliasResolver(
-                [this](const QString& a) -> const expr::FieldSource* { return aliasSource(a); });
-            why.clear();
-            const QByteArray k = key.evaluate(v, &why);
-            if (!why.isEmpty()) return fail(QStringLiteral("index file \"%1\": %2").arg(path, why));
-            b.keys.append(k);
-            b.recs.append(quint32(r + i));
-        }
-    }
-    if (!CdxFile::create(real, std::move(b), &why)) return fail(why);
-    IndexFile ix;
-    QList<Order> orders;
-    if (!openIndex(real, ix, orders, int(indexes_.size()))) return false;
-    indexes_.push_back(std::move(ix));
-    orders_.append(orders);
-    order_ = int(orders_.size());
+    bool dropped = false;
+    const bool ok = orders_.create(fs::resolve(path), name, keyExpression, descending, &dropped);
+    if (dropped) order_ = 0;
+    if (!ok) return false;
+    order_ = orders_.count();
     goTop();
     return true;
 }
@@ -1112,22 +785,22 @@ bool WorkArea::setOrder(int n) {
 }
 
 bool WorkArea::setOrder(const QString& tagName) {
-    for (int i = 0; i < orders_.size(); ++i)
-        if (orders_[i].name.compare(tagName.trimmed(), Qt::CaseInsensitive) == 0) return setOrder(i + 1);
+    const int found = orders_.find(tagName);
+    if (found >= 0) return setOrder(found + 1);
     return fail(QStringLiteral("work area %1 has no order \"%2\"").arg(alias_, tagName));
 }
 
 QString WorkArea::orderName(int n) const {
-    return n >= 1 && n <= orderCount() ? orders_[n - 1].name : QString();
+    return n >= 1 && n <= orderCount() ? orders_.at(n - 1).name : QString();
 }
 QString WorkArea::orderKey(int n) const {
-    return n >= 1 && n <= orderCount() ? orders_[n - 1].key.text() : QString();
+    return n >= 1 && n <= orderCount() ? orders_.at(n - 1).key.text() : QString();
 }
 bool WorkArea::orderDescending(int n) const {
-    return n >= 1 && n <= orderCount() && orders_[n - 1].descending;
+    return n >= 1 && n <= orderCount() && orders_.at(n - 1).descending;
 }
 QString WorkArea::orderFile(int n) const {
-    return n >= 1 && n <= orderCount() ? indexes_[orders_[n - 1].file].path : QString();
+    return n >= 1 && n <= orderCount() ? orders_.filePath(orders_.at(n - 1)) : QString();
 }
 
 bool WorkArea::seek(const Value& key, bool softSeek) {
@@ -1138,7 +811,7 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
         return false;
     }
     flush();
-    const Order& o = orders_[order_ - 1];
+    const Order& o = controlling();
     QString why;
     auto search = o.key.searchKey(key, &why);
     if (!search) {
@@ -1152,7 +825,7 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     const bool tooLong = search->size() > o.key.length();
     if (tooLong) search->truncate(o.key.length());
     if (!beginIndexRead()) return false;
-    CdxFile& f = cdx(o);
+    CdxFile& f = orders_.file(o);
     CdxPos pos;
     bool have;
     if (!o.descending) {
@@ -1181,7 +854,7 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     if (!passes()) {
         skip(1);
         if (eof_) return false;
-        const QByteArray k = keyOf(o, record_);
+        const QByteArray k = orders_.keyOf(o, record_.constData());
         match = !tooLong && std::memcmp(k.constData(), search->constData(), search->size()) == 0;
         if (!match && !softSeek) {
             setEof();
@@ -1194,48 +867,7 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
 
 bool WorkArea::verifyIndexes(QString* problem) {
     flush();
-    QString why;
-    Section section(table_, false, &why);
-    if (!section.ok()) {
-        if (problem) *problem = why;
-        return false;
-    }
-    const qint64 total = recCount();
-    for (int i = 0; i < orders_.size(); ++i) {
-        const Order& o = orders_[i];
-        CdxFile& f = cdx(o);
-        if (!refreshIndex(o.file)) {
-            if (problem) *problem = error_;
-            return false;
-        }
-        QVector<bool> seen(total + 1, false);
-        CdxPos pos;
-        QByteArray prev;
-        qint64 n = 0;
-        QByteArray rec(table_.header().recordLength, ' ');
-        for (bool ok = f.first(o.tag, pos); ok; ok = f.next(o.tag, pos)) {
-            const quint32 r = f.recAt(pos);
-            const QByteArray k(f.keyAt(pos), o.key.length());
-            if (r < 1 || r > total || seen[r] || !table_.readRecord(r, rec.data(), &why) ||
-                keyOf(o, rec) != k) {
-                if (problem)
-                    *problem = QStringLiteral("order %1: entry for record %2 is wrong").arg(o.name).arg(r);
-                return false;
-            }
-            seen[r] = true;
-            ++n;
-        }
-        if (f.failed() || n != total) {
-            if (problem)
-                *problem = f.failed() ? f.error()
-                                      : QStringLiteral("order %1 holds %2 keys for %3 records")
-                                            .arg(o.name)
-                                            .arg(n)
-                                            .arg(total);
-            return false;
-        }
-    }
-    return true;
+    return orders_.verify(problem);
 }
 
 // ---------------------------------------------------------------- FieldSource

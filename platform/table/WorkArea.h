@@ -21,9 +21,7 @@
 #include <vector>
 
 #include "platform/expr/Expression.h"
-#include "platform/table/CdxFile.h"
-#include "platform/table/KeyExpression.h"
-#include "platform/table/RecordView.h"
+#include "platform/table/IndexOrders.h"
 #include "platform/table/TableFile.h"
 
 namespace dbf {
@@ -126,7 +124,7 @@ class WorkArea : public expr::FieldSource {
     // Attaches an existing index file; the first attached controls the order.
     bool attachIndex(const QString& path);
     void closeIndexes();
-    int orderCount() const { return int(orders_.size()); }
+    int orderCount() const { return orders_.count(); }
     int order() const { return order_; }
     bool setOrder(int n);  // 0 = natural order
     bool setOrder(const QString& tagName);
@@ -150,48 +148,24 @@ class WorkArea : public expr::FieldSource {
     const expr::FieldSource* aliasSource(const QString& alias) const override;
 
   private:
-    struct IndexFile {
-        std::unique_ptr<CdxFile> file;
-        QString path;
-    };
-    struct Order {
-        int file = 0;
-        int tag = 0;
-        KeyExpression key;
-        QString name;
-        bool descending = false;
-    };
+    using Order = IndexOrders::Order;
     struct Walker;
-    // One order's key change for the current record.
-    struct KeyChange {
-        int order = 0;
-        bool remove = false;  // the old key is in the index
-        QByteArray oldKey;
-        QByteArray newKey;
-    };
 
     bool fail(const QString& message);
     bool failNet(const QString& message);
     QByteArray blankRecord() const { return QByteArray(table_.header().recordLength, ' '); }
     bool flush();
-    QList<KeyChange> keyChanges(const QByteArray& oldRecord, bool newRecord);
-    bool applyKeyChanges(const QList<KeyChange>& changes);
-    void commitChanges();
     bool writeMemos();
     bool loadRecord(qint64 recno);
     void setEof();
     bool passes();
     bool usable(qint64 rec);
-    // Brings an attached index file up to date with other openers; rebuilds
-    // it when a stopped opener left it half-changed and this area holds the
-    // exclusive section (otherwise sets *interrupted and fails).
-    bool refreshIndex(int file, bool* interrupted = nullptr);
-    bool refreshIndexes();
-    bool openIndex(const QString& path, IndexFile& out, QList<Order>& orders, int fileNumber);
-    bool rebuildIndexFile(int file);
-    QByteArray keyOf(const Order& o, const QByteArray& record, QString* error = nullptr) const;
+    // goTop() and goBottom(): the first record that passes the filter from one end.
+    bool goEnd(bool top);
     QString memoText(const FieldDef& f, const char* bytes) const;
-    CdxFile& cdx(const Order& o) { return *indexes_[o.file].file; }
+    const Order& controlling() const { return orders_.at(order_ - 1); }
+    // The controlling order's file up to date, under the table's shared
+    // section (nothing to do in natural order); endIndexRead() leaves it.
     bool beginIndexRead();
     void endIndexRead();
 
@@ -199,8 +173,7 @@ class WorkArea : public expr::FieldSource {
     int number_;
     QString alias_;
     TableFile table_;
-    std::vector<IndexFile> indexes_;
-    QList<Order> orders_;
+    IndexOrders orders_;
     int order_ = 0;
 
     qint64 recno_ = 1;
@@ -212,7 +185,6 @@ class WorkArea : public expr::FieldSource {
     bool dirty_ = false;
     bool keysPending_ = false;
     QHash<int, QByteArray> pendingMemos_;  // field index -> memo text (1251) not yet written
-    RecordView view_;
 
     std::function<bool()> filter_;
     QString filterText_;

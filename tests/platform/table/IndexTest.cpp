@@ -400,3 +400,39 @@ TEST_F(Index, ExclusiveUseLeavesCompleteFilesWhenClosed) {
     EXPECT_EQ(perl.records.size(), 3002);
     EXPECT_EQ(perlCdx(path("vudi1.cdx"), "VUDI1", "date").records.size(), 3002);
 }
+
+// A key expression may read another work area's field. Building the index,
+// keeping it current and rebuilding it (here after a stopped writer's mark)
+// all read that field, so the rebuilt file holds the keys the built one held.
+TEST_F(Index, AKeyNamingAnotherAliasGivesTheSameKeysWhenRebuilt) {
+    ASSERT_TRUE(engine.createTable(path("cfg.dbf"), {{"SUFFIX", 'C', 3}}));
+    WorkArea* cfg = engine.use(path("cfg.dbf"));
+    ASSERT_TRUE(cfg->appendBlank());
+    ASSERT_TRUE(cfg->putValue("SUFFIX", QStringLiteral("-Я")));
+    ASSERT_TRUE(cfg->unlock());
+    ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"K", 'C', 4}}));
+    WorkArea* a = engine.use(path("t.dbf"));
+    for (const char* k : {"b", "c", "a"}) {
+        ASSERT_TRUE(a->appendBlank());
+        ASSERT_TRUE(a->putValue("K", QString::fromLatin1(k)));
+    }
+    ASSERT_TRUE(a->createIndex(path("t.cdx"), "KS", "K+CFG->SUFFIX", false)) << a->lastError();
+    ASSERT_TRUE(a->appendBlank());
+    ASSERT_TRUE(a->putValue("K", QStringLiteral("d")));
+    ASSERT_TRUE(a->unlock());
+    const QStringList expected = {charKeyHex(text::toCp1251("a   -Я")), charKeyHex(text::toCp1251("b   -Я")),
+                                  charKeyHex(text::toCp1251("c   -Я")), charKeyHex(text::toCp1251("d   -Я"))};
+    EXPECT_EQ(perlCdx(path("t.cdx"), "KS", "char").keys, expected);
+
+    QFile f(path("t.cdx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(16));
+    ASSERT_EQ(f.write(QByteArray::fromHex("4e434847")), 4);  // a writer stopped half-way
+    f.close();
+    EXPECT_TRUE(a->goTop()) << a->lastError();  // rebuilt before it is read
+    EXPECT_EQ(recordsInOrder(*a), (QList<qint64>{3, 1, 2, 4}));
+    QString problem;
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    const CdxDump rebuilt = perlCdx(path("t.cdx"), "KS", "char");
+    EXPECT_EQ(rebuilt.keys, expected);
+    EXPECT_EQ(rebuilt.expression, QStringLiteral("K+CFG->SUFFIX"));
+}
