@@ -274,7 +274,7 @@ void CdxFile::close() {
     tags_.clear();
     cache_.clear();
     error_.clear();
-    ++generation_;
+    newGeneration();
 }
 
 bool CdxFile::fail(const QString& message) {
@@ -298,7 +298,7 @@ bool CdxFile::readHeaders(QString* error) {
     counter_ = le32(h + 8);
     std::memcpy(headerMiddle_, h + 12, 4);
     interruptedAtOpen_ = le32(h + kChangeMarkAt) == kChangeMark;
-    changing_ = false;
+    changing_ = markOnFile_ = rebuildWanted_ = false;
     const int dirKeyLength = le16(h + 12);
     if (dirKeyLength < 1 || dirKeyLength > 240)
         return bad(QStringLiteral("the tag list has key length %1").arg(dirKeyLength));
@@ -384,7 +384,8 @@ void CdxFile::setCharacterKeys(int t, bool character) {
 }
 
 CdxFile::Refresh CdxFile::refresh() {
-    if (!shared_) return Refresh::Same;
+    if (rebuildWanted_) return Refresh::Interrupted;
+    if (!shared_) return interruptedAtOpen_ ? Refresh::Interrupted : Refresh::Same;
     char h[kChangeMarkAt + 4];
     if (!file_.readAt(0, h, sizeof h)) {
         fail(QStringLiteral("cannot read the header"));
@@ -394,14 +395,14 @@ CdxFile::Refresh CdxFile::refresh() {
     if (c == kReplaced) return Refresh::Replaced;
     if (!changing_ && le32(h + kChangeMarkAt) == kChangeMark) {
         cache_.clear();
-        ++generation_;
+        newGeneration();
         return Refresh::Interrupted;
     }
     if (c == counter_) return Refresh::Same;
     counter_ = c;
     cache_.clear();
     fileSize_ = file_.size();
-    ++generation_;
+    newGeneration();
     for (CdxTag& t : tags_) {
         char r[4];
         if (!file_.readAt(t.header, r, 4)) {
@@ -413,17 +414,27 @@ CdxFile::Refresh CdxFile::refresh() {
     return Refresh::Changed;
 }
 
-bool CdxFile::beginChange() {
-    if (!shared_ || changing_) return true;
+bool CdxFile::writeMark(bool on) {
     char m[4];
-    putLe32(m, kChangeMark);
+    putLe32(m, on ? kChangeMark : 0);
     if (!file_.writeAt(kChangeMarkAt, m, 4)) return fail(QStringLiteral("cannot write the header"));
+    markOnFile_ = on;
+    return true;
+}
+
+bool CdxFile::beginChange() {
+    if (changing_) return true;
+    if (!markOnFile_ && !writeMark(true)) return false;
     changing_ = true;
     return true;
 }
 
 bool CdxFile::commitChange() {
-    if (!shared_) return true;
+    if (!shared_) {
+        // The changed pages are still held back: the mark goes when they are written.
+        changing_ = false;
+        return !dirty_.empty() || rebuildWanted_ || writeMark(false);
+    }
     counter_ = counter_ + 1 == kReplaced ? 0 : counter_ + 1;
     // Counter, the unchanged bytes between, and the mark cleared: one write.
     char c[12];
@@ -431,8 +442,16 @@ bool CdxFile::commitChange() {
     std::memcpy(c + 4, headerMiddle_, 4);
     putLe32(c + 8, 0);
     if (!file_.writeAt(8, c, sizeof c)) return fail(QStringLiteral("cannot write the header"));
-    changing_ = false;
+    changing_ = markOnFile_ = false;
     return true;
+}
+
+void CdxFile::markForRebuild() {
+    rebuildWanted_ = true;
+    cache_.clear();
+    newGeneration();
+    if (file_.writable() && !markOnFile_) writeMark(true);
+    error_.clear();
 }
 
 // ---------------------------------------------------------------- pages
@@ -479,15 +498,22 @@ bool CdxFile::writePage(quint32 page, const CdxNode& n, const char* bytes) {
             return fail(QStringLiteral("cannot write: ") + file_.lastErrorText());
     } else {
         dirty_[page] = QByteArray(bytes, kCdxPage);
-        if (dirty_.size() >= 1024 && !flush()) return false;
+        if (dirty_.size() >= 1024 && !writeDirty()) return false;
     }
     cache_[page] = n;
     fileSize_ = qMax(fileSize_, qint64(page) + kCdxPage);
-    ++generation_;
+    newGeneration();
     return true;
 }
 
 bool CdxFile::flush() {
+    if (!writeDirty()) return false;
+    // Exclusive use: every change is in the file now.
+    if (!shared_ && markOnFile_ && !changing_ && !rebuildWanted_) return writeMark(false);
+    return true;
+}
+
+bool CdxFile::writeDirty() {
     if (dirty_.empty() || !file_.isOpen()) return true;
     std::vector<quint32> pages;
     pages.reserve(dirty_.size());
@@ -510,7 +536,7 @@ quint32 CdxFile::allocPage() {
 }
 
 bool CdxFile::setRoot(int t, quint32 page) {
-    if (!flush()) return false;  // the new root's pages reach the file before it does
+    if (!writeDirty()) return false;  // the new root's pages reach the file before it does
     if (!beginChange()) return false;
     char r[4];
     putLe32(r, page);
@@ -567,28 +593,49 @@ bool CdxFile::settle(int t, std::vector<Step>& path, CdxPos& pos) {
     return next(t, pos);
 }
 
-bool CdxFile::edge(int t, bool leftmost, CdxPos& pos) {
+quint32 CdxFile::edgeLeaf(int t, bool leftmost) {
     quint32 page = tags_[t].root;
     std::vector<quint32> seen;
     for (int depth = 0;; ++depth) {
-        if (depth > kMaxDepth) return fail(QStringLiteral("the tree is too deep (a cycle of pages?)"));
-        if (std::find(seen.begin(), seen.end(), page) != seen.end())
-            return fail(QStringLiteral("a cycle of pages"));
+        if (depth > kMaxDepth) {
+            fail(QStringLiteral("the tree is too deep (a cycle of pages?)"));
+            return kCdxNone;
+        }
+        if (std::find(seen.begin(), seen.end(), page) != seen.end()) {
+            fail(QStringLiteral("a cycle of pages"));
+            return kCdxNone;
+        }
         seen.push_back(page);
         const CdxNode* n = tagNode(t, page);
-        if (!n) return false;
-        if (n->isLeaf()) {
-            if (n->count() > 0) {
-                pos = {page, leftmost ? 0 : n->count() - 1};
-                return true;
-            }
-            // An empty leaf at the edge: walk inwards to the first entry.
-            pos = {page, leftmost ? -1 : 0};
-            return leftmost ? next(t, pos) : prev(t, pos);
+        if (!n) return kCdxNone;
+        if (n->isLeaf()) return page;
+        if (n->count() == 0) {
+            fail(QStringLiteral("an empty interior node"));
+            return kCdxNone;
         }
-        if (n->count() == 0) return fail(QStringLiteral("an empty interior node"));
         page = n->children[leftmost ? 0 : n->count() - 1];
     }
+}
+
+bool CdxFile::edge(int t, bool leftmost, CdxPos& pos) {
+    const quint32 page = edgeLeaf(t, leftmost);
+    if (page == kCdxNone) return false;
+    const CdxNode* n = tagNode(t, page);
+    if (!n) return false;
+    if (n->count() > 0) {
+        pos = {page, leftmost ? 0 : n->count() - 1};
+        return true;
+    }
+    // An empty leaf at the edge (an empty root): walk inwards to the first entry.
+    pos = {page, leftmost ? -1 : 0};
+    return leftmost ? next(t, pos) : prev(t, pos);
+}
+
+bool CdxFile::chainEnds(int t, quint32 page, bool rightwards) {
+    const quint32 edgePage = edgeLeaf(t, !rightwards);
+    if (edgePage == kCdxNone) return false;
+    if (edgePage != page) fail(QStringLiteral("the chain of leaves ends early at page %1").arg(page));
+    return false;
 }
 
 bool CdxFile::first(int t, CdxPos& pos) {
@@ -617,7 +664,7 @@ bool CdxFile::next(int t, CdxPos& pos) {
         const CdxNode* c = tagNode(t, from);
         if (!c) return false;
         const quint32 r = c->right;
-        if (r == kCdxNone) return false;
+        if (r == kCdxNone) return chainEnds(t, from, true);
         const CdxNode* rn = tagNode(t, r);
         if (!rn) return false;
         if (!rn->isLeaf() || rn->left != from) return fail(QStringLiteral("the chain of leaves is damaged"));
@@ -652,7 +699,7 @@ bool CdxFile::prev(int t, CdxPos& pos) {
         const CdxNode* c = tagNode(t, from);
         if (!c) return false;
         const quint32 l = c->left;
-        if (l == kCdxNone) return false;
+        if (l == kCdxNone) return chainEnds(t, from, false);
         const CdxNode* ln = tagNode(t, l);
         if (!ln) return false;
         if (!ln->isLeaf() || ln->right != from) return fail(QStringLiteral("the chain of leaves is damaged"));

@@ -20,13 +20,16 @@
 // table's append lock around every call (shared for reads, exclusive for
 // changes) when the table is shared.
 //
-// A change of a shared index may write several pages (a split, its parents,
-// the root). Before the first of them the changer marks the file "change in
-// progress" (header bytes 16..19, reserved in the format and 0 otherwise) and
-// clears the mark together with the counter when the change is complete. A
-// mark found by anyone else means that its changer stopped in the middle (a
-// killed process, a machine gone): refresh() reports it, and the work area
-// rebuilds the index from its table.
+// A change of an index may write several pages (a split, its parents, the
+// root). Before the first of them the changer marks the file "change in
+// progress" (header bytes 16..19, reserved in the format and 0 otherwise).
+// Shared, the mark is cleared together with the counter when the change is
+// complete; exclusive use keeps changed pages back, and its mark stays until
+// they are written (flush(), at the latest on close). A mark found by anyone
+// else means that its changer stopped in the middle (a killed process, a
+// machine gone): refresh() reports it, and the work area rebuilds the index
+// from its table. The same mark asks for a rebuild when a reader finds an
+// entry that does not match its record (markForRebuild()).
 //
 // Every page pointer is checked against the file; tree depth and sibling
 // walks are bounded and checked for order, so a damaged file ends in an error
@@ -104,22 +107,33 @@ class CdxFile {
     // Shared use: refresh() checks the change counter before a sequence of
     // operations; commitChange() bumps it after changes.
     // Not shared (exclusive use), changed pages are written back in batches:
-    // by flush(), on close and when many have gathered.
+    // by flush(), on close and when many have gathered; flush() then clears
+    // the change mark.
     void setShared(bool shared) { shared_ = shared; }
     bool flush();
+    // Interrupted: the file must be rebuilt from its table before use (a
+    // stopped changer's mark, or markForRebuild()), whether shared or not.
     Refresh refresh();
-    // Shared use: beginChange() marks the file before its first page changes;
-    // commitChange() bumps the counter and clears the mark in one write.
-    // abandonChange() leaves the mark for the repair (a change that failed
-    // half-way). Nothing to do when not shared.
+    // beginChange() marks the file before its first page changes;
+    // commitChange() ends the change (shared: bumps the counter and clears
+    // the mark in one write). abandonChange() leaves the mark for the repair
+    // (a change that failed half-way).
     bool beginChange();
     bool commitChange();
-    void abandonChange() { changing_ = false; }
+    void abandonChange() {
+        changing_ = false;
+        rebuildWanted_ = true;
+    }
     bool changing() const { return changing_; }
+    // An entry does not match its record: the file is marked (when it may be
+    // written) so that the next opener who may write rebuilds it, and
+    // refresh() asks for the rebuild from now on.
+    void markForRebuild();
     // The file carried the mark of an interrupted change when it was opened.
     bool interruptedAtOpen() const { return interruptedAtOpen_; }
-    // Changes whenever cached pages are dropped or a page is written, so
-    // positions kept by a caller can be checked.
+    // Changes whenever cached pages are dropped or a page is written, and is
+    // never the same for two files, so positions kept by a caller can be
+    // checked.
     quint64 generation() const { return generation_; }
 
     // Navigation in ascending (physical) order. False at the end, or on an
@@ -170,6 +184,14 @@ class CdxFile {
     bool descend(int t, Compare cmp, const void* ctx, bool forInsert, std::vector<Step>& path);
     bool settle(int t, std::vector<Step>& path, CdxPos& pos);
     bool edge(int t, bool leftmost, CdxPos& pos);
+    // The first or last leaf page of a tag (kCdxNone on an error).
+    quint32 edgeLeaf(int t, bool leftmost);
+    // Where a walk along the leaves found no further sibling: an error
+    // unless `page` is the tag's edge leaf on that side.
+    bool chainEnds(int t, quint32 page, bool rightwards);
+    bool writeDirty();
+    bool writeMark(bool on);
+    void newGeneration() { generation_ = ++generations_; }
     bool writeNode(int t, quint32 page, const CdxNode& n);
     bool writePage(quint32 page, const CdxNode& n, const char* bytes);
     quint32 allocPage();
@@ -181,11 +203,14 @@ class CdxFile {
     RawFile file_;
     bool shared_ = false;
     bool changing_ = false;
+    bool markOnFile_ = false;     // this opener's change mark is in the file
+    bool rebuildWanted_ = false;  // a failed change or a stale entry: rebuild before use
     bool interruptedAtOpen_ = false;
     quint32 counter_ = 0;
     char headerMiddle_[4] = {};  // file header bytes 12..15, rewritten as they are
     qint64 fileSize_ = 0;
-    quint64 generation_ = 1;
+    static inline quint64 generations_ = 0;
+    quint64 generation_ = ++generations_;
     QList<CdxTag> tags_;
     std::unordered_map<quint32, CdxNode> cache_;
     std::unordered_map<quint32, QByteArray> dirty_;  // pages not yet written (exclusive use)

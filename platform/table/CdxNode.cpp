@@ -137,20 +137,25 @@ std::optional<CdxNode> decode(const char* page, int keyLength, char fill, QStrin
     } else {
         const int recBits = quint8(page[20]), dupBits = quint8(page[21]), trailBits = quint8(page[22]);
         const int bytes = quint8(page[23]);
-        if (count > 0) {
-            if (bytes < 1 || bytes > 8 || recBits < 1 || recBits > 32 || dupBits > 16 || trailBits > 16 ||
-                recBits + dupBits + trailBits > bytes * 8)
-                return bad(QStringLiteral("impossible leaf layout (%1/%2/%3 bits in %4 bytes)")
-                               .arg(recBits)
-                               .arg(dupBits)
-                               .arg(trailBits)
-                               .arg(bytes));
-            if (24 + qint64(count) * bytes > kCdxPage)
-                return bad(QStringLiteral("leaf node holds more keys (%1) than fit").arg(count));
-        }
-        const quint64 recMask = recBits >= 64 ? ~0ULL : ((1ULL << recBits) - 1);
-        const quint64 dupMask = (1ULL << dupBits) - 1;
-        const quint64 trailMask = (1ULL << trailBits) - 1;
+        // A leaf without keys may carry no layout at all; any layout given
+        // must be a possible one.
+        const bool noLayout = count == 0 && recBits == 0 && dupBits == 0 && trailBits == 0 && bytes == 0;
+        if (!noLayout && (bytes < 1 || bytes > 8 || recBits < 1 || recBits > 32 || dupBits > 16 ||
+                          trailBits > 16 || recBits + dupBits + trailBits > bytes * 8))
+            return bad(QStringLiteral("impossible leaf layout (%1/%2/%3 bits in %4 bytes)")
+                           .arg(recBits)
+                           .arg(dupBits)
+                           .arg(trailBits)
+                           .arg(bytes));
+        if (24 + qint64(count) * bytes > kCdxPage)
+            return bad(QStringLiteral("leaf node holds more keys (%1) than fit").arg(count));
+        // Only a root (an empty order) is a leaf without keys: a tree never
+        // keeps an empty leaf below its root, and one would hide the keys its
+        // parent counts on.
+        if (count == 0 && !n.isRoot()) return bad(QStringLiteral("a leaf below the root holds no keys"));
+        const quint64 recMask = (quint64(1) << recBits) - 1;
+        const quint64 dupMask = (quint64(1) << dupBits) - 1;
+        const quint64 trailMask = (quint64(1) << trailBits) - 1;
         int cursor = kCdxPage;
         const int floor = 24 + count * bytes;
         for (int i = 0; i < count; ++i) {
@@ -162,6 +167,7 @@ std::optional<CdxNode> decode(const char* page, int keyLength, char fill, QStrin
             const int trail = int((v >> (recBits + dupBits)) & trailMask);
             if (dup + trail > keyLength || (i == 0 && dup > 0))
                 return bad(QStringLiteral("leaf entry %1 has impossible counts").arg(i + 1));
+            if (rec == 0) return bad(QStringLiteral("leaf entry %1 has record number 0").arg(i + 1));
             const int stored = keyLength - dup - trail;
             cursor -= stored;
             if (cursor < floor) return bad(QStringLiteral("leaf keys overrun the node"));

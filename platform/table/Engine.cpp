@@ -142,14 +142,21 @@ bool Engine::close(const QString& alias) {
 bool Engine::closeArea(int number) {
     auto it = areas_.find(number);
     if (it == areas_.end()) return false;
-    it->second->close();
+    const bool written = it->second->close();
+    if (!written) lastError_ = it->second->lastError();
     areas_.erase(it);
-    return true;
+    return written;
 }
 
-void Engine::closeAll() {
-    for (auto& [n, area] : areas_) area->close();
+bool Engine::closeAll() {
+    bool written = true;
+    for (auto& [n, area] : areas_) {
+        if (area->close()) continue;
+        lastError_ = area->lastError();
+        written = false;
+    }
     areas_.clear();
+    return written;
 }
 
 bool Engine::commitAll() {

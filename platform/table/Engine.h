@@ -117,9 +117,12 @@ class Engine {
     // selection stays as it was).
     WorkArea* use(const QString& path, const OpenOptions& options = {});
 
+    // Closing writes what the work areas hold; false (with lastError()) when
+    // a change could not be written or there is no such area. The areas
+    // close all the same.
     bool close(const QString& alias);
     bool closeArea(int number);
-    void closeAll();
+    bool closeAll();
     bool commitAll();
 
     // Work areas are numbered from 1. The selected area may be empty.

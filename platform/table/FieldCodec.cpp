@@ -1,6 +1,7 @@
 #include "platform/table/FieldCodec.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "platform/table/ByteOrder.h"
@@ -112,13 +113,15 @@ Value decode(const FieldDef& f, const char* p) {
     }
 }
 
-quint32 decodeMemoBlock(const FieldDef& f, const char* p) {
-    if (f.length == 4) {
-        return bytes::le32(p);
-    }
+std::optional<quint32> memoBlock(const FieldDef& f, const char* p) {
+    if (f.length == 4) return bytes::le32(p);
     double v = 0;
-    if (!parseNumber(p, f.length, &v) || v < 0 || v > 4294967295.0) return 0;
+    if (!parseNumber(p, f.length, &v) || v < 0 || v > 4294967295.0 || v != std::floor(v)) return std::nullopt;
     return quint32(v);
+}
+
+quint32 decodeMemoBlock(const FieldDef& f, const char* p) {
+    return memoBlock(f, p).value_or(0);
 }
 
 void encodeMemoBlock(const FieldDef& f, quint32 block, char* out) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "platform/table/FieldDef.h"
 #include "platform/vars/Value.h"
@@ -23,7 +24,10 @@ Value decode(const FieldDef& field, const char* bytes);
 // a table, since every field and memo read passes here).
 QString decodeText(const char* bytes, qsizetype length);
 
-// The block number of a memo field (0 when blank or unreadable).
+// The block number of a memo field: 0 when blank, std::nullopt when the
+// bytes are not a block number (damage).
+std::optional<quint32> memoBlock(const FieldDef& field, const char* bytes);
+// The same with damage read as 0 (for reusing an old memo's blocks).
 quint32 decodeMemoBlock(const FieldDef& field, const char* bytes);
 void encodeMemoBlock(const FieldDef& field, quint32 block, char* out);
 

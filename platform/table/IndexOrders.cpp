@@ -36,7 +36,16 @@ qint64 IndexOrders::recordCount() const {
     QString why;
     const auto n = table_.freshCount(&why);
     if (!why.isEmpty()) fail(why);
-    return n ? *n : table_.cachedCount();
+    const qint64 count = n ? *n : table_.cachedCount();
+    // Exclusive use: a record appended and not yet written has no keys yet.
+    return table_.pendingAppend() == count && count > 0 ? count - 1 : count;
+}
+
+QString IndexOrders::mustRebuild(const QString& path) {
+    return QStringLiteral(
+               "index file \"%1\" was left half-changed, or does not match its table; the next "
+               "user who writes to the table rebuilds it")
+        .arg(path);
 }
 
 int IndexOrders::find(const QString& tagName) const {
@@ -81,7 +90,7 @@ bool IndexOrders::open(const QString& path, IndexFile& out, QList<Order>& orders
         // The tree must at least be reachable: a damaged root is reported now
         // (a tree left half-changed by a stopped opener is rebuilt before use).
         CdxPos first;
-        if (!(table_.shared() && file->interruptedAtOpen())) file->first(t, first);
+        if (!file->interruptedAtOpen()) file->first(t, first);
         if (file->failed()) return fail(file->error());
         orders.append(o);
     }
@@ -217,11 +226,10 @@ bool IndexOrders::refresh(int file, bool* interrupted) {
             return fail(ix.file->error());
         case CdxFile::Refresh::Interrupted:
             // Only the holder of the exclusive section may rebuild it.
-            if (table_.inExclusiveSection()) return rebuild(file);
-            if (interrupted) *interrupted = true;
-            return fail(QStringLiteral("index file \"%1\" was left half-changed by a user who stopped; "
-                                       "the next user who writes to the table rebuilds it")
-                            .arg(ix.path));
+            if (table_.inExclusiveSection() && !table_.readOnly()) return rebuild(file);
+            if (!interrupted) return fail(mustRebuild(ix.path));
+            *interrupted = true;  // the caller repairs it or says why not
+            return false;
         case CdxFile::Refresh::Replaced:
             break;
     }
@@ -255,7 +263,8 @@ bool IndexOrders::beginRead(int order) {
     bool interrupted = false;
     if (!refresh(file, &interrupted)) {
         table_.endSection();
-        if (!interrupted || !outermost || table_.readOnly()) return false;
+        if (!interrupted) return false;
+        if (!outermost || table_.readOnly()) return fail(mustRebuild(files_[file].path));
         // A stopped opener left the index half-changed: rebuild it under the
         // exclusive section, then read as usual.
         {

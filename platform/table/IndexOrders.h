@@ -83,9 +83,11 @@ class IndexOrders {
     QByteArray keyOf(const Order& o, const char* record, QString* error = nullptr) const;
 
     // ---- other openers
-    // Brings an index file up to date with other openers; rebuilds it when a
-    // stopped opener left it half-changed and the table's exclusive section
-    // is held (otherwise sets *interrupted and fails).
+    // Brings an index file up to date with other openers; rebuilds it when it
+    // must be (a stopped changer's mark, an entry found stale) and the
+    // table's exclusive section is held. Otherwise fails: with *interrupted
+    // set and nothing reported when the caller asked for it, so that it can
+    // repair the file itself.
     bool refresh(int file, bool* interrupted = nullptr);
     bool refreshAll();
     // Rebuilds one index file (one tag) from the table, or all of them.
@@ -122,6 +124,7 @@ class IndexOrders {
         QString path;
     };
 
+    static QString mustRebuild(const QString& path);
     bool fail(const QString& message) const;
     bool failNet(const QString& message) const;
     // A record view of this table for keys: memos and other work areas

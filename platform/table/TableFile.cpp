@@ -76,6 +76,9 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
     }
     header_ = *parsed;
     count_ = header_.recordCount;
+    damagedCount_ = -1;
+    if ((size - header_.headerLength) / header_.recordLength > count_ + 1 && countTooLow())
+        damagedCount_ = (file_.size() - header_.headerLength) / header_.recordLength;
     if (header_.hasMemo()) {
         const QString memoPath = memoPathFor(path);
         if (!fs::isFile(memoPath)) {
@@ -104,6 +107,36 @@ void TableFile::close() {
     count_ = 0;
 }
 
+bool TableFile::countTooLow() {
+    const bool locked = exclusive_ || file_.lockWithin(LockLayout::kAppendLock, 1, RawFile::LockKind::Shared,
+                                                       LockLayout::kSectionWaitMs);
+    char c[4];
+    const bool read = file_.readAt(4, c, 4);
+    const qint64 size = file_.size();
+    if (locked && !exclusive_) file_.unlock(LockLayout::kAppendLock, 1);
+    if (!read || size < 0) return false;
+    // Read together, so an append in between cannot look like damage.
+    return (size - header_.headerLength) / header_.recordLength > qint64(bytes::le32(c)) + 1;
+}
+
+bool TableFile::checkWritable(QString* error) const {
+    if (readOnly_) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(" is open read-only");
+        return false;
+    }
+    if (damagedCount_ >= 0) {
+        if (error)
+            *error = tableWhere(path()) +
+                     QStringLiteral(
+                         ": the header counts %1 records, but the file holds %2; the table is "
+                         "damaged and nothing is written to it")
+                         .arg(count_)
+                         .arg(damagedCount_);
+        return false;
+    }
+    return true;
+}
+
 std::optional<qint64> TableFile::freshCount(QString* error) {
     if (exclusive_) return count_;
     dropWindow();
@@ -114,6 +147,9 @@ std::optional<qint64> TableFile::freshCount(QString* error) {
     }
     const qint64 n = bytes::le32(c);
     if (n == count_) return count_;
+    // Records are never removed while the table is shared: a count that went
+    // down is damage.
+    if (n < count_ && damagedCount_ < 0) damagedCount_ = count_;
     // A count the file cannot hold (damage after opening) is not believed.
     const qint64 fits = (file_.size() - header_.headerLength) / header_.recordLength;
     count_ = qBound<qint64>(0, n, qMax<qint64>(fits, 0));
@@ -202,10 +238,7 @@ bool TableFile::readRecords(qint64 first, qint64 n, char* out, QString* error) {
 }
 
 bool TableFile::writeRecord(qint64 recno, const char* data, QString* error) {
-    if (readOnly_) {
-        if (error) *error = tableWhere(path()) + QStringLiteral(" is open read-only");
-        return false;
-    }
+    if (!checkWritable(error)) return false;
     dropWindow();
     if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
         std::memcpy(window_.data() + (recno - windowFirst_) * header_.recordLength, data,
@@ -230,12 +263,9 @@ bool TableFile::writeRecord(qint64 recno, const char* data, QString* error) {
 }
 
 std::optional<qint64> TableFile::appendRecord(const char* data, QString* error) {
-    if (readOnly_) {
-        if (error) *error = tableWhere(path()) + QStringLiteral(" is open read-only");
-        return std::nullopt;
-    }
     const auto count = freshCount(error);
     if (!count) return std::nullopt;
+    if (!checkWritable(error)) return std::nullopt;
     if (*count + 1 > LockLayout::kMaxRecords) {
         if (error) *error = tableWhere(path()) + QStringLiteral(" is full");
         return std::nullopt;
@@ -253,7 +283,15 @@ std::optional<qint64> TableFile::appendRecord(const char* data, QString* error) 
         unwrittenTail_ = recno;
         return recno;
     }
-    if (!writeTail(recno, data, error)) return std::nullopt;
+    if (!lockRecord(recno)) {
+        if (error)
+            *error = tableWhere(path()) + QStringLiteral(": record %1 is locked by another user").arg(recno);
+        return std::nullopt;
+    }
+    if (!writeTail(recno, data, error)) {
+        unlockRecord(recno);
+        return std::nullopt;
+    }
     return recno;
 }
 
@@ -344,10 +382,16 @@ void TableFile::unlockAll() {
 }
 
 std::optional<QString> TableFile::readMemo(const FieldDef& field, const char* bytes, QString* error) {
-    const quint32 block = FieldCodec::decodeMemoBlock(field, bytes);
-    if (block == 0) return QString();
-    if (!memo_.isOpen()) return QString();
-    return memo_.readText(block, error);
+    const auto block = FieldCodec::memoBlock(field, bytes);
+    if (!block) {
+        if (error)
+            *error = tableWhere(path()) +
+                     QStringLiteral(": field %1 holds \"%2\", which is not a memo block number")
+                         .arg(field.name, QString::fromLatin1(bytes, field.length).trimmed());
+        return std::nullopt;
+    }
+    if (*block == 0 || !memo_.isOpen()) return QString();
+    return memo_.readText(*block, error);
 }
 
 bool TableFile::sync() {

@@ -49,6 +49,16 @@ class TableFile {
     // header (the same when exclusive).
     qint64 cachedCount() const { return count_; }
     std::optional<qint64> freshCount(QString* error);
+    // Exclusive use: the appended record not yet in the file (0 for none).
+    qint64 pendingAppend() const { return unwrittenTail_; }
+
+    // Whether the table may be written: not when it is open read-only, nor
+    // when its count is damaged. An interrupted append leaves at most one
+    // record beyond the count; more (or a count that went down while the
+    // table was shared) means the count cannot be trusted: the table reads
+    // what its count says, and an append or a write would overwrite or hide
+    // the records beyond it.
+    bool checkWritable(QString* error) const;
 
     qint64 recordOffset(qint64 recno) const {
         return qint64(header_.headerLength) + (recno - 1) * header_.recordLength;
@@ -67,8 +77,10 @@ class TableFile {
     bool writeRecord(qint64 recno, const char* data, QString* error);
     // Appends one record: the record (and the end marker) first, then the
     // count in the header, so a process killed in between leaves the table
-    // as it was. The caller holds the append section. Returns the new record
-    // number.
+    // as it was. The caller holds the append section. Shared, the new
+    // record is locked before it is written (no other opener can take its
+    // lock first): a lock held there fails the append. Returns the new
+    // record number.
     // Opened exclusively, the new record is only counted: it is written with
     // its values by the next writeRecord() of it.
     std::optional<qint64> appendRecord(const char* data, QString* error);
@@ -105,6 +117,9 @@ class TableFile {
   private:
     bool writeTail(qint64 recno, const char* data, QString* error);
     bool readShared(qint64 recno, char* out, QString* error);
+    // Whether the file holds more than one record beyond count_ (under the
+    // append section when shared, so no append is half-way).
+    bool countTooLow();
 
     RawFile file_;
     MemoFile memo_;
@@ -123,6 +138,7 @@ class TableFile {
     qint64 windowDeadline_ = 0;  // shared use: monotonic ms after which the window is dropped
     qint64 unwrittenTail_ = 0;   // exclusive use: appended record not yet in the file
     bool sectionExclusive_ = false;
+    qint64 damagedCount_ = -1;  // the file's records when its count is damaged
     QSet<qint64> locks_;
 };
 

@@ -142,6 +142,15 @@ std::optional<TableHeader> TableHeader::parse(const QByteArray& bytes, qint64 fi
         fail(error, file + QStringLiteral(": the table has no fields"));
         return std::nullopt;
     }
+    // A record is its delete mark and its fields: a field list that ends
+    // early (a terminator in place of a descriptor) would drop fields.
+    if (offset != h.recordLength) {
+        fail(error, file + QStringLiteral(": the fields fill only %1 of the record's %2 bytes (is the field "
+                                          "list cut short?)")
+                               .arg(offset)
+                               .arg(h.recordLength));
+        return std::nullopt;
+    }
     const qint64 needed = qint64(h.headerLength) + qint64(h.recordCount) * h.recordLength;
     if (needed > fileSize) {
         fail(error, file + QStringLiteral(": the header counts %1 records, but the file holds only %2")

@@ -35,9 +35,9 @@ struct TableHeader {
     int fieldIndex(const QString& name) const;
 
     // Parses the first `bytes` of a file of `fileSize` bytes. A truncated
-    // header, descriptors that overrun it, an unknown field type or a record
-    // count that the file cannot hold give std::nullopt and an error naming
-    // `fileName`.
+    // header, descriptors that overrun it, fields that do not fill the record,
+    // an unknown field type or a record count that the file cannot hold give
+    // std::nullopt and an error naming `fileName`.
     static std::optional<TableHeader> parse(const QByteArray& bytes, qint64 fileSize, const QString& fileName,
                                             QString* error);
 

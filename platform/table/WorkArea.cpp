@@ -15,13 +15,16 @@ namespace dbf {
 
 // Walks candidate records in the controlling order, one at a time, in either
 // direction. Index positions are kept as an entry (exact) or a gap before an
-// entry (pos) or at the physical end (invalid pos).
+// entry (pos) or at the physical end (invalid pos). Every step moves to a
+// greater entry (a smaller one backwards), so a walk never takes more steps
+// than the index has entries.
 struct WorkArea::Walker {
     WorkArea& a;
     const Order* o = nullptr;
     CdxFile* f = nullptr;
     CdxPos pos;
     bool exact = false;
+    bool missing = false;  // startCurrent(): the index holds no entry for the record
     qint64 rec = 0;
 
     explicit Walker(WorkArea& area) : a(area) {
@@ -51,19 +54,42 @@ struct WorkArea::Walker {
         pos = CdxPos();
         if (o->descending) f->first(o->tag, pos);
     }
-    // From the current record; false on an index error.
+    // The entry (key, r) or the gap where it would be.
+    bool find(const QByteArray& key, qint64 r) {
+        pos = CdxPos();
+        exact = false;
+        if (!f->lowerBound(o->tag, key.constData(), quint32(r), pos)) return !f->failed();
+        exact = f->recAt(pos) == quint32(r) && std::memcmp(f->keyAt(pos), key.constData(), key.size()) == 0;
+        return true;
+    }
+    // From the current record: where a walk or a seek left it while the
+    // index stays as it was; else at its entry as the index held it then
+    // (or the gap where that entry was, when another opener moved it); else
+    // at the entry of its key. False on an error, or (`missing`) when the
+    // index holds no entry for the record as the file has it.
     bool startCurrent() {
         if (!o) {
             rec = a.recno_;
             return true;
         }
-        const QByteArray key = a.orders_.keyOf(*o, a.record_.constData());
-        pos = CdxPos();
-        exact = false;
-        if (!f->lowerBound(o->tag, key.constData(), quint32(a.recno_), pos)) return !f->failed();
-        exact = f->recAt(pos) == quint32(a.recno_) &&
-                std::memcmp(f->keyAt(pos), key.constData(), key.size()) == 0;
-        return true;
+        const Place& p = a.place_;
+        if (p.order == a.order_ && p.rec == a.recno_) {
+            if (p.generation == f->generation()) {
+                pos = p.pos;
+                exact = true;
+                return true;
+            }
+            return find(p.key, p.rec);
+        }
+        if (!find(a.orders_.keyOf(*o, a.record_.constData()), a.recno_)) return false;
+        if (exact) return true;
+        // The buffer may be older than the index: the record as the file holds it now.
+        QByteArray now(a.record_.size(), ' ');
+        QString why;
+        if (!a.table_.readRecord(a.recno_, now.data(), &why)) return a.fail(why);
+        if (!find(a.orders_.keyOf(*o, now.constData()), a.recno_)) return false;
+        missing = !exact;
+        return exact;
     }
     bool step(bool forward) {
         if (!o) {
@@ -145,9 +171,9 @@ bool WorkArea::open(const QString& path, const QString& alias, bool exclusive, b
     return true;
 }
 
-void WorkArea::close() {
-    if (!table_.isOpen()) return;
-    flush();
+bool WorkArea::close() {
+    if (!table_.isOpen()) return true;
+    const bool written = flush();
     table_.unlockAll();
     orders_.clear();
     order_ = 0;
@@ -157,8 +183,12 @@ void WorkArea::close() {
     alias_.clear();
     record_.clear();
     original_.clear();
+    pendingMemos_.clear();
+    dirty_ = keysPending_ = false;
+    place_ = Place();
     eof_ = bof_ = true;
     recno_ = 1;
+    return written;
 }
 
 // ---------------------------------------------------------------- structure
@@ -206,6 +236,7 @@ void WorkArea::setEof() {
     original_ = record_;
     eof_ = true;
     dirty_ = keysPending_ = false;
+    place_ = Place();
 }
 
 bool WorkArea::passes() {
@@ -226,7 +257,10 @@ bool WorkArea::flush() {
         pendingMemos_.clear();
         return true;
     }
+    // A change that cannot be written stays in the buffer (and the record's
+    // lock with it) until it is written or reverted.
     QString why;
+    if (!table_.checkWritable(&why)) return fail(why);
     const bool indexed = !orders_.isEmpty();
     // Index and memo updates run inside the append section; a plain record
     // write needs none.
@@ -251,13 +285,33 @@ bool WorkArea::flush() {
     // Every index whose keys change is marked before the record is written,
     // so a stop anywhere from here on is repaired from the table.
     if (!orders_.beginChanges(changes)) return false;
-    bool ok = true;
-    if (dirty_ && !table_.writeRecord(recno_, record_.constData(), &why)) ok = fail(why);
-    if (ok) ok = orders_.apply(changes, recno_);
+    const bool appended = table_.pendingAppend() == recno_;
+    if (dirty_ && !table_.writeRecord(recno_, record_.constData(), &why)) {
+        orders_.commitChanges();  // nothing was changed
+        fail(why);
+        if (appended) setEof();  // exclusive use: the append did not happen
+        return false;
+    }
+    const bool ok = orders_.apply(changes, recno_);
     orders_.commitChanges();
+    // The current record moved in the controlling order with its key.
+    for (const IndexOrders::KeyChange& c : changes)
+        if (c.order == order_ - 1 && place_.order == order_ && place_.rec == recno_) place_.key = c.newKey;
     original_ = record_;
     dirty_ = keysPending_ = false;
     return ok;
+}
+
+bool WorkArea::flushRecord() {
+    return !isOpen() || flush();
+}
+
+void WorkArea::revert() {
+    if (!isOpen() || eof_) return;
+    record_ = original_;
+    pendingMemos_.clear();
+    // Exclusive use: an appended record is still to be written, blank.
+    dirty_ = table_.pendingAppend() == recno_;
 }
 
 bool WorkArea::writeMemos() {
@@ -294,9 +348,9 @@ qint64 WorkArea::recCount() {
 }
 
 bool WorkArea::goTo(qint64 recno) {
-    if (!isOpen()) return false;
-    flush();
+    if (!isOpen() || !flush()) return false;
     bof_ = false;
+    place_ = Place();
     if (!usable(recno)) {
         setEof();
         return false;
@@ -308,6 +362,36 @@ bool WorkArea::goTo(qint64 recno) {
     return true;
 }
 
+WorkArea::Visit WorkArea::visit(Walker& w) {
+    if (!usable(w.rec)) {
+        if (w.o)
+            fail(QStringLiteral("index file \"%1\", order %2: an entry points at record %3, which the table "
+                                "does not hold")
+                     .arg(w.f->path(), w.o->name)
+                     .arg(w.rec));
+        return Visit::Stop;
+    }
+    if (!loadRecord(w.rec)) return Visit::Stop;
+    if (w.o) {
+        // The entry must be the record's key: a stale index is never read as data.
+        const QByteArray key = orders_.keyOf(*w.o, record_.constData());
+        const char* stored = w.f->keyAt(w.pos);
+        if (!stored || std::memcmp(stored, key.constData(), key.size()) != 0) {
+            staleIndex(w, QStringLiteral("the entry for record %1 does not match the record").arg(w.rec));
+            return Visit::Stop;
+        }
+        place_ = {order_, w.rec, key, w.pos, w.f->generation()};
+    }
+    return passes() ? Visit::Pass : Visit::Skip;
+}
+
+void WorkArea::staleIndex(Walker& w, const QString& what) {
+    w.f->markForRebuild();
+    fail(QStringLiteral("index file \"%1\", order %2: %3; the index is out of date and is rebuilt by the "
+                        "next user who writes to the table")
+             .arg(w.f->path(), w.o->name, what));
+}
+
 bool WorkArea::goTop() {
     return goEnd(true);
 }
@@ -317,31 +401,25 @@ bool WorkArea::goBottom() {
 }
 
 bool WorkArea::goEnd(bool top) {
-    if (!isOpen()) return false;
-    flush();
+    if (!isOpen() || !flush()) return false;
     if (!beginIndexRead()) return false;
     Walker w(*this);
     if (top)
         w.startTop();
     else
         w.startBottom();
-    bool ok = false;
-    while (w.step(top)) {
-        if (usable(w.rec) && loadRecord(w.rec) && passes()) {
-            ok = true;
-            break;
-        }
-    }
+    Visit v = Visit::Skip;
+    while (v == Visit::Skip && w.step(top)) v = visit(w);
     if (w.failed()) fail(w.f->error());
     endIndexRead();
+    const bool ok = v == Visit::Pass;
     if (!ok) setEof();
     bof_ = !ok;
     return ok;
 }
 
 qint64 WorkArea::skip(qint64 n) {
-    if (!isOpen()) return 0;
-    flush();
+    if (!isOpen() || !flush()) return 0;
     if (n == 0) {
         if (!eof_) loadRecord(recno_);
         return 0;
@@ -353,19 +431,27 @@ qint64 WorkArea::skip(qint64 n) {
     if (eof_) {
         w.startBottom();
     } else if (!w.startCurrent()) {
-        fail(w.f->error());
+        if (w.failed())
+            fail(w.f->error());
+        else if (w.missing)
+            staleIndex(w, QStringLiteral("it holds no entry for record %1").arg(recno_));
         endIndexRead();
         return 0;
     }
     const qint64 start = recno_;
+    const Place startPlace = place_;
     const bool startedAtEof = eof_;
     const qint64 want = forward ? n : -n;
     qint64 moved = 0;
     qint64 lastGood = 0;
+    Place lastGoodPlace;
     while (moved < want && w.step(forward)) {
-        if (!usable(w.rec) || !loadRecord(w.rec) || !passes()) continue;
+        const Visit v = visit(w);
+        if (v == Visit::Stop) break;
+        if (v == Visit::Skip) continue;
         ++moved;
         lastGood = w.rec;
+        lastGoodPlace = place_;
     }
     if (w.failed()) fail(w.f->error());
     endIndexRead();
@@ -380,10 +466,13 @@ qint64 WorkArea::skip(qint64 n) {
             if (top == 0 || !loadRecord(top)) {
                 setEof();
                 bof_ = true;
+            } else {
+                place_ = lastGood ? lastGoodPlace : startPlace;
             }
         }
     } else if (recno_ != lastGood) {
         loadRecord(lastGood);
+        place_ = lastGoodPlace;
     }
     return forward ? moved : -moved;
 }
@@ -436,7 +525,7 @@ double WorkArea::relativePosition() {
 }
 
 bool WorkArea::goToRelative(double percent) {
-    if (!isOpen()) return false;
+    if (!isOpen() || !flush()) return false;
     const qint64 total = keyCount();
     if (total <= 0) {
         setEof();
@@ -448,17 +537,17 @@ bool WorkArea::goToRelative(double percent) {
     if (order_ == 0) {
         ok = goTo(target);
     } else {
-        flush();
         if (!beginIndexRead()) return false;
-        const Order& o = controlling();
-        CdxFile& f = orders_.file(o);
-        CdxPos pos;
-        const qint64 physical = o.descending ? total - target : target - 1;
-        ok = f.atOrdinal(o.tag, physical, pos);
-        const quint32 rec = ok ? f.recAt(pos) : 0;
-        if (f.failed()) fail(f.error());
+        Walker w(*this);
+        const qint64 physical = w.o->descending ? total - target : target - 1;
+        ok = w.f->atOrdinal(w.o->tag, physical, w.pos);
+        if (ok) {
+            w.exact = true;
+            w.rec = w.f->recAt(w.pos);
+            ok = visit(w) != Visit::Stop;
+        }
+        if (w.failed()) fail(w.f->error());
         endIndexRead();
-        ok = ok && usable(rec) && loadRecord(rec);
         if (!ok) setEof();
     }
     if (ok && !passes()) {
@@ -548,6 +637,7 @@ bool WorkArea::appendBlank() {
     if (!isOpen()) return failNet(QStringLiteral("no table is open"));
     if (table_.readOnly()) return failNet(QStringLiteral("table file \"%1\" is open read-only").arg(path()));
     QString why;
+    if (!table_.checkWritable(&why)) return fail(why);  // waiting cannot help
     TableSection section(table_, true, &why);
     if (!section.ok()) return failNet(why);
     if (!flush()) return failNet(error_);
@@ -558,18 +648,18 @@ bool WorkArea::appendBlank() {
     // values (written with the record).
     const bool indexNow = table_.shared() && !orders_.isEmpty();
     if (indexNow && (!orders_.refreshAll() || !orders_.beginChangeAll())) return failNet(error_);
+    // Shared, the new record is locked before it is written.
     const auto recno = table_.appendRecord(blank.constData(), &why);
     if (!recno) {
         if (indexNow) orders_.commitChanges();
-        return failNet(why);
+        return table_.checkWritable(nullptr) ? failNet(why) : fail(why);
     }
     if (indexNow) {
-        recno_ = *recno;
-        orders_.apply(orders_.blankKeys(blank.constData()),
-                      *recno);  // a failure leaves the mark for the repair
+        // A failure leaves the mark for the repair.
+        orders_.apply(orders_.blankKeys(blank.constData()), *recno);
         orders_.commitChanges();
     }
-    table_.lockRecord(*recno);
+    place_ = Place();
     record_ = blank;
     original_ = blank;
     recno_ = *recno;
@@ -621,7 +711,7 @@ bool WorkArea::pack() {
     if (!isOpen()) return fail(QStringLiteral("no table is open"));
     if (!table_.exclusive() || table_.readOnly())
         return fail(QStringLiteral("table file \"%1\": packing needs exclusive use").arg(path()));
-    flush();
+    if (!flush()) return false;
     const qint64 total = recCount();
     const int len = table_.header().recordLength;
     QByteArray kept;
@@ -671,15 +761,21 @@ bool WorkArea::rlock(qint64 recno) {
 bool WorkArea::unlock(qint64 recno) {
     if (!isOpen()) return false;
     if (recno == 0) recno = recno_;
-    if (recno == recno_) flush();
+    // Never released over a change that is not written.
+    if (recno == recno_ && !flush()) return false;
     table_.unlockRecord(recno);
     return true;
 }
 
-void WorkArea::unlockAll() {
-    if (!isOpen()) return;
-    flush();
-    table_.unlockAll();
+bool WorkArea::unlockAll() {
+    if (!isOpen()) return true;
+    if (flush()) {
+        table_.unlockAll();
+        return true;
+    }
+    for (qint64 r : table_.lockedRecords())
+        if (r != recno_) table_.unlockRecord(r);
+    return false;
 }
 
 // ---------------------------------------------------------------- locate, filter
@@ -743,7 +839,7 @@ void WorkArea::clearFilter() {
 
 bool WorkArea::attachIndex(const QString& path) {
     if (!isOpen()) return fail(QStringLiteral("no table is open"));
-    flush();
+    if (!flush()) return false;
     const QString real = fs::resolve(path);
     if (!fs::isFile(real)) return fail(QStringLiteral("index file \"%1\" does not exist").arg(path));
     const bool first = orders_.isEmpty();
@@ -752,10 +848,13 @@ bool WorkArea::attachIndex(const QString& path) {
     return true;
 }
 
-void WorkArea::closeIndexes() {
-    flush();
+bool WorkArea::closeIndexes() {
+    // A change not yet written keeps the indexes it must reach.
+    if (!flush()) return false;
     orders_.clear();
     order_ = 0;
+    place_ = Place();
+    return true;
 }
 
 bool WorkArea::createIndex(const QString& path, const QString& tagName, const QString& keyExpression,
@@ -763,7 +862,7 @@ bool WorkArea::createIndex(const QString& path, const QString& tagName, const QS
     if (!isOpen()) return fail(QStringLiteral("no table is open"));
     if (table_.readOnly())
         return fail(QStringLiteral("table file \"%1\" is open read-only").arg(this->path()));
-    flush();
+    if (!flush()) return false;
     const QString name = tagName.trimmed().toUpper();
     if (name.isEmpty() || name.size() > 10)
         return fail(QStringLiteral("tag name \"%1\" must have 1 to 10 characters").arg(tagName));
@@ -779,8 +878,9 @@ bool WorkArea::createIndex(const QString& path, const QString& tagName, const QS
 bool WorkArea::setOrder(int n) {
     if (n < 0 || n > orderCount())
         return fail(QStringLiteral("work area %1 has no order %2").arg(alias_).arg(n));
-    flush();
+    flush();  // a change that cannot be written stays, and reaches every order
     order_ = n;
+    place_ = Place();
     return true;
 }
 
@@ -810,7 +910,7 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
         fail(QStringLiteral("work area %1: seeking needs an index order").arg(alias_));
         return false;
     }
-    flush();
+    if (!flush()) return false;
     const Order& o = controlling();
     QString why;
     auto search = o.key.searchKey(key, &why);
@@ -825,8 +925,9 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     const bool tooLong = search->size() > o.key.length();
     if (tooLong) search->truncate(o.key.length());
     if (!beginIndexRead()) return false;
-    CdxFile& f = orders_.file(o);
-    CdxPos pos;
+    Walker w(*this);
+    CdxFile& f = *w.f;
+    CdxPos& pos = w.pos;
     bool have;
     if (!o.descending) {
         have = tooLong ? f.prefixUpperBound(o.tag, search->constData(), int(search->size()), pos)
@@ -842,16 +943,20 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
         }
     }
     bool match = have && !tooLong && std::memcmp(f.keyAt(pos), search->constData(), search->size()) == 0;
-    qint64 rec = have ? f.recAt(pos) : 0;
+    Visit v = Visit::Stop;
+    if (have && (match || softSeek)) {
+        w.exact = true;
+        w.rec = f.recAt(pos);
+        v = visit(w);
+    }
     if (f.failed()) fail(f.error());
     endIndexRead();
-    if (!have || (!match && !softSeek) || !usable(rec) || !loadRecord(rec)) {
+    bof_ = false;
+    if (v == Visit::Stop) {
         setEof();
-        bof_ = false;
         return false;
     }
-    bof_ = false;
-    if (!passes()) {
+    if (v == Visit::Skip) {
         skip(1);
         if (eof_) return false;
         const QByteArray k = orders_.keyOf(o, record_.constData());

@@ -8,9 +8,18 @@
 // Field positions are 1-based as in xBase (0 = no such field). Writes go to
 // the record buffer and reach the file (and every attached index) when the
 // record pointer moves, on unlock, commit and close, and at once for the
-// delete mark. Failures return false (or an empty value) and leave a message
-// in lastError(); failed appends, locks and opens also set the engine's
-// network-error flag.
+// delete mark. A change that cannot be written (another opener holds the
+// append section too long, a write error) is never lost behind a success: the
+// move or unlock fails and the change and the record's lock stay. Failures
+// return false (or an empty value) and leave a message in lastError(); failed
+// appends, locks and opens (and writes that waited for another opener in
+// vain) also set the engine's network-error flag.
+//
+// Walks in index order go on from their place in the index, and every entry
+// they reach is checked against its record (the record they read anyway): an
+// entry that does not match is reported as damage and marks the index for
+// rebuilding, so a stale index is never read as data and a walk never takes
+// more steps than the index has entries.
 
 #include <QByteArray>
 #include <QHash>
@@ -38,7 +47,9 @@ class WorkArea : public expr::FieldSource {
 
     // ---- opening (normally through Engine::use)
     bool open(const QString& path, const QString& alias, bool exclusive, bool readOnly, bool* busy = nullptr);
-    void close();
+    // Closes the table; false (the area closed all the same) when a change of
+    // the current record could not be written.
+    bool close();
     bool isOpen() const { return table_.isOpen(); }
 
     int number() const { return number_; }
@@ -99,11 +110,20 @@ class WorkArea : public expr::FieldSource {
     bool pack();
     // Writes the record buffer and flushes the files to disk.
     bool commit();
+    // Writes the changes of the current record (with their memos and index
+    // keys) now. False when they cannot be written: they stay in the buffer,
+    // with the record's lock, for another try or revert().
+    bool flushRecord();
+    // Forgets the current record's changes that are not written: it reads as
+    // it was last loaded or written.
+    void revert();
 
     // ---- locks
     bool rlock(qint64 recno = 0);  // 0 = the current record
+    // Releases a lock; the current record's after its changes are written
+    // (false, with the lock kept, when they cannot be).
     bool unlock(qint64 recno = 0);
-    void unlockAll();
+    bool unlockAll();
     bool isLocked(qint64 recno) const { return table_.isLocked(recno); }
     QList<qint64> lockedRecords() const { return table_.lockedRecords(); }
 
@@ -123,7 +143,9 @@ class WorkArea : public expr::FieldSource {
                      bool descending);
     // Attaches an existing index file; the first attached controls the order.
     bool attachIndex(const QString& path);
-    void closeIndexes();
+    // Detaches every index file (false, and nothing detached, while a change
+    // of the current record cannot be written).
+    bool closeIndexes();
     int orderCount() const { return orders_.count(); }
     int order() const { return order_; }
     bool setOrder(int n);  // 0 = natural order
@@ -150,6 +172,17 @@ class WorkArea : public expr::FieldSource {
   private:
     using Order = IndexOrders::Order;
     struct Walker;
+    // Where the current record stands in the controlling order, when a walk
+    // or a seek reached it there: its entry and its place in the index,
+    // valid while the index file's generation is the same.
+    struct Place {
+        int order = 0;  // 0: unknown
+        qint64 rec = 0;
+        QByteArray key;
+        CdxPos pos;
+        quint64 generation = 0;
+    };
+    enum class Visit { Pass, Skip, Stop };
 
     bool fail(const QString& message);
     bool failNet(const QString& message);
@@ -162,6 +195,11 @@ class WorkArea : public expr::FieldSource {
     bool usable(qint64 rec);
     // goTop() and goBottom(): the first record that passes the filter from one end.
     bool goEnd(bool top);
+    // Loads the walker's record and checks its entry against it: Pass, Skip
+    // (the filter refuses it) or Stop (damage or a read error, reported).
+    Visit visit(Walker& w);
+    // Reports an index that does not match its table and marks it for rebuilding.
+    void staleIndex(Walker& w, const QString& what);
     QString memoText(const FieldDef& f, const char* bytes) const;
     const Order& controlling() const { return orders_.at(order_ - 1); }
     // The controlling order's file up to date, under the table's shared
@@ -175,6 +213,7 @@ class WorkArea : public expr::FieldSource {
     TableFile table_;
     IndexOrders orders_;
     int order_ = 0;
+    Place place_;
 
     qint64 recno_ = 1;
     bool eof_ = true;

@@ -8,6 +8,7 @@
 
 #include "TableTestSupport.h"
 #include "common/QtPrinters.h"
+#include "platform/table/CdxNode.h"
 #include "platform/table/RawFile.h"
 
 using namespace dbf;
@@ -74,6 +75,8 @@ TEST_F(Damage, MalformedTableHeadersAreReportedAndTheFileIsLeftAlone) {
         {"count", [](QByteArray b) { return b.replace(4, 4, le32(1000)); }, "counts 1000 records"},
         {"partial", [](QByteArray b) { return b.left(97 + 2 * 16 + 5); }, "counts 3 records"},
         {"hugecount", [](QByteArray b) { return b.replace(4, 4, le32(0xFFFFFFFF)); }, "counts"},
+        // The field list ends early: the fields no longer fill the record.
+        {"cutshort", [](QByteArray b) { return b.replace(64, 1, QByteArray(1, 0x0D)); }, "fill only 11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,14 +145,20 @@ TEST_F(Damage, MemoProblemsNameTheMemoFile) {
 
     struct Case {
         QByteArray pointer;
+        const char* file;
         const char* message;
-    } cases[] = {{"    999999", "outside the file"}, {"         1", "outside the file"}};
+    } cases[] = {{"    999999", "m.fpt", "outside the file"},
+                 {"         1", "m.fpt", "outside the file"},
+                 {"   garbage", "m.dbf", "not a memo block number"},
+                 {"        -3", "m.dbf", "not a memo block number"},
+                 {"    12 345", "m.dbf", "not a memo block number"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.pointer.constData());
         patch(file, field, c.pointer);
         a = engine.use(file);
         ASSERT_TRUE(a);
         EXPECT_EQ(a->value("NOTE").toText(), QString());
-        EXPECT_TRUE(a->lastError().contains("m.fpt")) << a->lastError();
+        EXPECT_TRUE(a->lastError().contains(QLatin1String(c.file))) << a->lastError();
         EXPECT_TRUE(a->lastError().contains(QLatin1String(c.message))) << a->lastError();
         engine.closeAll();
     }
@@ -180,12 +189,33 @@ TEST_F(Damage, BrokenIndexTreesEndInAnErrorNotALoop) {
     const quint32 root = quint8(good[1536]) | (quint8(good[1537]) << 8) | (quint8(good[1538]) << 16);
     ASSERT_GT(root, 2560u);  // several leaves below an interior root
 
+    // Entry i of a leaf page with another record number (its counts kept).
+    const auto withRecord = [&](quint32 page, int i, quint32 rec) {
+        const char* p = good.constData() + page;
+        const int recBits = quint8(p[20]), bytes = quint8(p[23]);
+        quint64 v = 0;
+        for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | quint8(p[24 + i * bytes + b]);
+        v = (v & ~((1ULL << recBits) - 1)) | rec;
+        QByteArray out(bytes, '\0');
+        for (int b = 0; b < bytes; ++b) out[b] = char((v >> (8 * b)) & 0xFF);
+        return out;
+    };
+    const int entryBytes = quint8(good[3072 + 23]);
+    const quint32 pastTable = (1u << quint8(good[3072 + 20])) - 1;
+    ASSERT_GT(pastTable, 3000u);
+
     struct Case {
         const char* name;
         qint64 offset;
         QByteArray bytes;
         bool failsOnAttach;
     } cases[] = {
+        {"empty leaf", 3072 + 2, QByteArray(2, '\0'), false},
+        {"leaf count -1", 3072 + 2, QByteArray(2, '\xFF'), false},
+        {"record number 0", 3072 + 24 + 3 * entryBytes, withRecord(3072, 3, 0), false},
+        {"record past the table", 3072 + 24 + 3 * entryBytes, withRecord(3072, 3, pastTable), false},
+        {"right link cut", 3072 + 8, le32(0xFFFFFFFF), false},
+        {"left link cut", 3584 + 4, le32(0xFFFFFFFF), false},
         {"root outside", 1536, le32(0x7FFFFE00), true},
         {"tag list outside", 0, le32(0x00100000), true},
         {"child is its parent", root + 12 + 10 + 4, be32(root), true},
@@ -203,15 +233,123 @@ TEST_F(Damage, BrokenIndexTreesEndInAnErrorNotALoop) {
         ASSERT_TRUE(a);
         const bool attached = a->attachIndex(path("big.cdx"));
         EXPECT_EQ(attached, !c.failsOnAttach);
-        if (attached) {
-            qint64 steps = 0;
-            for (a->goTop(); !a->eof() && steps < 10000; a->skip(1)) ++steps;
-            EXPECT_LT(steps, 3000);
-            for (a->goBottom(); !a->bof() && steps < 20000; a->skip(-1)) ++steps;
-            EXPECT_LT(steps, 10000);
-        }
-        EXPECT_TRUE(a->lastError().contains("big.cdx")) << a->lastError();
+        if (!attached) EXPECT_TRUE(a->lastError().contains("big.cdx")) << a->lastError();
         engine.closeAll();
-        EXPECT_EQ(readFile(path("big.cdx")), damaged);
+        // Each direction on its own: it ends early, and says why.
+        for (const bool forward : {true, false}) {
+            if (!attached) break;
+            SCOPED_TRACE(forward ? "forward" : "backward");
+            a = engine.use(file);
+            ASSERT_TRUE(a->attachIndex(path("big.cdx")));
+            qint64 steps = 0;
+            if (forward)
+                for (a->goTop(); !a->eof() && steps < 10000; a->skip(1)) ++steps;
+            else
+                for (a->goBottom(); !a->bof() && steps < 10000; a->skip(-1)) ++steps;
+            EXPECT_LT(steps, 3000);
+            EXPECT_TRUE(a->lastError().contains("big.cdx")) << a->lastError();
+            engine.closeAll();
+        }
+        EXPECT_TRUE(readFile(path("big.cdx")) == damaged);
     }
+}
+
+// Another program changed a key field without the index (or an index byte
+// went bad): an entry no longer agrees with its record. A walk in index order
+// stops there with an error naming the index, in no more steps than the
+// index has entries, and marks the index so that the next user who may write
+// rebuilds it.
+TEST_F(Damage, AnEntryThatDisagreesWithItsRecordEndsTheWalkAndMarksTheIndex) {
+    const struct {
+        const char* name;
+        qint64 record;
+        char key;
+        QList<qint64> rebuiltOrder;
+    } cases[] = {
+        {"moved back (the walk looped)", 3, 'A', {1, 3, 2, 4, 5}},
+        {"moved forward (the walk skipped)", 2, 'Z', {1, 3, 4, 5, 2}},
+    };
+    const QString file = path("t.dbf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(engine.createTable(file, {{"K", 'C', 1}}));
+        WorkArea* a = engine.use(file);
+        for (const char* k : {"A", "B", "C", "D", "E"}) {
+            ASSERT_TRUE(a->appendBlank());
+            ASSERT_TRUE(a->putValue("K", QString::fromLatin1(k)));
+        }
+        ASSERT_TRUE(a->createIndex(path("t.cdx"), "K", "K", false));
+        engine.closeAll();
+        patch(file, 32 + 32 + 1 + (c.record - 1) * 2 + 1, QByteArray(1, c.key));
+
+        a = engine.use(file);
+        ASSERT_TRUE(a->attachIndex(path("t.cdx")));
+        qint64 steps = 0;
+        for (a->goTop(); !a->eof() && steps < 100; a->skip(1)) ++steps;
+        EXPECT_LE(steps, 5);
+        EXPECT_TRUE(a->lastError().contains("t.cdx")) << a->lastError();
+        EXPECT_TRUE(a->lastError().contains(QStringLiteral("record %1").arg(c.record))) << a->lastError();
+        EXPECT_EQ(readFile(path("t.cdx")).mid(16, 4), QByteArray::fromHex("4e434847"));
+
+        EXPECT_EQ(recordsInOrder(*a), c.rebuiltOrder);  // rebuilt before this walk
+        QString problem;
+        EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+        engine.closeAll();
+    }
+}
+
+// An interrupted append leaves at most one record beyond the header's count;
+// more is damage (another program's count, a bad byte). Such a table reads
+// what its count says, but nothing is written to it: an append would
+// overwrite the records the count leaves out and hide the rest from others.
+TEST_F(Damage, ACountTooLowByMoreThanOneRecordIsReadButNotWritten) {
+    const QString file = path("low.dbf");
+    ASSERT_TRUE(engine.createTable(file, {{"NAME", 'C', 10}, {"N", 'N', 5}}));
+    WorkArea* a = engine.use(file, {.exclusive = true});
+    for (int i = 0; i < 1500; ++i) {
+        ASSERT_TRUE(a->appendBlank());
+        ASSERT_TRUE(a->putValue("N", i + 1));
+    }
+    engine.closeAll();
+    const QByteArray good = readFile(file);
+    const struct {
+        quint32 count;
+        bool exclusive;
+    } cases[] = {{0, false}, {0, true}, {1400, false}, {1498, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("count %1%2").arg(c.count).arg(c.exclusive ? ", exclusive" : ""));
+        ASSERT_TRUE(writeFile(file, good));
+        patch(file, 4, le32(c.count));
+        const QByteArray damaged = readFile(file);
+        a = engine.use(file, {.exclusive = c.exclusive});
+        ASSERT_TRUE(a) << engine.lastError();
+        EXPECT_EQ(a->recCount(), c.count);
+        EXPECT_EQ(a->goBottom(), c.count > 0);
+        EXPECT_FALSE(a->appendBlank());
+        EXPECT_TRUE(a->lastError().contains("low.dbf")) << a->lastError();
+        if (c.count > 0) {
+            ASSERT_TRUE(a->goTo(5));
+            ASSERT_TRUE(a->rlock());
+            ASSERT_TRUE(a->putValue("NAME", QStringLiteral("нов")));
+            EXPECT_FALSE(a->unlock());
+            EXPECT_TRUE(a->lastError().contains("low.dbf")) << a->lastError();
+        }
+        engine.closeAll();
+        EXPECT_TRUE(readFile(file) == damaged);
+    }
+}
+
+// A page without keys has nothing to decode, but impossible bit widths still
+// mark it as damaged (and are never shifted by).
+TEST(CdxPage, AnImpossibleLeafLayoutIsDamageEvenWithoutKeys) {
+    char page[kCdxPage] = {};
+    page[0] = 3;  // a root leaf without keys
+    page[20] = page[21] = page[22] = char(0xFF);
+    page[23] = 8;
+    QString why;
+    EXPECT_FALSE(CdxCodec::decode(page, 10, ' ', &why));
+    EXPECT_TRUE(why.contains("impossible leaf layout")) << why;
+    // An empty root leaf without any layout is an empty order.
+    std::memset(page + 20, 0, 4);
+    EXPECT_TRUE(CdxCodec::decode(page, 10, ' ', &why)) << why;
 }

@@ -71,7 +71,7 @@ TEST_F(MultiProcess, ExclusiveUseAndTheAppendLockOfAnotherProcess) {
     ASSERT_EQ(other.ask("holdappend " + path("t.dbf")), "ok");
     EXPECT_FALSE(a->appendBlank());
     EXPECT_TRUE(engine.netErr());
-    ASSERT_EQ(other.ask("releaseappend"), "ok");
+    ASSERT_EQ(other.ask("release"), "ok");
     EXPECT_TRUE(a->appendBlank());
     EXPECT_FALSE(engine.netErr());
     EXPECT_EQ(a->recCount(), 4);
@@ -201,6 +201,7 @@ TEST_F(MultiProcess, AnIndexLeftHalfChangedIsRebuiltByTheNextWriter) {
     WorkArea* a = engine.use(path("t.dbf"));
     ASSERT_TRUE(a->attachIndex(path("k.cdx")));
     EXPECT_TRUE(a->goTop()) << a->lastError();
+    EXPECT_EQ(a->lastError(), QString());  // repaired: nothing is wrong any more
     EXPECT_EQ(a->keyCount(), 8);
     QString problem;
     EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
@@ -271,4 +272,109 @@ TEST_F(MultiProcess, AForwardWalkReadsTheFileAgainAfterALockAJumpAndAPause) {
     qint64 n = 0;
     for (reader->goTop(); !reader->eof(); reader->skip(1)) ++n;
     EXPECT_EQ(n, 50);
+}
+
+// While another opener holds the append section (an index rebuild, another
+// append) a write with indexes cannot be made. It fails, and the change and
+// the record's lock stay: no unlock releases the record over it, no move
+// forgets it, and a close that loses it says so.
+TEST_F(MultiProcess, AWriteThatCannotBeMadeKeepsItsChangeAndItsLock) {
+    makeTable(3);
+    HelperProcess other(QStringLiteral(TABLE_HELPER));
+    ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
+    WorkArea* a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+    ASSERT_TRUE(a->goTo(2));
+    ASSERT_TRUE(a->rlock());
+    ASSERT_TRUE(a->putValue("K", QStringLiteral("NEW")));
+
+    ASSERT_EQ(other.ask("holdappend " + path("t.dbf")), "ok");
+    EXPECT_FALSE(a->unlock());
+    EXPECT_TRUE(engine.netErr());
+    EXPECT_TRUE(other.ask("lock 2").startsWith("fail"));  // still this opener's
+    EXPECT_FALSE(a->goTo(1));
+    EXPECT_EQ(a->recNo(), 2);
+    EXPECT_EQ(a->value("K").toText().trimmed(), QStringLiteral("NEW"));
+    ASSERT_EQ(other.ask("release"), "ok");
+
+    EXPECT_TRUE(a->unlock()) << a->lastError();
+    EXPECT_EQ(other.ask("lock 2"), "ok");
+    EXPECT_EQ(other.ask("unlock 2"), "ok");
+    EXPECT_EQ(recordsInOrder(*a), (QList<qint64>{2, 1, 3}));
+    QString problem;
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+
+    ASSERT_TRUE(a->goTo(3) && a->rlock() && a->putValue("K", QStringLiteral("LOST")));
+    ASSERT_EQ(other.ask("holdappend " + path("t.dbf")), "ok");
+    EXPECT_FALSE(engine.closeArea(a->number()));
+    EXPECT_TRUE(engine.lastError().contains("t.dbf")) << engine.lastError();
+    ASSERT_EQ(other.ask("release"), "ok");
+    const QJsonArray records = dbfread(path("t.dbf"))["records"].toArray();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[1].toObject()["values"].toObject()["K"].toString(), QStringLiteral("NEW"));
+    EXPECT_EQ(records[2].toObject()["values"].toObject()["K"].toString(), QStringLiteral("R2"));
+}
+
+// Exclusive use keeps changed index pages back until commit or close, so a
+// crash in between leaves the index behind its table. The index is marked
+// from its first change, as a shared writer's is, and the next opener who
+// may write rebuilds it. An exclusive opener honours a shared writer's mark.
+TEST_F(MultiProcess, ExclusiveUseMarksTheIndexesItChangesAndHonoursMarks) {
+    makeTable(5);
+    {
+        HelperProcess other(QStringLiteral(TABLE_HELPER));
+        ASSERT_EQ(other.ask("open " + path("t.dbf") + " exclusive"), "ok");
+        ASSERT_EQ(other.ask("attach " + path("k.cdx")), "ok");
+        ASSERT_EQ(other.ask("append 20 X"), "ok");
+        other.kill();
+    }
+    WorkArea* a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+    ASSERT_EQ(a->recCount(), 25);
+    EXPECT_EQ(a->keyCount(), 25);
+    QString problem;
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    engine.closeAll();
+
+    // Three records appended without the index, which is then marked as a
+    // stopped shared writer leaves it.
+    makeTable(5);
+    a = engine.use(path("t.dbf"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(a->appendBlank());
+    engine.closeAll();
+    {
+        QFile f(path("k.cdx"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(16));
+        ASSERT_EQ(f.write(QByteArray::fromHex("4e434847")), 4);
+    }
+    a = engine.use(path("t.dbf"), {.exclusive = true});
+    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+    EXPECT_EQ(a->keyCount(), 8);
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    engine.closeAll();
+    EXPECT_EQ(perlCdx(path("k.cdx"), "K", "char").records.size(), 8);
+    EXPECT_EQ(readFile(path("k.cdx")).mid(16, 4), QByteArray(4, '\0'));  // closed cleanly: no mark
+}
+
+// The record an append makes is locked before it is written, so the append
+// returns with its record locked or fails: another opener that locks the
+// newest record at once can never take it first.
+TEST_F(MultiProcess, AnAppendReturnsWithItsRecordLockedOrFails) {
+    makeTable(3);
+    HelperProcess other(QStringLiteral(TABLE_HELPER));
+    WorkArea* a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+    ASSERT_EQ(other.ask("holdrecord " + path("t.dbf") + " 4"), "ok");
+    EXPECT_FALSE(a->appendBlank());
+    EXPECT_TRUE(engine.netErr());
+    EXPECT_TRUE(a->lastError().contains("record 4")) << a->lastError();
+    EXPECT_EQ(a->recCount(), 3);
+    QString problem;
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+
+    ASSERT_EQ(other.ask("release"), "ok");
+    ASSERT_TRUE(a->appendBlank()) << a->lastError();
+    EXPECT_EQ(a->recNo(), 4);
+    ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
+    EXPECT_TRUE(other.ask("lock 4").startsWith("fail"));
 }

@@ -7,7 +7,8 @@
 //   lock <record>      unlock <record>       close
 //   append <count> <prefix>    appends records K = prefix + number, N = number
 //   appendloop <prefix>        appends until killed, "committed <n>" after each
-//   holdappend <path>  releaseappend          the append lock, held by hand
+//   holdappend <path>  holdrecord <path> <record>   the append lock or a
+//                      record's lock byte, held by hand; release lets go
 //   quit
 
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
             engine.closeAll();
             area = nullptr;
             reply("ok");
-        } else if (!area && c != "holdappend" && c != "releaseappend") {
+        } else if (!area && c != "holdappend" && c != "holdrecord" && c != "release") {
             reply("fail no table");
         } else if (c == "attach" && cmd.size() == 2) {
             reply(area->attachIndex(cmd[1]) ? QStringLiteral("ok") : "fail " + area->lastError());
@@ -94,7 +95,12 @@ int main(int argc, char** argv) {
             const bool ok = handLock.open(cmd[1], RawFile::Mode::ReadWrite) &&
                             handLock.tryLock(LockLayout::kAppendLock, 1, RawFile::LockKind::Exclusive);
             reply(ok ? QStringLiteral("ok") : QStringLiteral("fail cannot lock"));
-        } else if (c == "releaseappend") {
+        } else if (c == "holdrecord" && cmd.size() == 3) {
+            const bool ok = handLock.open(cmd[1], RawFile::Mode::ReadWrite) &&
+                            handLock.tryLock(LockLayout::recordLock(cmd[2].toLongLong()), 1,
+                                             RawFile::LockKind::Exclusive);
+            reply(ok ? QStringLiteral("ok") : QStringLiteral("fail cannot lock"));
+        } else if (c == "release") {
             handLock.close();
             reply("ok");
         } else {

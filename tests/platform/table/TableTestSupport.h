@@ -84,10 +84,12 @@ inline QString charKeyHex(const QByteArray& cp1251) {
     return QString::fromLatin1(k.toHex());
 }
 
-// Records of a work area in its controlling order (all of them).
+// Records of a work area in its controlling order (all of them). A walk that
+// does not end shows as one record more than the table holds.
 inline QList<qint64> recordsInOrder(dbf::WorkArea& a) {
     QList<qint64> out;
-    for (a.goTop(); !a.eof(); a.skip(1)) out.append(a.recNo());
+    const qint64 most = a.recCount() + 1;
+    for (a.goTop(); !a.eof() && out.size() < most; a.skip(1)) out.append(a.recNo());
     return out;
 }
 
