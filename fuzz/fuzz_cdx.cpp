@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the index reader as a .cdx file attached to a fixed
 // table (fields K C10, N N5, D D8): walking it both ways, seeking, counting,
 // and keeping it current through an append, a key change and a delete mark.
-// A damaged file must end in an error, never in a crash or a hang.
+// A damaged file must end in an error, never in a crash or a hang, and a walk
+// must end within the number of records.
 
 #include <unistd.h>
 #include <QByteArray>
@@ -60,11 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (a->lastError().isEmpty()) abort();
         return 0;
     }
+    // A walk visits each record at most once, whatever the index holds.
+    const qint64 records = a->recCount();
     for (int o = 1; o <= a->orderCount(); ++o) {
         a->setOrder(o);
-        int steps = 0;
-        for (a->goTop(); !a->eof() && steps < 500; a->skip(1)) ++steps;
-        for (a->goBottom(); !a->bof() && steps < 1000; a->skip(-1)) ++steps;
+        qint64 steps = 0;
+        for (a->goTop(); !a->eof(); a->skip(1))
+            if (++steps > records) abort();
+        steps = 0;
+        for (a->goBottom(); !a->bof(); a->skip(-1))
+            if (++steps > records) abort();
         (void)a->keyCount();
         a->goTo(5);
         (void)a->keyNo();

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the table reader as a .dbf file: opening it, walking
 // it both ways, reading every field, and appending, writing, marking and
 // recalling a record. A damaged file must end in an error, never in a crash,
-// a hang or a read past the end.
+// a hang, a walk longer than the table or a read past the end.
 
 #include <unistd.h>
 #include <QByteArray>
@@ -43,9 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (engine.lastError().isEmpty()) abort();  // a refusal always says why
         return 0;
     }
-    int steps = 0;
-    for (a->goTop(); !a->eof() && steps < 2000; a->skip(1), ++steps) readAll(a);
-    for (a->goBottom(); !a->bof() && steps < 4000; a->skip(-1), ++steps) readAll(a);
+    // A walk visits each record once.
+    const qint64 records = a->recCount();
+    qint64 steps = 0;
+    for (a->goTop(); !a->eof(); a->skip(1)) {
+        if (++steps > records) abort();
+        readAll(a);
+    }
+    steps = 0;
+    for (a->goBottom(); !a->bof(); a->skip(-1)) {
+        if (++steps > records) abort();
+        readAll(a);
+    }
     (void)a->relativePosition();
     a->goToRelative(50);
     a->goTo(a->recCount());

@@ -64,7 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (engine.lastError().isEmpty()) abort();
         return 0;
     }
-    for (a->goTop(); !a->eof(); a->skip(1)) (void)a->value(2);
+    qint64 steps = 0;
+    for (a->goTop(); !a->eof(); a->skip(1)) {
+        if (++steps > 4) abort();  // a walk visits each of the four records once
+        (void)a->value(2);
+    }
     if (a->goTo(2) && a->rlock()) {
         a->putValue(2, QStringLiteral("нов текст за бележката"));
         a->unlock();
