@@ -102,6 +102,8 @@ std::optional<QString> importRows(DatabaseEngine& engine, const QString& firmDir
             target->rlock();
             target->putValue(plan.targetName, Value(name));
             target->putValue(plan.targetNumber, Value(number));
+            // A row that cannot be written ends the import (closing says so).
+            if (!target->flushRecord()) break;
         }
     }
     if (!alias.isEmpty()) engine.Close(alias);

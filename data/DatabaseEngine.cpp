@@ -84,7 +84,10 @@ void DatabaseEngine::Destroy() {
         const int number = tables_.areaNumber(r.alias);
         if (!number) continue;
         tables_.select(number);
-        if (dbf::WorkArea* area = tables_.current()) area->commit();
+        if (dbf::WorkArea* area = tables_.current()) {
+            writeOrDrop(area);
+            area->commit();
+        }
         tables_.closeArea(number);
     }
     Areas.clear();
@@ -150,10 +153,20 @@ QString DatabaseEngine::UseConf(const QString& cDbfName, bool exclusive, bool re
         tables_.setNetErr(true);
         return QString();
     }
+    // An index file that is missing is left out silently. One that exists is
+    // attached, waiting (as for a lock) while another workstation holds the
+    // table to change or rebuild an index; when it cannot be attached the
+    // table does not open, since writing it without that index would leave
+    // the index behind the table.
+    for (const QString& index : indexPaths) {
+        if (fs::isFile(index) && !retry([&] { return area->attachIndex(index); })) {
+            openProblem_ = TableProblem{openFailure(tables_, index, true), index};
+            tables_.closeArea(area->number());
+            tables_.setNetErr(true);
+            return QString();
+        }
+    }
     openProblem_.reset();
-    // An index file that is missing (or cannot be read) is left out silently.
-    for (const QString& path : indexPaths)
-        if (fs::isFile(path)) area->attachIndex(path);
     area->goTop();
     Areas.append({name + QStringLiteral(".dbf"), area->alias()});
     return area->alias();
@@ -188,8 +201,9 @@ bool DatabaseEngine::Close(const QString& cAlias) {
     const int number = tables_.areaNumber(cAlias);
     if (!number) return false;
     tables_.select(number);
+    const bool written = writeOrDrop(tables_.area(number));
     tables_.closeArea(number);
-    return true;
+    return written;
 }
 
 // ---- record operations
@@ -198,11 +212,25 @@ template <class Try>
 bool DatabaseEngine::retry(Try attempt) {
     double count = 30;
     for (;;) {
-        if (attempt()) return true;
+        tables_.setNetErr(false);
+        if (attempt()) {
+            // What the failed attempts left is no error any more.
+            if (count < 30) tables_.setLastError(QString());
+            return true;
+        }
+        // Waiting helps only where another user is in the way.
         count -= 0.5;
-        if (count <= 0) return false;
+        if (count <= 0 || !tables_.netErr()) return false;
         ui().retryWait(retryMs_);
     }
+}
+
+bool DatabaseEngine::writeOrDrop(dbf::WorkArea* area) {
+    if (!area || !area->isOpen() || retry([&] { return area->flushRecord(); })) return true;
+    const TableFailure why = tables_.netErr() ? TableFailure::InUse : TableFailure::CannotWrite;
+    busyMessage(tableFailureText(why, area->path()) + QStringLiteral("#Промяната не е записана."));
+    area->revert();
+    return false;
 }
 
 bool DatabaseEngine::AppBlank() {
@@ -226,8 +254,12 @@ bool DatabaseEngine::RLock() {
 }
 
 bool DatabaseEngine::UnLock() {
-    if (dbf::WorkArea* area = tables_.current(); area && area->isOpen()) area->unlock(area->recNo());
-    return true;
+    dbf::WorkArea* area = tables_.current();
+    if (!area || !area->isOpen()) return true;
+    // The lock goes only once the change is written, or given up and said so.
+    const bool written = writeOrDrop(area);
+    area->unlock(area->recNo());
+    return written;
 }
 
 void DatabaseEngine::busyMessage(const QString& text) {
@@ -270,7 +302,7 @@ bool DatabaseEngine::Replace(const QString& field, const vars::Value& value, boo
             }
         }
     }
-    if (append || lock) UnLock();
+    if ((append || lock) && !UnLock()) written = false;
     restore();
     return written;
 }

@@ -14,7 +14,12 @@
 // Record writes (Replace, Delete, Recall) lock the current record first. A
 // lock or an append that fails is tried again after a wait (half a second by
 // default; SetRetryInterval) until 60 attempts have failed; then the write is
-// given up with a message and a false result, and nothing is written.
+// given up with a message and a false result, and nothing is written. So is
+// writing a change that another workstation keeps from the file for a while
+// (it holds the table to append or to rebuild an index): UnLock, Close and
+// Destroy try again, and when the change still cannot be written they say so
+// and drop it; the record's lock is released only after that. A failure that
+// waiting cannot mend (a write error, a damaged table) is not tried again.
 //
 // The engine reaches the application through AppContext and shows its windows
 // through DataStoreUi; the application gives it both (tests give doubles).
@@ -64,7 +69,9 @@ class DatabaseEngine {
     // network-error flag set) when it cannot be opened.
     QString Use(const QString& path, bool exclusive = false, bool readOnly = false);
     // Opens a registered table with its existing index files; "" when the name
-    // is not registered, or (network-error flag set) when the table cannot be opened.
+    // is not registered, or (network-error flag set) when the table or one of
+    // its existing index files cannot be opened (an index held by another
+    // workstation is waited for as a lock is).
     QString UseConf(const QString& cDbfName, bool exclusive = false, bool readOnly = false);
     // The table that the last Use or UseConf could not open (a registry, or
     // the table itself) and why; nothing after an open that worked or a name
@@ -72,13 +79,14 @@ class DatabaseEngine {
     const std::optional<TableProblem>& lastOpenProblem() const { return openProblem_; }
     // The table registry's row of a logical name (empty members when there is none).
     DbfFileProperties GetFileProperties(const QString& cDbfName);
-    // Ends one registration of the alias; true when its work area was closed.
+    // Ends one registration of the alias; true when its work area was closed
+    // (false, after a message, when a change could not be written before).
     bool Close(const QString& cAlias);
 
     // Writes a value into a field of the current record of the selected work
     // area, under a record lock (or into a newly appended record). False, after
-    // a message, when the lock or the append could not be had; false when the
-    // field cannot take the value.
+    // a message, when the lock or the append could not be had or the change
+    // could not be written; false when the field cannot take the value.
     bool Replace(const QString& field, const vars::Value& value, bool append = false, bool lock = true);
     // Set / clear the delete mark of the current record under a lock; give
     // whether the record is marked (Delete) or free of the mark (Recall) afterwards.
@@ -88,7 +96,9 @@ class DatabaseEngine {
     bool AppBlank();
     // Locks the current record, keeping the locks already held.
     bool RLock();
-    // Releases the lock of the current record; always true.
+    // Writes the current record's change and releases its lock. False, after
+    // a message, when the change could not be written (it is dropped, and the
+    // lock released).
     bool UnLock();
     // Whether any table opened through the engine is still open.
     bool IsUsedArea() const { return !Areas.isEmpty(); }
@@ -142,6 +152,9 @@ class DatabaseEngine {
     bool treatAll(bool pack);
     bool setMark(bool deleted);
     void busyMessage(const QString& text);
+    // Writes the area's pending change, trying again while another user is
+    // in the way; when it cannot, says so and drops the change.
+    bool writeOrDrop(dbf::WorkArea* area);
 
     dbf::Engine& tables_;
     QList<Registration> Areas;

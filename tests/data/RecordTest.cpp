@@ -2,6 +2,7 @@
 // FUPDAT and give-up, AppBlank, RLock, UnLock, Delete and Recall.
 
 #include "DataTestSupport.h"
+#include "data/TableFailure.h"
 #include "platform/table/RawFile.h"
 
 using namespace datatest;
@@ -269,4 +270,55 @@ TEST_F(Records, DeleteOfARecordLockedElsewhereLeavesTheMark) {
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].title, QStringLiteral("Внимание!"));
     EXPECT_EQ(ui.waits, DatabaseEngine::kMaxAttempts - 1);
+}
+
+// A write that cannot be made (another workstation holds the table's short
+// section, as during an index rebuild) is tried again like a lock. When it
+// never can be, the user is told, the change is dropped and the record is
+// free again; a close that cannot write says so too.
+TEST_F(Records, AWriteThatCannotBeMadeIsRetriedAndThenReported) {
+    const QString file = fs::resolve(path);
+    bool busy = true;
+    dbf::ScopedIoFault fault(
+        [&](dbf::IoOp op, const QString& p) { return busy && op == dbf::IoOp::Lock && p == file; });
+    area->goTo(2);
+    busy = false;
+    ASSERT_TRUE(engine.RLock());  // the record's lock is not what fails
+    busy = true;
+    ui.onWait = [&] {
+        if (ui.waits == 3) busy = false;
+    };
+    EXPECT_TRUE(engine.Replace(QStringLiteral("NOTE"), vars::Value(QStringLiteral("бележка"))));
+    EXPECT_EQ(ui.waits, 3);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(area->lockedRecords().isEmpty());
+
+    ui.waits = 0;
+    ui.onWait = nullptr;
+    busy = false;
+    ASSERT_TRUE(engine.RLock());
+    busy = true;
+    EXPECT_FALSE(engine.Replace(QStringLiteral("NOTE"), vars::Value(QStringLiteral("друга"))));
+    busy = false;
+    EXPECT_EQ(ui.waits, DatabaseEngine::kMaxAttempts - 1);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Внимание!"));
+    EXPECT_EQ(ui.messages[0].text,
+              tableFailureText(TableFailure::InUse, path) + QStringLiteral("#Промяната не е записана."));
+    EXPECT_TRUE(area->lockedRecords().isEmpty());
+    EXPECT_EQ(area->value(QStringLiteral("NOTE")).toText(), QStringLiteral("бележка"));
+
+    // Written into the buffer without a lock, then closed while it cannot be written.
+    ASSERT_TRUE(
+        engine.Replace(QStringLiteral("EGN"), vars::Value(QStringLiteral("1111111111")), false, false));
+    {
+        dbf::ScopedIoFault write(
+            [&](dbf::IoOp op, const QString& p) { return op == dbf::IoOp::Write && p == file; });
+        EXPECT_FALSE(engine.Close(QStringLiteral("PEOPLE")));
+    }
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[1].text, tableFailureText(TableFailure::CannotWrite, path) +
+                                       QStringLiteral("#Промяната не е записана."));
+    EXPECT_FALSE(engine.IsUsedArea());
+    EXPECT_EQ(dbfreadRows(path, {"EGN", "NOTE"})[1], (QStringList{"8002020020", "бележка"}));
 }

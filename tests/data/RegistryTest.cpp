@@ -4,6 +4,9 @@
 #include "DataTestSupport.h"
 #include "data/DataCommands.h"
 #include "data/DbfFileProperties.h"
+#include "data/TableFailure.h"
+#include "platform/table/LockLayout.h"
+#include "platform/table/RawFile.h"
 
 using namespace datatest;
 
@@ -101,6 +104,36 @@ TEST_F(Registry, MissingIndexFilesAreLeftOutSilently) {
     ASSERT_EQ(current()->orderCount(), 2);
     EXPECT_EQ(current()->orderName(1), QStringLiteral("CONTRACT1"));
     EXPECT_EQ(current()->orderName(2), QStringLiteral("CONTRACT3"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// An index file that exists but cannot be attached is never left out (the
+// table would be written without it): while another workstation holds the
+// table's short section, as during a rebuild, UseConf waits for it; a file
+// that cannot be read fails the open.
+TEST_F(Registry, AnIndexThatCannotBeAttachedIsWaitedForOrFailsTheOpen) {
+    dbf::RawFile rebuilder;  // another workstation's section, held by hand
+    ASSERT_TRUE(rebuilder.open(firm + QStringLiteral("contractor.dbf"), dbf::RawFile::Mode::ReadWrite));
+    ASSERT_TRUE(rebuilder.tryLock(dbf::LockLayout::kAppendLock, 1, dbf::RawFile::LockKind::Exclusive));
+    ui.onWait = [&] { rebuilder.close(); };
+    ASSERT_EQ(engine.UseConf(QStringLiteral("CONTRACTOR")), QStringLiteral("CONTRACTOR"));
+    EXPECT_EQ(ui.waits, 1);
+    EXPECT_EQ(current()->orderCount(), 3);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(engine.Close(QStringLiteral("CONTRACTOR")));
+
+    QFile junk(firm + QStringLiteral("contractor2.cdx"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    tables().setNetErr(false);
+    EXPECT_EQ(engine.UseConf(QStringLiteral("CONTRACTOR")), QString());
+    EXPECT_TRUE(tables().netErr());
+    ASSERT_TRUE(engine.lastOpenProblem());
+    EXPECT_EQ(engine.lastOpenProblem()->failure, TableFailure::Damaged);
+    EXPECT_TRUE(engine.lastOpenProblem()->path.endsWith(QStringLiteral("contractor2.cdx")));
+    EXPECT_FALSE(engine.IsUsedArea());
+    EXPECT_TRUE(tables().usedAreas().isEmpty());
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
