@@ -52,9 +52,10 @@
 // - Under exclusive use nobody else can change the files: records and memos
 //   are read ahead in windows, a new record reaches the file when its values
 //   are written, and changed index pages and the memo header are written back
-//   in batches (at the latest on commit and close). A crash under exclusive
-//   use may leave an index behind its table (rebuild it); the table itself
-//   keeps the append order below.
+//   in batches (at the latest on commit and close). An index is marked from
+//   its first change until its pages are written, so a crash under exclusive
+//   use leaves it marked and the next opener who may write rebuilds it; the
+//   table itself keeps the append order below.
 //
 // Appends and crashes
 // - An append writes the record and the end marker first and the record count
@@ -69,7 +70,14 @@
 //   append lock is free. Every index that a section changes is marked
 //   (CdxFile) before the table or the index is written and unmarked when the
 //   change is complete; the next writer that finds a mark left by a stopped
-//   process rebuilds that index from the table before using it.
+//   process (or set by a reader that found an entry not matching its record)
+//   rebuilds that index from the table before using it, whether it uses the
+//   table shared or exclusively.
+// - More than one record beyond the header's count is not a trace of an
+//   append of ours either: such a table opens and reads what its count says,
+//   but nothing is written to it (an append would overwrite the records
+//   beyond the count). Shared, the new record is locked before it is
+//   written, so an append returns with its record locked or fails.
 //
 // Failures are values: false / empty results with lastError() naming the file;
 // malformed files are reported, never read past their end.
