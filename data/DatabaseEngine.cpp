@@ -1,5 +1,7 @@
 #include "data/DatabaseEngine.h"
 
+#include <QElapsedTimer>
+
 #include "data/AppContext.h"
 #include "data/DataStoreUi.h"
 #include "data/DbfFileProperties.h"
@@ -210,9 +212,17 @@ bool DatabaseEngine::Close(const QString& cAlias) {
 
 template <class Try>
 bool DatabaseEngine::retry(Try attempt) {
+    // A count of 30 loses 0.5 for every failed attempt: 60 attempts half a
+    // second apart take half a minute. An attempt that fails after waiting for
+    // another opener's short section (up to 1.5 s: an append, an index being
+    // attached) uses up the count for its own time as well, so a table held
+    // elsewhere is given up after about the same time as a locked record; it
+    // is always tried a second time after one wait.
     double count = 30;
-    for (;;) {
+    for (int attempts = 1;; ++attempts) {
         tables_.setNetErr(false);
+        QElapsedTimer took;
+        took.start();
         if (attempt()) {
             // What the failed attempts left is no error any more.
             if (count < 30) tables_.setLastError(QString());
@@ -220,7 +230,9 @@ bool DatabaseEngine::retry(Try attempt) {
         }
         // Waiting helps only where another user is in the way.
         count -= 0.5;
-        if (count <= 0 || !tables_.netErr()) return false;
+        if (const qint64 ms = took.elapsed(); ms >= kLongAttemptMs)
+            count -= 0.5 * double(ms) / qMax(1, retryMs_);
+        if ((count <= 0 && attempts > 1) || !tables_.netErr()) return false;
         ui().retryWait(retryMs_);
     }
 }

@@ -13,13 +13,16 @@
 //
 // Record writes (Replace, Delete, Recall) lock the current record first. A
 // lock or an append that fails is tried again after a wait (half a second by
-// default; SetRetryInterval) until 60 attempts have failed; then the write is
-// given up with a message and a false result, and nothing is written. So is
-// writing a change that another workstation keeps from the file for a while
-// (it holds the table to append or to rebuild an index): UnLock, Close and
-// Destroy try again, and when the change still cannot be written they say so
-// and drop it; the record's lock is released only after that. A failure that
-// waiting cannot mend (a write error, a damaged table) is not tried again.
+// default; SetRetryInterval) until 60 attempts have failed, or sooner when the
+// attempts themselves waited for another opener (an append, an index being
+// attached): such an attempt counts its own wait against the same budget; then
+// the write is given up with a message and a false result, and nothing is
+// written. So is writing a change that another
+// workstation keeps from the file for a while (it holds the table to append or
+// to rebuild an index): UnLock, Close and Destroy try again, and when the
+// change still cannot be written they say so and drop it; the record's lock is
+// released only after that. A failure that waiting cannot mend (a write error,
+// a damaged table) is not tried again.
 //
 // The engine reaches the application through AppContext and shows its windows
 // through DataStoreUi; the application gives it both (tests give doubles).
@@ -143,8 +146,12 @@ class DatabaseEngine {
     // Pause after each table of a reindex, in milliseconds.
     void SetReindexPause(int milliseconds) { pauseMs_ = milliseconds; }
 
-    // The retry budget: a count of 30 loses 0.5 per failed attempt.
+    // The retry budget: a count of 30 loses 0.5 per failed attempt, and an
+    // attempt that itself took kLongAttemptMs or more (it waited for another
+    // opener) also loses 0.5 for every retry interval it took; a second
+    // attempt is always made.
     static constexpr int kMaxAttempts = 60;
+    static constexpr int kLongAttemptMs = 1000;
 
   private:
     template <class Try>

@@ -44,3 +44,25 @@ TEST_F(TwoProcesses, ReplaceGivesUpOnALockedContractorAndWritesOnceItIsFree) {
     EXPECT_EQ(dbfreadRows(firm + QStringLiteral("contractor.dbf"), {"CONTR_ID"}),
               (QList<QStringList>{{"1234567890123"}, {"831642181"}}));
 }
+
+TEST_F(TwoProcesses, AnAppendHeldElsewhereIsGivenUpWithinTheRetryBudget) {
+    ASSERT_TRUE(GENERATEDBF(firm));
+    ASSERT_EQ(engine.UseConf(QStringLiteral("CONTRACTOR")), QStringLiteral("CONTRACTOR"));
+    HelperProcess other(QStringLiteral(DATA_LOCK_HELPER), {program, firm, QStringLiteral("CONTRACTOR")});
+    ASSERT_EQ(other.line(), QStringLiteral("ok"));
+    ASSERT_EQ(other.ask(QStringLiteral("appendlock")), QStringLiteral("ok"));
+
+    // Every failed append first waits for the other opener's section; those
+    // waits count against the budget of 60 intervals (here 60 x 100 ms), so the
+    // append is given up after a few attempts, not after 60 of them.
+    engine.SetRetryInterval(100);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(engine.AppBlank());
+    EXPECT_LT(ui.waits, 10);
+    EXPECT_LT(took.elapsed(), 20000);
+    EXPECT_EQ(dbfreadRows(firm + QStringLiteral("contractor.dbf"), {"CONTR_NAME"}), QList<QStringList>{});
+
+    ASSERT_EQ(other.ask(QStringLiteral("appendunlock")), QStringLiteral("ok"));
+    EXPECT_TRUE(engine.AppBlank());
+}
