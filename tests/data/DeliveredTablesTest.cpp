@@ -1,5 +1,5 @@
-// The shipped configuration tables (made at build time from their text
-// sources): header bytes and every row as python3-dbfread reads them; and the
+// The shipped configuration tables and the document-field table (made at
+// build time from their text sources): header bytes and every row as python3-dbfread reads them; and the
 // maker's refusal of sources that would not give exactly their data.
 
 #include "DataTestSupport.h"
@@ -30,6 +30,7 @@ TEST(DeliveredTables, HeaderBytesAreExactlyTheShippedOnes) {
         {"dconf.dbf", 9, 161, 181, 3},
         {"index.dbf", 11, 161, 221, 0},
         {"Menus.DBF", 29, 257, 150, 0xC9},
+        {"docnom.dbf", 112, 257, 85, 0xC9},
     };
     for (const HeaderFacts& f : facts) {
         SCOPED_TRACE(f.file);
@@ -147,6 +148,198 @@ TEST(DeliveredTables, MenuTableRowsInFileOrder) {
     EXPECT_EQ(b.mid(pnvb + 4, 3), QByteArray("   "));
     EXPECT_EQ(b.mid(pnvb + 1 + 3 + 3 + 3 + 50 + 25 + 60, 5), QByteArray("     "));
     EXPECT_EQ(b.mid(257 + 1, 3), QByteArray("  0"));
+}
+
+namespace {
+
+// One field group of the document-field table as its documentation lists it:
+// the rows it takes (in the table's order of rows) and its fields in row order,
+// the key field first; a field "" is a row that only adds a picker column.
+struct Group {
+    const char* number;
+    const char* type;
+    const char* table;
+    QList<int> rows;
+    QList<QStringList> fields;  // {field, column, title, validator}
+};
+
+QList<int> span(int from, int to) {
+    QList<int> r;
+    for (int i = from; i <= to; ++i) r << i;
+    return r;
+}
+
+QList<QStringList> bankFields(bool town, bool ours, const char* ibanCheck) {
+    QList<QStringList> f = {{"ДО БАНКА", "BANK_NAME", "Банка", ""},
+                            {"КЛОН", "BANK_BRNCH", "Клон", ""},
+                            {"АДРЕС", "BANK_ADDRS", "Адрес", ""}};
+    if (town) f << QStringList{"МЯСТО", "BANK_TOWN", "Град", ""};
+    if (ours) {
+        f << QStringList{"IBAN_OUR", "BANK_IBAN", "IBAN", "ValidIBAN"}
+          << QStringList{"BIC_OUR", "BANK_BIC", "BIC", ""};
+    } else {
+        f << QStringList{"IBAN", "BANK_IBAN", "IBAN", ibanCheck};
+        if (town) f << QStringList{"ПРИ БАНКА", "BANK_NAME", "Банка", ""};
+    }
+    f << QStringList{"ВИД ВАЛУТА", "BANK_CURR", "Вал", ""};
+    return f;
+}
+
+const QList<QStringList> kCurrency = {{"ВИД ВАЛУТА", "CURR_CODE", "Код", ""},
+                                      {"", "CURR_NAME", "Валута", ""}};
+
+QList<Group> documentFieldGroups() {
+    QList<Group> g = {
+        {"1", "vb", "BANK", span(1, 4) + span(104, 106), bankFields(true, false, "ValidIBAN")},
+        {"2",
+         "vb",
+         "CONTRACTOR",
+         span(5, 7),
+         {{"ИМЕ", "CONTR_NAME", "Име", ""},
+          {"IBAN", "CONTR_IBAN", "IBAN", "ValidIBAN"},
+          {"ПРИ БАНКА", "CONTR_BANK", "Банка", ""}}},
+        {"3", "vb", "CURRENCY", span(8, 9), kCurrency},
+        {"4",
+         "vb",
+         "PEOPLE",
+         span(10, 12),
+         {{"ВНОСИТЕЛ", "PPL_NAME", "Упълномощено лице", ""},
+          {"", "PPL_EGN", "ЕГН", "ValidEGN"},
+          {"", "PPL_EGN2", "ЛНЧ", ""}}},
+        {"5", "vb", "REASON", {13}, {{"ОСНОВАНИЕ", "REASON_TXT", "Основание за внасяне", ""}}},
+        {"6", "nr", "BANK", span(14, 17) + span(102, 103) + QList<int>{107},
+         bankFields(true, false, "ValidIBAN")},
+        {"8", "nr", "CURRENCY", span(18, 19), kCurrency},
+        {"9",
+         "nr",
+         "PEOPLE",
+         span(20, 22),
+         {{"ЛИЦЕ", "PPL_NAME", "Упълномощено лице", ""},
+          {"ЛК", "PPL_IDCARD", "Док. за самоличност", ""},
+          {"ЕГН", "PPL_EGN", "ЕГН", "ValidEGN"}}},
+        {"10", "sdd", "BANK", span(23, 25) + QList<int>{27, 112}, bankFields(false, false, "")},
+        {"11", "sdd", "CONTRACTOR", {26}, {{"ИМЕ", "CONTR_NAME", "Име", ""}}},
+        {"12", "sdd", "CURRENCY", span(28, 29), kCurrency},
+        {"13", "pnvb", "BANK", span(30, 32) + span(40, 41) + QList<int>{108}, bankFields(false, true, "")},
+        {"14",
+         "pnvb",
+         "BUDGET",
+         span(33, 35) + QList<int>{39},
+         {{"ИМЕ", "BUDG_NAME", "Име", ""},
+          {"IBAN", "BUDG_IBAN", "IBAN", "ValidIBAN"},
+          {"BIC ПОЛ", "BUDG_BIC", "BIC", ""},
+          {"ПРИ БАНКА", "BUDG_BANK", "Банка", ""}}},
+        {"15", "pnvb", "CURRENCY", span(36, 37), kCurrency},
+        {"16", "pnvb", "REASON", {38}, {{"ОСНОВАНИЕ", "REASON_TXT", "Основание за плащане", ""}}},
+        {"100",
+         "pnvb",
+         "PAYMENT",
+         span(42, 43),
+         {{"ВИД_ПЛАЩ1", "PAY_CODE", "Код", ""}, {"ОСНОВАНИЕ", "PAY_TEXT", "Текст", ""}}},
+        {"17", "pnkp", "BANK", span(44, 46) + span(52, 53) + QList<int>{109}, bankFields(false, true, "")},
+        {"18",
+         "pnkp",
+         "CONTRACTOR",
+         span(47, 50),
+         {{"ИМЕ", "CONTR_NAME", "Име", ""},
+          {"IBAN", "CONTR_IBAN", "IBAN", "ValidIBAN"},
+          {"ПРИ БАНКА", "CONTR_BANK", "Банка", ""},
+          {"BIC ПОЛ", "CONTR_BIC", "BIC", ""}}},
+        {"19", "pnkp", "REASON", {51}, {{"ОСНОВАНИЕ", "REASON_TXT", "Основание за плащане", ""}}},
+        {"20", "pnkp", "CURRENCY", span(54, 55), kCurrency},
+        {"21", "pndd", "BANK", span(56, 58) + span(63, 64) + QList<int>{111}, bankFields(false, true, "")},
+        {"22",
+         "pndd",
+         "BUDGET",
+         span(59, 62),
+         {{"ИМЕ", "BUDG_NAME", "Име", ""},
+          {"IBAN", "BUDG_IBAN", "IBAN", "ValidIBAN"},
+          {"ПРИ БАНКА", "BUDG_BANK", "Банка", ""},
+          {"BIC ПОЛ", "BUDG_BIC", "BIC", ""}}},
+        {"23", "pndd", "CURRENCY", span(65, 66), kCurrency},
+        {"24",
+         "pndd",
+         "PAYMENT",
+         span(67, 68),
+         {{"ОСН2", "PAY_CODE", "Вид плащане", ""}, {"ОСН3", "PAY_TEXT", "Текст", ""}}},
+        {"25", "pnvbm", "BANK", span(69, 71) + span(78, 79) + QList<int>{110}, bankFields(false, true, "")},
+        {"26",
+         "pnvbm",
+         "BUDGET",
+         span(72, 75),
+         {{"ИМЕ", "BUDG_NAME", "Име", ""},
+          {"IBAN", "BUDG_IBAN", "IBAN", "ValidIBAN"},
+          {"ПРИ БАНКА", "BUDG_BANK", "Банка", ""},
+          {"BIC ПОЛ", "BUDG_BIC", "BIC", ""}}},
+        {"27", "pnvbm", "CURRENCY", span(76, 77), kCurrency},
+        {"36",
+         "pnvb",
+         "TDOC",
+         span(92, 93),
+         {{"ВИД*", "TDOC_CODE", "Вид", ""}, {"", "TDOC_NAME", "Документ", ""}}},
+    };
+    // The four lines of the multi-line order.
+    for (int line = 1; line <= 4; ++line) {
+        const QString n = QString::number(line);
+        g.append({nullptr,
+                  "pnvbm",
+                  "PAYMENT",
+                  span(78 + 2 * line, 79 + 2 * line),
+                  {{"ВИД_ПЛАЩ" + n, "PAY_CODE", "Код", ""}, {"ОСН" + n, "PAY_TEXT", "Текст", ""}}});
+        g.append({nullptr,
+                  "pnvbm",
+                  "REASON",
+                  {87 + line},
+                  {{"ОСН" + n, "REASON_TXT", "Основание за плащане", ""}}});
+        g.append({nullptr,
+                  "pnvbm",
+                  "TDOC",
+                  span(92 + 2 * line, 93 + 2 * line),
+                  {{"ВИД_ДК*" + n, "TDOC_CODE", "Вид", ""}, {"", "TDOC_NAME", "Документ", ""}}});
+    }
+    return g;
+}
+
+// The group number of a line group: payment 28-31, reason 32-35, document kind 37-40.
+QString lineGroupNumber(const Group& g) {
+    const int line = g.fields.first().first().right(1).toInt();
+    if (QLatin1String(g.table) == u"PAYMENT") return QString::number(27 + line);
+    if (QLatin1String(g.table) == u"REASON") return QString::number(31 + line);
+    return QString::number(36 + line);
+}
+
+}  // namespace
+
+TEST(DeliveredTables, DocumentFieldTableRowsAndGroups) {
+    const QString path = stagedDbf() + QStringLiteral("/docnom.dbf");
+    EXPECT_EQ(dbfread(path)[QStringLiteral("fields")].toArray(),
+              QJsonDocument::fromJson(R"([["DN_DFILE","C",10,0],["DN_DFIELD","C",10,0],["DN_NFILE","C",10,0],
+                                          ["DN_NFIELD","C",10,0],["DN_FTITLE","C",20,0],["DN_VALID","C",20,0],
+                                          ["DN_GROUP","C",4,0]])")
+                  .array());
+    QList<QStringList> expected(112);
+    QSet<QString> numbers;
+    for (const Group& g : documentFieldGroups()) {
+        const QString number = g.number ? QLatin1String(g.number) : lineGroupNumber(g);
+        numbers.insert(number);
+        ASSERT_EQ(g.rows.size(), g.fields.size()) << number.toStdString();
+        for (qsizetype i = 0; i < g.rows.size(); ++i) {
+            const QStringList& f = g.fields[i];
+            QStringList& row = expected[g.rows[i] - 1];
+            ASSERT_TRUE(row.isEmpty()) << "row " << g.rows[i] << " twice";
+            row = {QLatin1String(g.type),
+                   f[0],
+                   QLatin1String(g.table),
+                   f[1],
+                   f[2],
+                   f[3],
+                   number + (i == 0 ? QStringLiteral("*") : QString())};
+        }
+    }
+    EXPECT_EQ(numbers.size(), 40);
+    EXPECT_EQ(dbfreadRows(path, {"DN_DFILE", "DN_DFIELD", "DN_NFILE", "DN_NFIELD", "DN_FTITLE", "DN_VALID",
+                                 "DN_GROUP"}),
+              expected);
 }
 
 TEST(DeliveredTables, SourcesThatWouldNotGiveTheirDataExactlyAreRefused) {
