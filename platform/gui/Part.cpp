@@ -222,6 +222,10 @@ bool Part::hasInputFocus() const {
     return widget_ && widget_->hasFocus();
 }
 
+QSize Part::preferredSize() const {
+    return widget_ ? widget_->sizeHint() : QSize();
+}
+
 void Part::toFront() {
     if (widget_) widget_->raise();
 }

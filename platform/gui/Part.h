@@ -97,6 +97,9 @@ class Part : public QObject {
     QSize currentSize() const;
     void setPos(const QPointF& pos);
     void setSize(const QSizeF& size);
+    // The size the created control needs to show its content in full (its
+    // caption in its font); an empty size before create().
+    QSize preferredSize() const;
     void setPosAndSize(const QPointF& pos, const QSizeF& size);
     // Height of the area the part stands in (the parent's area, or the screen).
     int parentAreaHeight() const;

@@ -1,9 +1,11 @@
 #include "platform/gui/PresParams.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/PrimitivePainter.h"
 
 namespace xb {
 
@@ -89,6 +91,12 @@ QString compoundFontName(const QFont& font) {
     if (font.bold()) name += QStringLiteral(" Bold");
     if (font.italic()) name += QStringLiteral(" Italic");
     return name;
+}
+
+QFont screenFont(const gfx::Font& font) {
+    gfx::DeviceMapping screen;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) screen.dpiY = s->logicalDotsPerInchY();
+    return gfx::PrimitivePainter::deviceFont(font, screen);
 }
 
 }  // namespace xb

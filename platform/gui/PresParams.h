@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/gfx/Font.h"
 #include "platform/vars/Value.h"
 
 namespace xb {
@@ -64,5 +65,9 @@ QColor qColorOf(int color);
 QFont fontFromCompoundName(const QString& name);
 // The compound name of a font.
 QString compoundFontName(const QFont& font);
+// The Qt font of a graphics-layer font for a window on the screen: a height is
+// the character cell (ascent + descent) in screen pixels, as the renderer
+// draws the same font on a page of one unit per pixel.
+QFont screenFont(const gfx::Font& font);
 
 }  // namespace xb
