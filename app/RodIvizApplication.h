@@ -64,7 +64,8 @@ class RodIvizApplication : public AppWindows, public AppContext {
     vars::Value GetValue(const QString& name) const override;
 
     // ---- status line: a pane given is replaced, one left out stays.
-    void SetStatus(const std::optional<QString>& left, const std::optional<QString>& right = std::nullopt);
+    void SetStatus(const std::optional<QString>& left,
+                   const std::optional<QString>& right = std::nullopt) override;
 
     // ---- firm choice: the modal dialog over FIRMS.DBF; true when a firm and a
     // year were confirmed (then "%FIRM_DIR%", "Firm" and "Year" are set, the
@@ -72,8 +73,8 @@ class RodIvizApplication : public AppWindows, public AppContext {
     bool ChoiceFirm();
 
     // ---- window queue
-    void AddWindow(xb::Part* oWindow);
-    void RemoveWindow(xb::Part* oWindow);
+    void AddWindow(xb::Part* oWindow) override;
+    void RemoveWindow(xb::Part* oWindow) override;
     bool CheckWindow(xb::Part* oWindow) const;
     void DisableWindows() override;
     void EnableWindows() override;
@@ -82,7 +83,7 @@ class RodIvizApplication : public AppWindows, public AppContext {
     void Controller(int nKey);
 
     // Saves "config.xpf" (N_*) and, with a firm folder, its "firm.xpf" (F_*).
-    void SaveGlobalVariables();
+    void SaveGlobalVariables() override;
 
     // The main window (for the toolkit and, as the owner of its messages, for
     // the data store).

@@ -42,6 +42,11 @@ class FakeApp : public AppWindows {
         ++enables;
         for (xb::Dialog* d : queue) d->enable();
     }
+    void AddWindow(xb::Part*) override {}
+    void RemoveWindow(xb::Part*) override {}
+    vars::Value GetValue(const QString&) const override { return vars::Value(); }
+    void SetStatus(const std::optional<QString>&, const std::optional<QString>&) override {}
+    void SaveGlobalVariables() override {}
 };
 
 }  // namespace uitest
