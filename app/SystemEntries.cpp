@@ -8,6 +8,7 @@
 #include "app/FirmEditor.h"
 #include "app/RodIvizApplication.h"
 #include "data/DataCommands.h"
+#include "editor/DocumentCommands.h"
 #include "editor/EditorFunctions.h"
 #include "platform/expr/Registry.h"
 #include "templates/GenerateRed.h"
@@ -15,16 +16,17 @@
 
 namespace {
 
-// Commands of the document editor (VB ... PNVBM), the journal and the
-// nomenclature window (OpenDoc, NomEdit) and the settings dialog (Setup).
+// Commands of the journal and the nomenclature window (OpenDoc, NomEdit) and
+// the settings dialog (Setup).
 struct Pending {
     const char* name;
     int minArgs;
     int maxArgs;
 };
 const Pending kPending[] = {
-    {"VB", 0, 0},   {"NR", 0, 0},    {"PNKP", 0, 0},    {"PNDD", 0, 0},    {"SDD", 0, 0},
-    {"PNVB", 0, 0}, {"PNVBM", 0, 0}, {"OpenDoc", 0, 0}, {"NomEdit", 1, 1}, {"Setup", 0, 0},
+    {"OpenDoc", 0, 0},
+    {"NomEdit", 1, 1},
+    {"Setup", 0, 0},
 };
 
 void registerPendingCommands(expr::Registry& registry) {
@@ -84,6 +86,7 @@ void registerSystemEntries(expr::Registry& registry) {
     registerDataFunctions(registry);
     registerTemplateFunctions(registry);
     registerEditorFunctions(registry);
+    registerDocumentCommands(registry);
     registerApplicationEntries(registry);
 }
 

@@ -189,6 +189,40 @@ def icon_206():  # the etched L-shaped connector of a sub-option
     return c
 
 
+def icon_10():  # load from a table: an opening folder with an arrow
+    c = Canvas(20, 20)
+    c.rect(2, 6, 8, 7, fill=YELLOW, outline=BROWN)
+    c.rect(2, 7, 15, 17, fill=YELLOW, outline=BROWN)
+    for i in range(6):  # the lid, opened towards the viewer
+        c.line(4 + i, 10 + i // 2, 18 - i // 3, 10 + i // 2, (255, 224, 120))
+    c.line(4, 10, 18, 10, BROWN)
+    c.line(18, 10, 15, 17, BROWN)
+    c.line(14, 1, 14, 7, GREEN)  # the arrow out of the folder
+    c.line(12, 3, 14, 1, GREEN)
+    c.line(16, 3, 14, 1, GREEN)
+    c.line(15, 1, 15, 7, GREEN)
+    return c
+
+
+def icon_20():  # store into a table: a diskette
+    c = Canvas(20, 20)
+    c.rect(2, 2, 17, 17, fill=NAVY, outline=(0, 0, 64))
+    c.rect(5, 2, 14, 8, fill=WHITE, outline=GREY)
+    c.rect(11, 3, 12, 6, fill=NAVY)
+    c.rect(5, 11, 14, 17, fill=LIGHT, outline=GREY)
+    for y in (13, 15):
+        c.line(6, y, 13, y, GREY)
+    return c
+
+
+def framed(draw):  # the picture under the mouse: the same with a thin frame
+    def picture():
+        c = draw()
+        c.rect(0, 0, c.w - 1, c.h - 1, outline=NAVY)
+        return c
+    return picture
+
+
 def app_icon(size):
     c = Canvas(size, size)
     s = size / 32
@@ -206,6 +240,7 @@ PICTURES = {
     10099: icon_10099, 10100: icon_10100, 10101: icon_10101, 10102: icon_10102, 10104: icon_10104,
     10201: icon_10201, 201: icon_201, 202: icon_202, 203: icon_203, 204: icon_204, 206: icon_206,
     110: lambda: app_icon(32), 111: lambda: app_icon(16),
+    10: icon_10, 11: framed(icon_10), 20: icon_20, 21: framed(icon_20),
 }
 
 if __name__ == "__main__":

@@ -1,0 +1,176 @@
+#pragma once
+// DocumentEditor: the editing window of one payment document. Each open
+// document has a window of its own; any number may be open at once, and they
+// are modeless. A window is opened from one of the seven menu commands (a new
+// document of a type: DocumentCommands.h) or by the identifier of a stored
+// document (the journal).
+//
+// The window shows the template of the type ("red\" + type code + ".red") drawn
+// to scale by the report renderer, an entry field over every field element of
+// the template (the field icons of a nomenclature field at its right end), the
+// buttons "Печат", "Запис", "Изход" and the check box "Преглед преди печат".
+//
+// Window hierarchy (an entry field or icon reaches the editor four parents up):
+//   the dialog, and in its drawing area:
+//     ScrollCanvas, and in it DrawArea, and in that the entry fields and icons;
+//     four frame bars around ScrollCanvas; Scroller; the three buttons; the
+//     check box.
+//
+// Calling order: construction, Create(), Run() (which lays the entry fields),
+// the user's events, Destroy() (the close box, Esc, "Изход", or the
+// application's end). Closing never asks: values not saved with "Запис" are
+// lost. The object releases itself after Destroy.
+//
+// Values live in the entry fields; saving (and printing) first take every
+// entry field's value into its EditFields entry. The nomenclature picker and
+// the print preview (opened through EditorHooks.h) read Document(), DocType(),
+// EditFields(), DrawArea() and ScrollCanvas(), disable the window while they
+// are open, and the picker hands its record back through LoadRecordFromTable.
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "editor/DocumentFields.h"
+#include "editor/EditorLayout.h"
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/ScrollBar.h"
+#include "platform/gui/Static.h"
+#include "platform/vars/Value.h"
+
+class ReportEngineDocument;
+class ReportEngineElement;
+class ReportEngineRender;
+class XbpGet;
+
+class DocumentEditor : public xb::Dialog, public DocumentFields {
+    Q_OBJECT
+  public:
+    // One entry of EditFields, one per field element of the template, in
+    // element order.
+    struct EditField {
+        QString name;          // the field name, blank-filled to 10 characters
+        vars::Value value;     // the current value, typed by the field's type letter
+        QPointer<XbpGet> get;  // the entry field; its cargo is this entry's 1-based position
+        int length = 0;        // the field length (the number at the end of the field key)
+    };
+
+    // Init: `cDocID` is the identifier of a stored document, or empty for a new
+    // document of `typeCode`. The template is read here; the window exists only
+    // after Create.
+    explicit DocumentEditor(const QString& cDocID = QString(), const QString& typeCode = QString());
+    ~DocumentEditor() override;
+
+    // Builds the window (hidden) with every control but the entry fields and
+    // joins the application's window queue. When the document cannot be shown
+    // (its template has no positive width and height: missing, unreadable, or
+    // the stored record is gone), a message names the document, the object
+    // releases itself and the result is nullptr.
+    DocumentEditor* Create();
+    // Lays the entry fields (PreRun), gives the focus to the first one (or to
+    // the window when the form has none), shows the window and returns at once.
+    void Run();
+    // Leaves the window queue and ends the window; asks nothing, saves nothing.
+    void Destroy();
+    void destroy() override { Destroy(); }
+
+    // "Запис": stores the document in the firm's VUDI table.
+    void SaveDocument();
+    // "Печат": writes the entry values into the template's field elements and
+    // hands the template to the print preview.
+    void PrintDocument();
+    // The data link of an entry field: a value (not NIL) or `force` stores
+    // `value` into the field's EditFields entry; otherwise `value` receives the
+    // entry's value. Returns the entry's value.
+    vars::Value DataDispatcher(XbpGet* field, vars::Value& value, bool force = false);
+    // Opens the nomenclature picker of a field's table under the field; `focus`
+    // gets the input focus back when the picker closes (nullptr: the field).
+    void LoadFromTable(const QString& fieldName, XbpGet* focus = nullptr);
+    // Copies record `recNo` of a field's nomenclature table into the fields of
+    // the field's group (each field only where the record's column is not
+    // blank). A record number of 0 or NIL does nothing.
+    void LoadRecordFromTable(const QString& fieldName, const vars::Value& recNo);
+
+    // ---- the document as the rules of its type see it
+    ReportEngineDocument& Document() override;
+    QString DocType() const override;
+    QString TypedText(const QString& fieldName) const override;
+    void SetEntryValue(const QString& fieldName, const vars::Value& value) override;
+
+    // ---- what other windows read
+    // The identifier of the stored document; empty while it has never been saved.
+    const QString& DocID() const { return DocID_; }
+    // The document's name (DOC_NAME) as far as this window knows it.
+    const QString& DocName() const { return DocName_; }
+    QList<EditField>& EditFields() { return EditFields_; }
+    const QList<EditField>& EditFields() const { return EditFields_; }
+    xb::Static* DrawArea() const { return DrawArea_; }
+    xb::Static* ScrollCanvas() const { return ScrollCanvas_; }
+    xb::ScrollBar* Scroller() const { return Scroller_; }
+    xb::CheckBox* PreviewCB() const { return PreviewCB_; }
+    xb::PushButton* PrintBtn() const { return PrintBtn_; }
+    xb::PushButton* SaveBtn() const { return SaveBtn_; }
+    xb::PushButton* CancelBtn() const { return CancelBtn_; }
+    // Screen pixels per centimetre of the template.
+    double SCALE_FACTOR() const { return SCALE_FACTOR_; }
+    const EditorLayout& layout() const { return layout_; }
+
+    // The entry of a field name (compared without the blanks that fill it), or nullptr.
+    EditField* editField(const QString& fieldName);
+    const EditField* editField(const QString& fieldName) const;
+
+    // Puts the page at a scroll value: the scroll bar's value, then the page.
+    void scrollTo(int value);
+
+  private:
+    void PreRun();
+    void LoadDocument();
+    QString SaveFields();
+    void SpecialLoading();
+
+    // Construction helpers.
+    bool loadTemplate(const QString& typeCode);
+    QString displayName() const;
+    QString savedTitle() const;
+    // Why Create cannot show the document ("" when it can).
+    QString refusal() const;
+
+    // Loading helpers.
+    void moveByOrigin();
+    void applyStoredValues(const QString& data);
+    void makeEntryField(const QString& elementName, ReportEngineElement& element);
+    void makeFieldIcons(XbpGet* get, const QString& fieldName);
+    int entryBackground(const ReportEngineElement& element) const;
+
+    // The page follows the scroll bar's value.
+    void placePage();
+    void wheel(int delta, xb::Part* self);
+    int ask(const QString& title, const QString& text, const QStringList& buttons);
+    void saveFailed(int outcome, bool overwrite);
+
+    std::unique_ptr<ReportEngineRender> Render;
+    QPointer<xb::Static> DrawArea_;
+    QPointer<xb::Static> ScrollCanvas_;
+    QPointer<xb::ScrollBar> Scroller_;
+    QString DocID_;
+    QString DocType_;
+    QString DocName_;
+    std::unique_ptr<ReportEngineDocument> Document_;
+    double SCALE_FACTOR_ = 40;
+    QList<EditField> EditFields_;
+    QPointer<xb::CheckBox> PreviewCB_;
+    QPointer<xb::PushButton> PrintBtn_;
+    QPointer<xb::PushButton> SaveBtn_;
+    QPointer<xb::PushButton> CancelBtn_;
+
+    EditorLayout layout_;
+    QString openedId_;          // the identifier the window was opened with
+    qint64 storedRecNo_ = 0;    // where the stored record was found at construction
+    bool storedFound_ = false;  // the stored record was found at construction
+    bool tableOpened_ = true;   // the VUDI table opened at construction
+    int wheelRest_ = 0;         // wheel delta not yet turned into a scroll unit
+    bool destroying_ = false;
+};

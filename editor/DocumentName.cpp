@@ -1,0 +1,79 @@
+#include "editor/DocumentName.h"
+
+#include "platform/gui/PushButton.h"
+#include "platform/text/XbaseString.h"
+#include "ui/Controller.h"
+#include "ui/DesktopGeometry.h"
+#include "ui/SharedColors.h"
+
+DocumentName::DocumentName(xb::Part* oParent)
+    : xb::Dialog(nullptr, nullptr, QPointF(0, 0), QSizeF(0, 0), xb::PresParams(), false) {
+    setTitle(titleText());
+    setMinButton(false);
+    setMaxButton(false);
+    setTaskList(true);
+    setBorder(xb::Dialog::DialogFrame);
+    drawingArea()->setColorBG(GetColor(QStringLiteral("Dialog")));
+    drawingArea()->onKeyboard = [](int key, xb::Part* area) { Controller(key, area); };
+    onClose = [this](xb::Part*) { Destroy(); };
+    Parent = oParent;
+}
+
+DocumentName* DocumentName::Create(const QString& cName) {
+    const QSize button = ButtonSize();
+    const double bw = button.width();
+    const double bh = button.height();
+    QPointF pos;
+    QSizeF size(400, 68 + bh);
+    CENTERCOORDS(pos, size);
+    setPosAndSize(pos, size);
+    xb::Dialog::create();
+
+    NameField = new xb::EntryField(drawingArea(), nullptr, QPointF(8, 32 + bh), QSizeF(384, 20),
+                                   PresArray(QStringLiteral("aSLEPP")));
+    NameField->setBufferLength(50);
+    NameField->setTabStop(true);
+    NameField->create();
+    if (!cName.isEmpty()) NameField->setEditBuffer(cName.left(50));
+
+    auto* ok = new xb::PushButton(drawingArea(), nullptr, QPointF(200 - bw - 8, 16), QSizeF(bw, bh));
+    ok->setCaption(QStringLiteral("ОК"));
+    ok->setTabStop(true);
+    ok->cargo = true;
+    ok->create();
+    ok->onActivate = [this](xb::Part*) {
+        Result = NameField ? text::allTrim(NameField->editBuffer()) : QString();
+        Destroy();
+    };
+
+    auto* cancel = new xb::PushButton(drawingArea(), nullptr, QPointF(208, 16), QSizeF(bw, bh));
+    cancel->setCaption(QStringLiteral("Отказ"));
+    cancel->setTabStop(true);
+    cancel->create();
+    cancel->onActivate = [this](xb::Part*) { Destroy(); };
+    return this;
+}
+
+std::optional<QString> DocumentName::Run() {
+    PreRun();
+    if (NameField) NameField->setFocus();
+    show();
+    if (lRun) runModal();
+    return Result;
+}
+
+void DocumentName::PreRun() {
+    lRun = true;
+    Focus = xb::focusPart();
+    if (Parent) Parent->disable();
+}
+
+void DocumentName::Destroy() {
+    if (isDestroyed()) return;
+    lRun = false;
+    if (Parent) Parent->enable();
+    if (Focus) Focus->setFocus();
+    Focus = nullptr;
+    Parent = nullptr;
+    xb::Dialog::destroy();
+}

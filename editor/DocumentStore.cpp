@@ -1,0 +1,119 @@
+#include "editor/DocumentStore.h"
+
+#include "data/DatabaseEngine.h"
+#include "platform/table/WorkArea.h"
+#include "platform/text/XbaseString.h"
+
+using vars::Value;
+
+namespace {
+
+const QString kTable = QStringLiteral("VUDI");
+
+// The VUDI table opened for one call through the data store, closed when the
+// object goes. The search walks the physical order: the table's index orders
+// it by date, which a search by identifier does not need.
+class VudiArea {
+  public:
+    explicit VudiArea(DatabaseEngine* engine) : engine_(engine) {
+        if (!engine_) return;
+        alias_ = engine_->UseConf(kTable);
+        if (alias_.isEmpty()) return;
+        area_ = engine_->tables().current();
+        if (area_ && area_->isOpen()) {
+            area_->setOrder(0);
+            idField_ = area_->fieldPos(QStringLiteral("DOC_ID"));
+        } else {
+            area_ = nullptr;
+        }
+    }
+    ~VudiArea() {
+        if (engine_ && !alias_.isEmpty()) engine_->Close(alias_);
+    }
+    VudiArea(const VudiArea&) = delete;
+    VudiArea& operator=(const VudiArea&) = delete;
+
+    explicit operator bool() const { return area_ != nullptr && idField_ > 0; }
+    dbf::WorkArea* operator->() const { return area_; }
+
+    QString currentId() const { return text::rTrim(area_->value(idField_).toText()); }
+
+    // Moves to the record of an identifier (trying `hint` first); false at the end.
+    bool seekId(const QString& id, qint64 hint) {
+        if (id.isEmpty()) return false;
+        if (hint > 0 && area_->goTo(hint) && !area_->eof() && currentId() == id) return true;
+        for (bool ok = area_->goTop(); ok && !area_->eof(); area_->skip(1))
+            if (currentId() == id) return true;
+        return false;
+    }
+
+  private:
+    DatabaseEngine* engine_ = nullptr;
+    QString alias_;
+    dbf::WorkArea* area_ = nullptr;
+    int idField_ = 0;
+};
+
+}  // namespace
+
+DocumentStore::DocumentStore(DatabaseEngine* engine) : engine_(engine) {}
+
+DatabaseEngine* DocumentStore::engine() const {
+    return engine_ ? engine_ : DbEngine();
+}
+
+std::optional<StoredDocument> DocumentStore::find(const QString& docId, qint64 recNoHint, bool* opened) {
+    VudiArea vudi(engine());
+    if (opened) *opened = bool(vudi);
+    if (!vudi) return std::nullopt;
+    const QString id = text::rTrim(docId);
+    if (!vudi.seekId(id, recNoHint)) return std::nullopt;
+    StoredDocument d;
+    d.recNo = vudi->recNo();
+    d.id = id;
+    d.type = text::allTrim(vudi->value(QStringLiteral("DOC_TYPE")).toText());
+    d.name = text::allTrim(vudi->value(QStringLiteral("DOC_NAME")).toText());
+    d.data = vudi->value(QStringLiteral("DOC_DATA")).toText();
+    return d;
+}
+
+StoreOutcome DocumentStore::append(const QString& docId, const QDate& date, const QString& type,
+                                   const QString& name, const QString& data) {
+    DatabaseEngine* store = engine();
+    VudiArea vudi(store);
+    if (!vudi) return StoreOutcome::NoTable;
+    // The append locks the new record; the lock is asked for again as every
+    // write of a shared table is made under one.
+    if (!store->AppBlank()) return StoreOutcome::Busy;
+    if (!store->RLock()) return StoreOutcome::Busy;
+    const bool written = vudi->putValue(QStringLiteral("DOC_ID"), Value(docId)) &&
+                         vudi->putValue(QStringLiteral("DOC_DATE"), Value(date)) &&
+                         vudi->putValue(QStringLiteral("DOC_TYPE"), Value(type)) &&
+                         vudi->putValue(QStringLiteral("DOC_NAME"), Value(name)) &&
+                         vudi->putValue(QStringLiteral("DOC_DATA"), Value(data)) && vudi->commit();
+    if (!written) {
+        // The blank record of a save that did not go through is not a document.
+        vudi->deleteRecord();
+        vudi->commit();
+    }
+    store->UnLock();
+    return written ? StoreOutcome::Written : StoreOutcome::Failed;
+}
+
+StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, const QString& data) {
+    DatabaseEngine* store = engine();
+    VudiArea vudi(store);
+    if (!vudi) return StoreOutcome::NoTable;
+    if (!vudi.seekId(text::rTrim(docId), 0)) return StoreOutcome::NotFound;
+    if (!store->RLock()) return StoreOutcome::Busy;
+    // Another workstation may have changed the record before the lock; the
+    // lock reads it afresh, so the identifier is checked again under it.
+    if (vudi.currentId() != text::rTrim(docId)) {
+        store->UnLock();
+        return StoreOutcome::NotFound;
+    }
+    const bool written = vudi->putValue(QStringLiteral("DOC_DATE"), Value(date)) &&
+                         vudi->putValue(QStringLiteral("DOC_DATA"), Value(data)) && vudi->commit();
+    store->UnLock();
+    return written ? StoreOutcome::Written : StoreOutcome::Failed;
+}

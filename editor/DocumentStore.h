@@ -1,0 +1,56 @@
+#pragma once
+// The document editor's side of the firm's VUDI table, the saved documents:
+// DOC_ID (24), DOC_DATE, DOC_TYPE (10), DOC_DATA (memo: the field value text)
+// and DOC_NAME (50). Every call opens the table through the data store
+// (`D_DbEngine`, shared), works in it and closes it again before it returns, so
+// nothing stays open between calls.
+//
+// A record is found by its identifier in the physical order of the table,
+// records with the delete mark included; identifiers compare without the
+// blanks that fill the column. Writes take the data store's retrying record
+// lock and append; when either is never had, or the table does not open,
+// nothing is written into any record and the outcome says why.
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class DatabaseEngine;
+
+struct StoredDocument {
+    qint64 recNo = 0;
+    QString id;    // DOC_ID without its filling blanks
+    QString type;  // DOC_TYPE without blanks at either end
+    QString name;  // DOC_NAME without blanks at either end
+    QString data;  // DOC_DATA as stored
+};
+
+enum class StoreOutcome {
+    Written,
+    NoTable,   // the table did not open
+    Busy,      // the record lock or the append was not had (another workstation holds it)
+    NotFound,  // no record carries the identifier
+    Failed,    // a write did not reach the file
+};
+
+class DocumentStore {
+  public:
+    // The data store to go through; nullptr: the one in `D_DbEngine`.
+    explicit DocumentStore(DatabaseEngine* engine = nullptr);
+
+    // The record of an identifier. `recNoHint` is where it was found before: a
+    // record there with that identifier is taken without a search. Nothing when
+    // there is none; *opened tells whether the table opened at all.
+    std::optional<StoredDocument> find(const QString& docId, qint64 recNoHint = 0, bool* opened = nullptr);
+
+    // Appends a new record with all five columns.
+    StoreOutcome append(const QString& docId, const QDate& date, const QString& type, const QString& name,
+                        const QString& data);
+    // Writes DOC_DATE and DOC_DATA of the record of an identifier; the other
+    // columns, and a delete mark, stay.
+    StoreOutcome overwrite(const QString& docId, const QDate& date, const QString& data);
+
+  private:
+    DatabaseEngine* engine() const;
+    DatabaseEngine* engine_;
+};
