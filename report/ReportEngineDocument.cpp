@@ -119,10 +119,12 @@ ReportEngineDocument::ElementPtr ReportEngineDocument::GetField(const QString& f
 }
 
 FieldProperties ReportEngineDocument::GetFieldProperties(const QString& fieldName) const {
-    FieldProperties result;
     const auto* pair = findField(Elements, fieldName);
-    if (!pair) return result;
-    const QString& k = pair->first;
+    return pair ? FieldPropertiesOfKey(pair->first) : FieldProperties();
+}
+
+FieldProperties ReportEngineDocument::FieldPropertiesOfKey(const QString& k) {
+    FieldProperties result;
 
     // Positions are 1-based; a missing separator counts as position 0, so the
     // next search starts from the beginning again (no key the system writes

@@ -64,6 +64,8 @@ class ReportEngineDocument {
     ElementPtr GetField(const QString& fieldName) const;
     // The parsed key of the element GetField finds; all members nothing when none.
     FieldProperties GetFieldProperties(const QString& fieldName) const;
+    // The parsed form of a field key (an element name holding "%FIELD:").
+    static FieldProperties FieldPropertiesOfKey(const QString& key);
     // Moves the pair of that name to the end of the list (drawn last).
     void BringToFront(const QString& cName);
 
