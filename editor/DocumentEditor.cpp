@@ -3,11 +3,13 @@
 #include "editor/DocumentStore.h"
 #include "editor/EditorHooks.h"
 #include "editor/FieldValueText.h"
+#include "editor/PagePicture.h"
+#include "editor/SpecialHandling.h"
+#include "editor/TemplateCache.h"
 #include "platform/gui/Events.h"
 #include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
 #include "report/ReportEngineDocument.h"
-#include "report/ReportEngineRender.h"
 #include "templates/GenerateRed.h"
 #include "ui/AppWindows.h"
 #include "ui/ButtonsBox.h"
@@ -54,14 +56,14 @@ DocumentEditor::DocumentEditor(const QString& cDocID, const QString& typeCode)
     openedId_ = cDocID;
     if (!cDocID.isEmpty()) {
         // A stored document: its type and name come from its record.
-        const std::optional<StoredDocument> stored = DocumentStore().find(cDocID, 0, &tableOpened_);
-        storedFound_ = stored.has_value();
-        if (stored) {
-            storedRecNo_ = stored->recNo;
-            loadTemplate(stored->type);
-            DocType_ = stored->type;
+        // The record is read once: its values are loaded from it when the
+        // window is run, right after it is made.
+        stored_ = DocumentStore().find(cDocID, &tableOpened_);
+        if (stored_) {
+            loadTemplate(stored_->type);
+            DocType_ = stored_->type;
             QString title = displayName();
-            if (!stored->name.isEmpty()) title += QStringLiteral(" \"") + stored->name + u'"';
+            if (!stored_->name.isEmpty()) title += QStringLiteral(" \"") + stored_->name + u'"';
             setTitle(title + QStringLiteral(" (") + cDocID + u')');
         }
     } else {
@@ -77,9 +79,11 @@ DocumentEditor::DocumentEditor(const QString& cDocID, const QString& typeCode)
 
 DocumentEditor::~DocumentEditor() = default;
 
-bool DocumentEditor::loadTemplate(const QString& typeCode) {
-    if (!plainTypeCode(typeCode)) return false;
-    return Document_->LoadFile(TemplatePath(typeCode)) == 0;
+void DocumentEditor::loadTemplate(const QString& typeCode) {
+    if (!plainTypeCode(typeCode)) return;
+    TemplateCopy copy = templateCopy(TemplatePath(typeCode));
+    Document_ = std::move(copy.document);
+    templateKey_ = copy.key;
 }
 
 QString DocumentEditor::displayName() const {
@@ -106,7 +110,7 @@ QString DocumentEditor::refusal() const {
     const QString head =
         QStringLiteral("Документ с идентификатор %1 не може да бъде отворен:#").arg(openedId_);
     if (!tableOpened_) return head + QStringLiteral("таблицата с документи не може да бъде отворена.");
-    if (!storedFound_) return head + QStringLiteral("в таблицата с документи няма такъв запис.");
+    if (!stored_) return head + QStringLiteral("в таблицата с документи няма такъв запис.");
     if (!shown) return head + QStringLiteral("шаблонът на вид \"%1\" липсва или няма размери.").arg(DocType_);
     return QString();
 }
@@ -163,11 +167,9 @@ DocumentEditor* DocumentEditor::Create() {
     }
 
     DrawArea_ = new xb::Static(ScrollCanvas_, nullptr, QPointF(0, layout_.pageY(0)), layout_.page);
+    DrawArea_->setType(xb::Static::Bitmap);
     DrawArea_->setColorBG(0);
     DrawArea_->create();
-    DrawArea_->onDraw = [this](xb::Part*) {
-        if (Render) Render->Render(false);
-    };
 
     Scroller_ = new xb::ScrollBar(area, nullptr, QPointF(cx + cw + 2, cy - 2), QSizeF(sb, ch + 4), staticPP);
     Scroller_->setOrientation(xb::ScrollBar::Vertical);
@@ -203,11 +205,6 @@ DocumentEditor* DocumentEditor::Create() {
         PreviewCB_->setSize(QSizeF(wanted, 20));
     PreviewCB_->setData(vars::Store::global().get(QStringLiteral("N_PrintPreview")).toLogical());
 
-    // The renderer draws at SCALE_FACTOR units per cm: one unit per screen pixel.
-    Render = std::make_unique<ReportEngineRender>(Document_.get(), W, H, 10, SCALE_FACTOR_ / 5 - 10);
-    Render->MarginTop = Render->MarginLeft = Render->MarginBottom = Render->MarginRight = 0;
-    Render->SetDevice(DrawArea_->widget());
-
     // The wheel scrolls the page wherever the mouse is.
     for (xb::Part* child : area->childList()) child->onWheel = area->onWheel;
 
@@ -219,6 +216,12 @@ DocumentEditor* DocumentEditor::Create() {
 
 void DocumentEditor::Run() {
     PreRun();
+    // The page is drawn once (after the loading has placed its elements); the
+    // window shows that picture at every paint and moves it when it scrolls.
+    if (DrawArea_)
+        DrawArea_->setPicture(
+            pagePicture(*Document_, templateKey_, numberProperty(*Document_, QStringLiteral("Width")),
+                        numberProperty(*Document_, QStringLiteral("Height")), SCALE_FACTOR_));
     show();
     if (!EditFields_.isEmpty() && EditFields_.first().get)
         EditFields_.first().get->setFocus();
@@ -236,8 +239,6 @@ void DocumentEditor::Destroy() {
     if (destroying_ || isDestroyed()) return;
     destroying_ = true;
     if (AppWindows* app = TheApp()) app->RemoveWindow(this);
-    if (Render) Render->Destroy();
-    Render.reset();
     Document_->Destroy();
     xb::Dialog::destroy();
     EditFields_.clear();
@@ -318,8 +319,14 @@ void DocumentEditor::PrintDocument() {
         if (const ReportEngineDocument::ElementPtr element = Document_->GetField(e.name))
             element->Text = printedFieldText(e.value);
     }
+    // The rules of the type check the document and complete its printed
+    // texts; a refused document is not printed (they have said why).
+    if (!SpecialHandling(*this, this)) return;
+    SpecialPrinting();
     openPreview(*this, !(PreviewCB_ && PreviewCB_->selection()));
 }
+
+void DocumentEditor::SpecialPrinting() {}
 
 void DocumentEditor::LoadFromTable(const QString& fieldName, XbpGet* focus) {
     const FieldProperties props = Document_->GetFieldProperties(fieldName);

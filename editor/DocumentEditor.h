@@ -6,7 +6,7 @@
 // document (the journal).
 //
 // The window shows the template of the type ("red\" + type code + ".red") drawn
-// to scale by the report renderer, an entry field over every field element of
+// to scale by the report renderer (PagePicture.h), an entry field over every field element of
 // the template (the field icons of a nomenclature field at its right end), the
 // buttons "Печат", "Запис", "Изход" and the check box "Преглед преди печат".
 //
@@ -33,6 +33,7 @@
 #include <optional>
 
 #include "editor/DocumentFields.h"
+#include "editor/DocumentStore.h"
 #include "editor/EditorLayout.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/Dialog.h"
@@ -43,7 +44,7 @@
 
 class ReportEngineDocument;
 class ReportEngineElement;
-class ReportEngineRender;
+class FieldProperties;
 class XbpGet;
 
 class DocumentEditor : public xb::Dialog, public DocumentFields {
@@ -79,8 +80,10 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
 
     // "Запис": stores the document in the firm's VUDI table.
     void SaveDocument();
-    // "Печат": writes the entry values into the template's field elements and
-    // hands the template to the print preview.
+    // "Печат": writes the entry values into the template's field elements, has
+    // the rules of the type check and complete them, and hands the template to
+    // the print preview (shown when the check box is ticked, printed at once
+    // when not).
     void PrintDocument();
     // The data link of an entry field: a value (not NIL) or `force` stores
     // `value` into the field's EditFields entry; otherwise `value` receives the
@@ -130,9 +133,12 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     void LoadDocument();
     QString SaveFields();
     void SpecialLoading();
+    // A step of printing after the rules and before the preview; nothing for
+    // the shipped types.
+    void SpecialPrinting();
 
     // Construction helpers.
-    bool loadTemplate(const QString& typeCode);
+    void loadTemplate(const QString& typeCode);
     QString displayName() const;
     QString savedTitle() const;
     // Why Create cannot show the document ("" when it can).
@@ -141,7 +147,7 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     // Loading helpers.
     void moveByOrigin();
     void applyStoredValues(const QString& data);
-    void makeEntryField(const QString& elementName, ReportEngineElement& element);
+    void makeEntryField(ReportEngineElement& element, const FieldProperties& props);
     void makeFieldIcons(XbpGet* get, const QString& fieldName);
     int entryBackground(const ReportEngineElement& element) const;
 
@@ -151,7 +157,6 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     int ask(const QString& title, const QString& text, const QStringList& buttons);
     void saveFailed(int outcome, bool overwrite);
 
-    std::unique_ptr<ReportEngineRender> Render;
     QPointer<xb::Static> DrawArea_;
     QPointer<xb::Static> ScrollCanvas_;
     QPointer<xb::ScrollBar> Scroller_;
@@ -167,10 +172,10 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     QPointer<xb::PushButton> CancelBtn_;
 
     EditorLayout layout_;
-    QString openedId_;          // the identifier the window was opened with
-    qint64 storedRecNo_ = 0;    // where the stored record was found at construction
-    bool storedFound_ = false;  // the stored record was found at construction
-    bool tableOpened_ = true;   // the VUDI table opened at construction
-    int wheelRest_ = 0;         // wheel delta not yet turned into a scroll unit
+    QString templateKey_;                   // names the template's content (TemplateCache.h)
+    QString openedId_;                      // the identifier the window was opened with
+    std::optional<StoredDocument> stored_;  // the stored record, until its values are loaded
+    bool tableOpened_ = true;               // the VUDI table opened at construction
+    int wheelRest_ = 0;                     // wheel delta not yet turned into a scroll unit
     bool destroying_ = false;
 };

@@ -9,7 +9,6 @@
 #include "data/DatabaseEngine.h"
 #include "data/DatabaseRecord.h"
 #include "editor/DocumentEditor.h"
-#include "editor/DocumentStore.h"
 #include "editor/FieldGroups.h"
 #include "editor/FieldIcon.h"
 #include "editor/FieldValueText.h"
@@ -74,18 +73,22 @@ int alignOf(const std::optional<QString>& letter) {
 
 void DocumentEditor::LoadDocument() {
     moveByOrigin();
-    if (!DocID_.isEmpty()) {
-        const std::optional<StoredDocument> stored = DocumentStore().find(DocID_, storedRecNo_);
-        if (stored) {
-            DocName_ = stored->name;
-            applyStoredValues(stored->data);
-        }
+    if (!DocID_.isEmpty() && stored_) {
+        DocName_ = stored_->name;
+        applyStoredValues(stored_->data);
+        stored_.reset();
     }
     SpecialLoading();
+    // A field's properties are those of the first element of its name, as
+    // GetFieldProperties finds them; each key is read once.
     ReportEngineDocument::ElementList& elements = Document_->GetElements();
+    QHash<QString, FieldProperties> properties;
+    for (const auto& [name, element] : elements)
+        if (element && isFieldElement(name) && !properties.contains(fieldNameOf(name)))
+            properties.insert(fieldNameOf(name), ReportEngineDocument::FieldPropertiesOfKey(name));
     for (qsizetype i = 0; i < elements.size(); ++i)
         if (elements[i].second && isFieldElement(elements[i].first))
-            makeEntryField(elements[i].first, *elements[i].second);
+            makeEntryField(*elements[i].second, properties.value(fieldNameOf(elements[i].first)));
     if (DrawArea_) DrawArea_->toBack();
 }
 
@@ -135,16 +138,15 @@ int DocumentEditor::entryBackground(const ReportEngineElement& element) const {
     return background;
 }
 
-void DocumentEditor::makeEntryField(const QString& elementName, ReportEngineElement& element) {
-    const QString fieldName = fieldNameOf(elementName);
-    const FieldProperties props = Document_->GetFieldProperties(fieldName);
+void DocumentEditor::makeEntryField(ReportEngineElement& element, const FieldProperties& props) {
+    const QString fieldName = props.Name.value_or(QString());
     const QString type = props.Type.value_or(QStringLiteral("C"));
     const double scale = SCALE_FACTOR_;
     const double x = element.OffsetX * scale, y = element.OffsetY * scale;
     const double w = element.Width * scale, h = element.Height * scale;
     const double f = element.FontSize.value_or(0) * scale;
 
-    EditFields_.append({props.Name.value_or(fieldName), Value(), nullptr, props.Length.value_or(0)});
+    EditFields_.append({fieldName, Value(), nullptr, props.Length.value_or(0)});
     const int n = int(EditFields_.size());
 
     gfx::Font font = gfx::Font::ofHeight(element.FontFace.value_or(QString()), f);

@@ -36,14 +36,20 @@ class VudiArea {
     explicit operator bool() const { return area_ != nullptr && idField_ > 0; }
     dbf::WorkArea* operator->() const { return area_; }
 
-    QString currentId() const { return text::rTrim(area_->value(idField_).toText()); }
+    // Whether the current record carries the identifier (compared without the
+    // blanks that fill the column, and without making a copy of it).
+    bool holds(const QString& id) const {
+        const QString stored = area_->value(idField_).toText();
+        QStringView v(stored);
+        while (!v.isEmpty() && v.back() == u' ') v.chop(1);
+        return v == id;
+    }
 
-    // Moves to the record of an identifier (trying `hint` first); false at the end.
-    bool seekId(const QString& id, qint64 hint) {
+    // Moves to the record of an identifier; false at the end.
+    bool seekId(const QString& id) {
         if (id.isEmpty()) return false;
-        if (hint > 0 && area_->goTo(hint) && !area_->eof() && currentId() == id) return true;
         for (bool ok = area_->goTop(); ok && !area_->eof(); area_->skip(1))
-            if (currentId() == id) return true;
+            if (holds(id)) return true;
         return false;
     }
 
@@ -62,12 +68,12 @@ DatabaseEngine* DocumentStore::engine() const {
     return engine_ ? engine_ : DbEngine();
 }
 
-std::optional<StoredDocument> DocumentStore::find(const QString& docId, qint64 recNoHint, bool* opened) {
+std::optional<StoredDocument> DocumentStore::find(const QString& docId, bool* opened) {
     VudiArea vudi(engine());
     if (opened) *opened = bool(vudi);
     if (!vudi) return std::nullopt;
     const QString id = text::rTrim(docId);
-    if (!vudi.seekId(id, recNoHint)) return std::nullopt;
+    if (!vudi.seekId(id)) return std::nullopt;
     StoredDocument d;
     d.recNo = vudi->recNo();
     d.id = id;
@@ -104,11 +110,11 @@ StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, c
     DatabaseEngine* store = engine();
     VudiArea vudi(store);
     if (!vudi) return StoreOutcome::NoTable;
-    if (!vudi.seekId(text::rTrim(docId), 0)) return StoreOutcome::NotFound;
+    if (!vudi.seekId(text::rTrim(docId))) return StoreOutcome::NotFound;
     if (!store->RLock()) return StoreOutcome::Busy;
     // Another workstation may have changed the record before the lock; the
     // lock reads it afresh, so the identifier is checked again under it.
-    if (vudi.currentId() != text::rTrim(docId)) {
+    if (!vudi.holds(text::rTrim(docId))) {
         store->UnLock();
         return StoreOutcome::NotFound;
     }

@@ -38,10 +38,9 @@ class DocumentStore {
     // The data store to go through; nullptr: the one in `D_DbEngine`.
     explicit DocumentStore(DatabaseEngine* engine = nullptr);
 
-    // The record of an identifier. `recNoHint` is where it was found before: a
-    // record there with that identifier is taken without a search. Nothing when
-    // there is none; *opened tells whether the table opened at all.
-    std::optional<StoredDocument> find(const QString& docId, qint64 recNoHint = 0, bool* opened = nullptr);
+    // The record of an identifier; nothing when there is none. *opened tells
+    // whether the table opened at all.
+    std::optional<StoredDocument> find(const QString& docId, bool* opened = nullptr);
 
     // Appends a new record with all five columns.
     StoreOutcome append(const QString& docId, const QDate& date, const QString& type, const QString& name,

@@ -1,6 +1,7 @@
 #include "editor/FieldIcon.h"
 
 #include <QEvent>
+#include <QHash>
 
 #include "ui/Bitmaps.h"
 #include "ui/ColorArithmetic.h"
@@ -8,17 +9,21 @@
 
 namespace {
 
-// Magenta is the transparent colour of the program's pictures.
-int magenta() {
-    return RGB(255, 0, 255);
+// A picture of the program's resources, with magenta as its transparent
+// colour; each is read once, as every form shows them many times.
+gfx::Bitmap iconPicture(int resource) {
+    static QHash<int, gfx::Bitmap> pictures;
+    auto it = pictures.find(resource);
+    if (it == pictures.end()) it = pictures.insert(resource, ::Bitmap(resource, RGB(255, 0, 255)));
+    return *it;
 }
 
 }  // namespace
 
 FieldIcon::FieldIcon(xb::Part* parent, const QPointF& pos, int normal, int hover)
     : xb::Static(parent, nullptr, pos, QSizeF(20, 20), PresArray(QStringLiteral("aStaticPP"))),
-      normal_(::Bitmap(normal, magenta())),
-      hover_(::Bitmap(hover, magenta())) {
+      normal_(iconPicture(normal)),
+      hover_(iconPicture(hover)) {
     setType(xb::Static::Bitmap);
     setPicture(normal_);
     setColorBG(0);

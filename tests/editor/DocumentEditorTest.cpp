@@ -9,6 +9,7 @@
 #include "editor/DocumentCommands.h"
 #include "editor/EditorHooks.h"
 #include "editor/FieldIcon.h"
+#include "editor/PagePicture.h"
 #include "report/ReportEngineElement.h"
 #include "ui/Bitmaps.h"
 #include "ui/ColorArithmetic.h"
@@ -378,4 +379,108 @@ TEST_F(Editor, TheRulesSeeTypedTextsAndSetValuesThatASaveTakes) {
     fields.SetEntryValue(QStringLiteral("НЯМА ТАКОВА"), Value(1));
     EXPECT_EQ(fields.TypedText(QStringLiteral("НЯМА ТАКОВА")), QString());
     EXPECT_EQ(&fields.Document(), &editor->Document());
+}
+
+TEST_F(Editor, PrintingFillsTheTemplateRunsTheRulesAndHandsItToThePreview) {
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("NR()"));
+    ASSERT_TRUE(editor);
+    int previews = 0;
+    bool printOnly = false;
+    setPreviewHook([&](DocumentEditor& e, bool only) {
+        EXPECT_EQ(&e, editor);
+        ++previews;
+        printOnly = only;
+    });
+    editor->SetEntryValue(QStringLiteral("ЛЕВА"), Value(1250.0, 0));
+    editor->SetEntryValue(QStringLiteral("IBAN"), Value(QStringLiteral("BG80BNBG96611020345679")));
+
+    // A document the rules refuse is not handed on; their box says why.
+    {
+        Script script;
+        bool boxed = false;
+        answer(script, QStringLiteral("Грешка!"), QStringLiteral("ОК"), nullptr, &boxed);
+        press(editor->PrintBtn());
+        settle();
+        EXPECT_TRUE(boxed);
+        EXPECT_EQ(previews, 0);
+    }
+    // Without validation it goes to the preview: shown when the box is ticked.
+    world.setVariable("N_Validation", Value(false));
+    editor->PreviewCB()->setData(true);
+    press(editor->PrintBtn());
+    settle();
+    EXPECT_EQ(previews, 1);
+    EXPECT_FALSE(printOnly);
+    editor->PreviewCB()->setData(false);
+    press(editor->PrintBtn());
+    settle();
+    setPreviewHook({});
+    EXPECT_EQ(previews, 2);
+    EXPECT_TRUE(printOnly);
+    // The field elements hold the printed texts of the entry values (the
+    // rules have protected the amount).
+    EXPECT_EQ(editor->Document().GetField(QStringLiteral("ДАТА"))->Text, text::dtoc(QDate::currentDate()));
+    EXPECT_EQ(editor->Document().GetField(QStringLiteral("ЛЕВА"))->Text, QStringLiteral("<<<<<<1250"));
+    EXPECT_EQ(editor->Document().GetField(QStringLiteral("IBAN"))->Text,
+              QStringLiteral("BG80BNBG96611020345679"));
+}
+
+TEST_F(Editor, AChangedTemplateFileIsReadAgainAndThePageIsDrawnWithoutFieldTexts) {
+    const QList<TestField> fields = {{u"ПОЛЕ", "C", "Replicate(\"X\",10)", 10, 1, 1, 5, 1}};
+    ASSERT_TRUE(writeTemplate(QStringLiteral("again"), QStringLiteral("Първи"), fields));
+    DocumentEditor* first = OpenNewDocument(QStringLiteral("again"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->title(), QStringLiteral("Първи*"));
+    const QImage page = first->DrawArea()->picture();
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), first->layout().page.width(), 1);
+    EXPECT_NEAR(page.height(), first->layout().page.height(), 1);
+
+    // A stored value does not change the page: the field's text is not drawn
+    // (its entry field lies over it).
+    ASSERT_TRUE(addVudiRecord(
+        world.firm, {QStringLiteral("111122223333444455556666"), QDate(2024, 1, 2), QStringLiteral("again"),
+                     QStringLiteral("[FIELD:ПОЛЕ      ]ЖЖЖЖЖЖЖЖЖЖ\r\n"), QString(), false}));
+    DocumentEditor* stored = OpenStoredDocument(QStringLiteral("111122223333444455556666"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->editField(QStringLiteral("ПОЛЕ"))->get->value, Value(QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ")));
+    EXPECT_EQ(stored->DrawArea()->picture(), page);
+
+    // The template rewritten between two openings: the next window has the new one.
+    ASSERT_TRUE(writeTemplate(QStringLiteral("again"), QStringLiteral("Втори"), fields));
+    DocumentEditor* second = OpenNewDocument(QStringLiteral("again"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->title(), QStringLiteral("Втори*"));
+    EXPECT_EQ(first->title(), QStringLiteral("Първи*"));
+}
+
+TEST(PagePicture, FieldTextsAreLeftOutOfTheDrawingAndKept) {
+    auto doc = GENERATEEMPTYDOCUMENT(6, 3);
+    EDITFIELD(*doc, QStringLiteral("ПОЛЕ"), QStringLiteral("Replicate(\"X\",10)"), 10, QPointF(0.5, 0.5),
+              QSizeF(5, 1), ALIGN_LEFT, 0.5);
+    auto caption = std::make_shared<ReportEngineElement>();
+    caption->Type = ELEMENT_TEXT;
+    caption->OffsetX = 0.5;
+    caption->OffsetY = 2;
+    caption->Width = 5;
+    caption->Height = 0.8;
+    caption->FontSize = 0.5;
+    caption->FontFace = QStringLiteral("Arial");
+    caption->ColorFG = RGB(0, 0, 0);
+    caption->HorizontalAlign = ALIGN_LEFT;
+    caption->VerticalAlign = ALIGN_BOTTOM;
+    caption->Text = QStringLiteral("Надпис");
+    doc->SetElement(QStringLiteral("надпис"), caption);
+
+    const QImage empty = pagePicture(*doc, QString(), 6, 3, 40).image();
+    doc->GetField(QStringLiteral("ПОЛЕ"))->Text = QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ");
+    const QImage filled = pagePicture(*doc, QString(), 6, 3, 40).image();
+    EXPECT_EQ(filled, empty);
+    EXPECT_EQ(doc->GetField(QStringLiteral("ПОЛЕ"))->Text, QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ"));
+    EXPECT_EQ(empty.size(), QSize(240, 120));
+    // The caption is drawn: the page is not blank.
+    int dark = 0;
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x) dark += qGray(empty.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20);
 }
