@@ -3,6 +3,7 @@
 // before; the name prompt, the field value text and the title after a save.
 
 #include <QDateTime>
+#include <QPointer>
 
 #include "editor/DocumentEditor.h"
 #include "editor/DocumentId.h"
@@ -32,12 +33,16 @@ QString DocumentEditor::SaveFields() {
 }
 
 void DocumentEditor::SaveDocument() {
+    // The boxes and the prompt run event loops of their own, in which the
+    // window may be closed (the application ending): then nothing is saved.
+    const QPointer<DocumentEditor> self(this);
+    auto gone = [&self] { return !self || self->destroying_; };
     const QString idBefore = DocID_;
     if (!DocID_.isEmpty()) {
         const int answer = ask(QStringLiteral("Моля, изберете:"),
                                QStringLiteral("Документът вече съществува, да бъде ли създадено копие?"),
                                {QStringLiteral("Да"), QStringLiteral("Не")});
-        if (answer == 0) return;
+        if (gone() || answer == 0) return;
         if (answer == 2) {
             // Written over: identifier, type, name and title stay.
             const StoreOutcome outcome =
@@ -52,7 +57,8 @@ void DocumentEditor::SaveDocument() {
             if (ask(kAttention,
                     QStringLiteral("Документът не е намерен в таблицата с документи.#"
                                    "Да бъде ли записан като нов документ?"),
-                    {QStringLiteral("Да"), QStringLiteral("Не")}) != 1)
+                    {QStringLiteral("Да"), QStringLiteral("Не")}) != 1 ||
+                gone())
                 return;
         }
         // A copy: from here on the editor holds no identifier, also when the
@@ -61,7 +67,7 @@ void DocumentEditor::SaveDocument() {
     }
 
     const std::optional<QString> name = (new DocumentName(this))->Create(DocName_)->Run();
-    if (!name) return;
+    if (gone() || !name) return;
     DocName_ = *name;
 
     // The identifier's date and time and DOC_DATE come from one reading of the clock.

@@ -441,3 +441,20 @@ TEST_F(Saving, AStoredEmptyDateIsFilledWithTodayAndAStoredNameIsKept) {
     EXPECT_EQ(editor->editField(QStringLiteral("НАРЕДИТЕЛ"))->get->value,
               Value(QStringLiteral("Друга фирма")));
 }
+
+TEST_F(Saving, AWindowClosedWhileItsNamePromptRunsSavesNothing) {
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+    ASSERT_TRUE(editor);
+    const QByteArray before = vudiBytes(world.firm);
+    QPointer<DocumentEditor> alive(editor);
+    Script script;
+    script.when(DocumentName::titleText(), [editor](xb::Dialog* d) {
+        editor->close();  // the application ends, say, and closes its windows
+        static_cast<DocumentName*>(d)->NameField->setEditBuffer(QStringLiteral("Късно"));
+        press(d, QStringLiteral("ОК"));
+    });
+    press(editor->SaveBtn());
+    settle();
+    EXPECT_EQ(vudiBytes(world.firm), before);
+    EXPECT_FALSE(world.app->CheckWindow(alive));
+}
