@@ -150,7 +150,7 @@ DocumentEditor* DocumentEditor::Create() {
     const xb::PresParams staticPP = PresArray(QStringLiteral("aStaticPP"));
     const double cx = 16, cy = 32 + bh;
     const double cw = layout_.canvas.width(), ch = layout_.canvas.height();
-    const double dw = layout_.client.width();
+    const double dw = area->currentSize().width();
 
     ScrollCanvas_ = new xb::Static(area, nullptr, QPointF(cx, cy), layout_.canvas, staticPP);
     ScrollCanvas_->create();

@@ -157,6 +157,7 @@ struct MadeApp {
     RodIvizApplication* operator->() const { return app; }
 };
 
+using guitest::ShowWatch;
 using guitest::visibleDialog;
 
 // Runs `step` once a dialog of that title is visible (checked every 10 ms, up

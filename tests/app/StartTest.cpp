@@ -24,25 +24,6 @@ namespace {
 const QString kChoice = QStringLiteral("Избор на фирма за работа");
 const QString kMain = QStringLiteral("НУВ Документи");
 
-// Records whether a window of a title was ever shown.
-class ShowWatch : public QObject {
-  public:
-    explicit ShowWatch(QString title) : title_(std::move(title)) { qApp->installEventFilter(this); }
-    ~ShowWatch() override { qApp->removeEventFilter(this); }
-    bool shown = false;
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show)
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->windowTitle() == title_)
-                shown = true;
-        return false;
-    }
-
-  private:
-    QString title_;
-};
-
 struct EngineCount {
     int destroyed = 0;
     EngineCount() {

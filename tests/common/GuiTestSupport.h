@@ -51,6 +51,25 @@ inline xb::Dialog* visibleDialog(const QString& title) {
     return nullptr;
 }
 
+// Records whether a window of a title was ever shown while it lives.
+class ShowWatch : public QObject {
+  public:
+    explicit ShowWatch(QString title) : title_(std::move(title)) { qApp->installEventFilter(this); }
+    ~ShowWatch() override { qApp->removeEventFilter(this); }
+    bool shown = false;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->windowTitle() == title_)
+                shown = true;
+        return false;
+    }
+
+  private:
+    QString title_;
+};
+
 // A fixed desktop: screen 1024 x 768, by default a work area without a
 // 30-pixel panel at the bottom, frame 4 / caption 19.
 struct FixedDesktop {

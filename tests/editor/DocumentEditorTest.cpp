@@ -13,6 +13,7 @@
 #include "report/ReportEngineElement.h"
 #include "ui/Bitmaps.h"
 #include "ui/ColorArithmetic.h"
+#include "ui/DesktopGeometry.h"
 #include "ui/SharedColors.h"
 
 using namespace editortest;
@@ -483,4 +484,46 @@ TEST(PagePicture, FieldTextsAreLeftOutOfTheDrawingAndKept) {
     for (int y = 0; y < empty.height(); ++y)
         for (int x = 0; x < empty.width(); ++x) dark += qGray(empty.pixel(x, y)) < 128;
     EXPECT_GT(dark, 20);
+}
+
+TEST_F(Editor, AtSixtyPixelsACentimetreTheSlipsFieldsStandWhereTheirBoxesAre) {
+    // A work area that gives the deposit slip 60 pixels a centimetre without
+    // fitting its height: (width - 48 - scroll bar) / 15 = 60, ratio 100 x 60 x 10.35 / 456.
+    const int sb = VSCROLLBARSIZE().width();
+    guitest::FixedDesktop desktop(QRect(0, 0, 948 + sb, 600));
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+    ASSERT_TRUE(editor);
+    EXPECT_DOUBLE_EQ(editor->SCALE_FACTOR(), 60);
+    EXPECT_FALSE(editor->layout().fits);
+
+    XbpGet* bank = editor->editField(QStringLiteral("ДО БАНКА"))->get;
+    EXPECT_EQ(bank->currentPos(), QPoint(151, 559));
+    EXPECT_EQ(bank->currentSize(), QSize(258, 26));
+    QList<QPoint> icons;
+    for (xb::Part* p : editor->DrawArea()->childList())
+        if (qobject_cast<FieldIcon*>(p)) icons << p->currentPos();
+    ASSERT_GE(icons.size(), 2);
+    EXPECT_EQ(icons[0], QPoint(409, 562));
+    EXPECT_EQ(icons[1], QPoint(429, 562));
+    XbpGet* branch = editor->editField(QStringLiteral("КЛОН"))->get;
+    EXPECT_EQ(branch->currentPos(), QPoint(151, 508));
+    EXPECT_EQ(branch->currentSize(), QSize(298, 26));
+}
+
+TEST_F(Editor, OnASmallScreenTheSlipIsFittedToTheFreeHeightAndDoesNotScroll) {
+    guitest::FixedDesktop desktop;  // work area 1024 x 738
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+    ASSERT_TRUE(editor);
+    const int sb = VSCROLLBARSIZE().width();
+    EXPECT_NEAR(editor->SCALE_FACTOR(), 594 / 10.35, 1e-9);
+    EXPECT_EQ(editor->drawingArea()->currentSize(), QSize(qRound(16 + 15 * 594 / 10.35 + 16 + sb), 666));
+    EXPECT_EQ(editor->ScrollCanvas()->currentSize(), QSize(qRound(15 * 594 / 10.35), 594));
+    EXPECT_FALSE(editor->Scroller()->isEnabled());
+    // The buttons are centred along the bottom, 10 pixels apart; the check box
+    // stands level with their middle.
+    const int dw = editor->drawingArea()->currentSize().width();
+    EXPECT_EQ(editor->PrintBtn()->currentPos(), QPoint(qRound(dw / 2.0 - 130), 16));
+    EXPECT_EQ(editor->SaveBtn()->currentPos(), QPoint(qRound(dw / 2.0 - 40), 16));
+    EXPECT_EQ(editor->CancelBtn()->currentPos(), QPoint(qRound(dw / 2.0 + 50), 16));
+    EXPECT_EQ(editor->PreviewCB()->currentPos(), QPoint(8, 18));
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "EditorWorld.h"
 #include "app/AppTestSupport.h"
 #include "editor/DocumentName.h"

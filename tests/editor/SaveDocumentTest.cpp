@@ -20,25 +20,6 @@ const QString kNo = QStringLiteral("Не");
 const QString kAttention = QStringLiteral("Внимание!");
 const QString kStoredId = QStringLiteral("123420240102567800365432");
 
-// Records whether a window of a title was ever shown.
-class TitleWatch : public QObject {
-  public:
-    explicit TitleWatch(QString title) : title_(std::move(title)) { qApp->installEventFilter(this); }
-    ~TitleWatch() override { qApp->removeEventFilter(this); }
-    bool shown = false;
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show)
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->windowTitle() == title_)
-                shown = true;
-        return false;
-    }
-
-  private:
-    QString title_;
-};
-
 // The field value text of a deposit slip with the branch and the amount given.
 QString slipText(const DocumentEditor& editor) {
     QString text;
@@ -76,7 +57,7 @@ TEST_F(Saving, ANewDocumentSavedUnderANameGetsAnIdentifierARecordAndItsTitle) {
     Script script;
     Seen seen;
     answerName(script, QStringLiteral("Наем за март"), &seen);
-    TitleWatch question(kQuestion);
+    guitest::ShowWatch question(kQuestion);
     save(editor);
     EXPECT_FALSE(question.shown) << "a new document is not asked about";
     EXPECT_EQ(seen.proposedName, QString());
@@ -130,7 +111,7 @@ TEST_F(Saving, NoWritesOverTheStoredRecordInPlaceAndItsDeleteMarkStays) {
     Script script;
     Seen seen;
     answer(script, kQuestion, kNo, &seen);
-    TitleWatch prompt(DocumentName::titleText());
+    guitest::ShowWatch prompt(DocumentName::titleText());
     save(editor);
     EXPECT_EQ(seen.texts,
               QStringList{QStringLiteral("Документът вече съществува, да бъде ли създадено копие?")});
@@ -208,7 +189,7 @@ TEST_F(Saving, EscAtTheQuestionOrACancelledPromptWritesNothing) {
     // So the next save is a new document's: no question, a new record.
     {
         Script script;
-        TitleWatch question(kQuestion);
+        guitest::ShowWatch question(kQuestion);
         answerName(script, QStringLiteral("Трети"));
         save(editor);
         EXPECT_FALSE(question.shown);
@@ -230,7 +211,8 @@ TEST_F(Saving, EscAtTheQuestionOrACancelledPromptWritesNothing) {
 TEST_F(Saving, ARecordOrTheAppendHeldByAnotherWorkstationIsReportedAndNothingIsWritten) {
     addStored();
     // Another workstation: a process with a data store of its own.
-    HelperProcess other(QStringLiteral(DATA_LOCK_HELPER), {world.program, world.firm, QStringLiteral("VUDI")});
+    HelperProcess other(QStringLiteral(DATA_LOCK_HELPER),
+                        {world.program, world.firm, QStringLiteral("VUDI")});
     ASSERT_EQ(other.line(), QStringLiteral("ok"));
     ASSERT_EQ(other.ask(QStringLiteral("lock 1")), QStringLiteral("ok"));
     const QByteArray before = vudiBytes(world.firm);
