@@ -58,7 +58,9 @@ DocumentEditor::DocumentEditor(const QString& cDocID, const QString& typeCode)
         // A stored document: its type and name come from its record.
         // The record is read once: its values are loaded from it when the
         // window is run, right after it is made.
-        stored_ = DocumentStore().find(cDocID, &tableOpened_);
+        DocumentStore store;
+        stored_ = store.find(cDocID, &tableOpened_);
+        openProblem_ = store.problem();
         if (stored_) {
             loadTemplate(stored_->type);
             DocType_ = stored_->type;
@@ -109,7 +111,9 @@ QString DocumentEditor::refusal() const {
     }
     const QString head =
         QStringLiteral("Документ с идентификатор %1 не може да бъде отворен:#").arg(openedId_);
-    if (!tableOpened_) return head + QStringLiteral("таблицата с документи не може да бъде отворена.");
+    if (!tableOpened_)
+        return head + QStringLiteral("таблицата с документи не може да бъде отворена.") +
+               (openProblem_.isEmpty() ? QString() : u'#' + openProblem_);
     if (!stored_) return head + QStringLiteral("в таблицата с документи няма такъв запис.");
     if (!shown) return head + QStringLiteral("шаблонът на вид \"%1\" липсва или няма размери.").arg(DocType_);
     return QString();

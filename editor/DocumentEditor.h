@@ -155,7 +155,7 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     void placePage();
     void wheel(int delta, xb::Part* self);
     int ask(const QString& title, const QString& text, const QStringList& buttons);
-    void saveFailed(int outcome, bool overwrite);
+    void saveFailed(int outcome, bool overwrite, const QString& problem);
 
     QPointer<xb::Static> DrawArea_;
     QPointer<xb::Static> ScrollCanvas_;
@@ -176,6 +176,7 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     QString openedId_;                      // the identifier the window was opened with
     std::optional<StoredDocument> stored_;  // the stored record, until its values are loaded
     bool tableOpened_ = true;               // the VUDI table opened at construction
+    QString openProblem_;                   // why it did not, as the data store tells it
     int wheelRest_ = 0;                     // wheel delta not yet turned into a scroll unit
     bool destroying_ = false;
 };

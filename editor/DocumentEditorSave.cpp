@@ -45,11 +45,11 @@ void DocumentEditor::SaveDocument() {
         if (gone() || answer == 0) return;
         if (answer == 2) {
             // Written over: identifier, type, name and title stay.
-            const StoreOutcome outcome =
-                DocumentStore().overwrite(DocID_, QDate::currentDate(), SaveFields());
+            DocumentStore store;
+            const StoreOutcome outcome = store.overwrite(DocID_, QDate::currentDate(), SaveFields());
             if (outcome == StoreOutcome::Written) return;
             if (outcome != StoreOutcome::NotFound) {
-                saveFailed(int(outcome), true);
+                saveFailed(int(outcome), true, store.problem());
                 return;
             }
             // The record was removed (the tables were packed meanwhile): the
@@ -73,21 +73,24 @@ void DocumentEditor::SaveDocument() {
     // The identifier's date and time and DOC_DATE come from one reading of the clock.
     const QDateTime now = QDateTime::currentDateTime();
     const QString id = newDocumentId(now.date(), int(now.time().msecsSinceStartOfDay() / 10));
-    const StoreOutcome outcome = DocumentStore().append(id, now.date(), DocType_, DocName_, SaveFields());
+    DocumentStore store;
+    const StoreOutcome outcome = store.append(id, now.date(), DocType_, DocName_, SaveFields());
     if (outcome != StoreOutcome::Written) {
         DocID_ = idBefore;
-        saveFailed(int(outcome), false);
+        saveFailed(int(outcome), false, store.problem());
         return;
     }
     DocID_ = id;
     setTitle(savedTitle());
 }
 
-void DocumentEditor::saveFailed(int outcome, bool overwrite) {
+void DocumentEditor::saveFailed(int outcome, bool overwrite, const QString& problem) {
     QString text;
     switch (StoreOutcome(outcome)) {
         case StoreOutcome::NoTable:
+            // The data store says which file and why, when it knows.
             text = QStringLiteral("Таблицата с документи не може да бъде отворена!");
+            if (!problem.isEmpty()) text += u'#' + problem;
             break;
         case StoreOutcome::Busy:
             text = overwrite ? QStringLiteral("Документът е зает от друг потребител!")

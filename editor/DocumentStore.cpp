@@ -68,10 +68,18 @@ DatabaseEngine* DocumentStore::engine() const {
     return engine_ ? engine_ : DbEngine();
 }
 
+bool DocumentStore::opened(bool isOpen) {
+    problem_.clear();
+    if (!isOpen)
+        if (DatabaseEngine* store = engine(); store && store->lastOpenProblem())
+            problem_ = store->lastOpenProblem()->text();
+    return isOpen;
+}
+
 std::optional<StoredDocument> DocumentStore::find(const QString& docId, bool* opened) {
     VudiArea vudi(engine());
     if (opened) *opened = bool(vudi);
-    if (!vudi) return std::nullopt;
+    if (!this->opened(bool(vudi))) return std::nullopt;
     const QString id = text::rTrim(docId);
     if (!vudi.seekId(id)) return std::nullopt;
     StoredDocument d;
@@ -87,7 +95,7 @@ StoreOutcome DocumentStore::append(const QString& docId, const QDate& date, cons
                                    const QString& name, const QString& data) {
     DatabaseEngine* store = engine();
     VudiArea vudi(store);
-    if (!vudi) return StoreOutcome::NoTable;
+    if (!opened(bool(vudi))) return StoreOutcome::NoTable;
     // The append locks the new record; the lock is asked for again as every
     // write of a shared table is made under one.
     if (!store->AppBlank()) return StoreOutcome::Busy;
@@ -109,7 +117,7 @@ StoreOutcome DocumentStore::append(const QString& docId, const QDate& date, cons
 StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, const QString& data) {
     DatabaseEngine* store = engine();
     VudiArea vudi(store);
-    if (!vudi) return StoreOutcome::NoTable;
+    if (!opened(bool(vudi))) return StoreOutcome::NoTable;
     if (!vudi.seekId(text::rTrim(docId))) return StoreOutcome::NotFound;
     if (!store->RLock()) return StoreOutcome::Busy;
     // Another workstation may have changed the record before the lock; the

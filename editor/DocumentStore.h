@@ -49,7 +49,15 @@ class DocumentStore {
     // columns, and a delete mark, stay.
     StoreOutcome overwrite(const QString& docId, const QDate& date, const QString& data);
 
+    // Why the table did not open at the last call that could not open it, as
+    // the user is told it ("" when the data store gave no reason).
+    const QString& problem() const { return problem_; }
+
   private:
     DatabaseEngine* engine() const;
+    // Notes why the table did not open; false when it did not.
+    bool opened(bool isOpen);
+
     DatabaseEngine* engine_;
+    QString problem_;
 };

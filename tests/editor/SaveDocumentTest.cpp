@@ -249,9 +249,14 @@ TEST_F(Saving, ARecordOrTheAppendHeldByAnotherWorkstationIsReportedAndNothingIsW
         answerName(script, QStringLiteral("Нов"));
         answer(script, kAttention, QStringLiteral("ОК"), &seen);
         save(fresh);
-        EXPECT_EQ(seen.texts,
-                  QStringList{QStringLiteral(
-                      "Таблицата с документи е заета от друг потребител!#Документът не е записан.")});
+        // The table's index is held with it: the table does not open, and the
+        // box says which file another user has.
+        ASSERT_EQ(seen.texts.size(), 1);
+        EXPECT_TRUE(
+            seen.texts[0].startsWith(QStringLiteral("Таблицата с документи не може да бъде отворена!#")));
+        EXPECT_TRUE(seen.texts[0].endsWith(
+            QStringLiteral("vudi1.cdx\" се използва в момента от друг потребител.#Документът не е записан.")))
+            << seen.texts[0].toStdString();
     }
     EXPECT_LT(took.elapsed(), 20000) << "the store's retries end within their budget";
     EXPECT_EQ(vudiBytes(world.firm), before);
@@ -283,8 +288,11 @@ TEST_F(Saving, ATableThatDoesNotOpenIsReportedAndNothingIsWritten) {
         });
         save(editor);
     }
-    EXPECT_EQ(seen.texts, QStringList{QStringLiteral(
-                              "Таблицата с документи не може да бъде отворена!#Документът не е записан.")});
+    ASSERT_EQ(seen.texts.size(), 1);
+    EXPECT_TRUE(seen.texts[0].startsWith(QStringLiteral("Таблицата с документи не може да бъде отворена!#")));
+    EXPECT_TRUE(seen.texts[0].endsWith(
+        QStringLiteral("vudi.dbf\" е повредена или не може да бъде прочетена.#Документът не е записан.")))
+        << seen.texts[0].toStdString();
     EXPECT_EQ(vudiBytes(world.firm), before);
     EXPECT_TRUE(editor->DocID().isEmpty());
 }
