@@ -55,9 +55,8 @@ DocumentEditor::DocumentEditor(const QString& cDocID, const QString& typeCode)
 
     openedId_ = cDocID;
     if (!cDocID.isEmpty()) {
-        // A stored document: its type and name come from its record.
-        // The record is read once: its values are loaded from it when the
-        // window is run, right after it is made.
+        // A stored document: its type and name come from its record, which
+        // is read once (its values are loaded from it when the window is run).
         DocumentStore store;
         stored_ = store.find(cDocID, &tableOpened_);
         openProblem_ = store.problem();
@@ -324,8 +323,10 @@ void DocumentEditor::PrintDocument() {
             element->Text = printedFieldText(e.value);
     }
     // The rules of the type check the document and complete its printed
-    // texts; a refused document is not printed (they have said why).
-    if (!SpecialHandling(*this, this)) return;
+    // texts; a refused document is not printed (they have said why). Their box
+    // runs an event loop of its own, in which the window may be closed.
+    const QPointer<DocumentEditor> self(this);
+    if (!SpecialHandling(*this, this) || !self || destroying_) return;
     SpecialPrinting();
     openPreview(*this, !(PreviewCB_ && PreviewCB_->selection()));
 }

@@ -199,8 +199,8 @@ void DocumentEditor::makeFieldIcons(XbpGet* get, const QString& fieldName) {
     auto* load = new FieldIcon(DrawArea_, QPointF(at.x() + size.width() - 40, y), 10, 11);
     load->create();
     load->onLbClick = [this, fieldName](QPoint, xb::Part*) { LoadFromTable(fieldName); };
-    // Storing a field group into its table comes with the field groups'
-    // keys; until then the save icon only shows itself.
+    // The save icon's click (storing the field group as a new record of its
+    // table) is not bound yet: the icon shows itself and lights up.
     auto* save = new FieldIcon(DrawArea_, QPointF(at.x() + size.width() - 20, y), 20, 21);
     save->create();
 }
