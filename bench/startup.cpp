@@ -11,26 +11,47 @@
 //   bench_startup host <t0> <dbf>    a host program: declares the host's
 //                                    variables and calls RODIVIZ from
 //                                    libvudi.so; reports when the main window
-//                                    is shown (the firm's tables created or
-//                                    upgraded, the seven templates
+//                                    is shown (the firm's tables checked for
+//                                    an upgrade, the seven templates
 //                                    regenerated), then closes it with Esc
 // <t0> is the driver's monotonic clock (ns) just before the child is started,
 // so every figure runs from process start to the window on screen.
 //
-// Usage: bench_startup [runs] (default 10). Prints the median of each and the
-// ratio.
+// Usage:
+//   bench_startup [runs]        (default 11) rounds of the three starts, the
+//                               order rotating from round to round; prints
+//                               min/median/max of each start and of the
+//                               per-round ratios of the hosted start to the
+//                               two bare windows of the same round
+//   bench_startup instructions  each start once under callgrind (valgrind on
+//                               PATH): the instructions executed up to the
+//                               shown window, which do not depend on the
+//                               machine's load
+//   bench_startup prepare DIR   makes the scratch installation in DIR (and
+//                               its first hosted start) and prints the
+//                               command lines of the children, for profiling
+//                               them by hand
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(x)
+#endif
 
 #ifndef STARTUP_BARE
 #include "app/FirmList.h"
@@ -50,6 +71,8 @@ qint64 monotonicNs() {
 }
 
 // Reports the time from t0 to the first showing of a window with a title.
+// Under callgrind the counts so far are dumped there, so that the
+// instructions up to the shown window are a file of their own.
 class ShownClock : public QObject {
   public:
     ShownClock(qint64 t0, QString title, std::function<void()> then)
@@ -63,6 +86,7 @@ class ShownClock : public QObject {
         if (elapsed < 0 && e->type() == QEvent::Show)
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->windowTitle() == title_) {
                 elapsed = monotonicNs() - t0_;
+                CALLGRIND_DUMP_STATS_AT("shown");
                 std::printf("shown %lld\n", static_cast<long long>(elapsed));
                 std::fflush(stdout);
                 QTimer::singleShot(0, then_);
@@ -99,7 +123,6 @@ namespace {
 int host(int argc, char** argv) {
     QApplication application(argc, argv);
     const qint64 t0 = QByteArray(argv[2]).toLongLong();
-    const QString program = QDir::currentPath();
     const QString firmRoot = QString::fromLocal8Bit(argv[3]);
     auto* mainWindow = new xb::Dialog(nullptr, nullptr, QPointF(40, 40), QSizeF(500, 300));
     mainWindow->setTitle(QStringLiteral("Хост"));
@@ -123,22 +146,98 @@ int host(int argc, char** argv) {
     return clock.elapsed >= 0 ? 0 : 1;
 }
 
-// Starts a child with its arguments: `before`, the clock t0, `after`.
-qint64 runChild(const QString& program, const QStringList& before, const QStringList& after,
-                const QString& dir) {
+// One kind of start: its program and arguments around the clock t0.
+struct Start {
+    const char* name;
+    QString program;
+    QStringList before;
+    QStringList after;
+};
+
+// Starts a child; returns the time it reported (ns), or -1.
+qint64 runChild(const Start& start, const QString& dir) {
     QProcess p;
     p.setWorkingDirectory(dir);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, before + QStringList{QString::number(monotonicNs())} + after);
+    p.start(start.program, start.before + QStringList{QString::number(monotonicNs())} + start.after);
     if (!p.waitForFinished(120000) || p.exitCode() != 0) return -1;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
         if (line.startsWith("shown ")) return line.mid(6).toLongLong();
     return -1;
 }
 
-double medianMs(QList<qint64> v) {
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread spread(QList<double> v) {
+    if (v.isEmpty()) return {};
     std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2) / 1e6;
+    const qsizetype n = v.size();
+    const double median = n % 2 ? v.at(n / 2) : (v.at(n / 2 - 1) + v.at(n / 2)) / 2;
+    return {v.first(), median, v.last()};
+}
+
+// The scratch installation: a program folder with the shipped tables and the
+// host's firm list beside it, and a host firm folder.
+struct Installation {
+    QString program;
+    QString firmRoot;
+};
+
+Installation prepare(const QString& root) {
+    Installation in{root + QStringLiteral("/program"), root + QStringLiteral("/acc/F01")};
+    QDir().mkpath(in.program + QStringLiteral("/dbf"));
+    for (const char* name : {"dconf.dbf", "index.dbf", "Menus.DBF"})
+        QFile::copy(QStringLiteral(STARTUP_DBF "/") + QLatin1String(name),
+                    in.program + QStringLiteral("/dbf/") + QLatin1String(name));
+    createFirmList(root + QStringLiteral("/FIRMS.DBF"));
+    QDir().mkpath(in.firmRoot + QStringLiteral("/SYSTEM"));
+    return in;
+}
+
+QList<Start> starts(const Installation& in) {
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString bare = QFileInfo(self).dir().filePath(QStringLiteral("bench_startup_bare"));
+    return {{"bare Qt window", bare, {}, {}},
+            {"bare Qt window with a text label", bare, {}, {QStringLiteral("label")}},
+            {"hosted start, main window", self, {QStringLiteral("host")}, {in.firmRoot}}};
+}
+
+// The instructions of each start up to its shown window, counted by callgrind.
+int countInstructions(const Installation& in, const QString& scratch) {
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty()) {
+        std::fprintf(stderr, "bench_startup: valgrind is not on PATH\n");
+        return 1;
+    }
+    QList<double> counts;
+    for (const Start& s : starts(in)) {
+        const QString out = scratch + QStringLiteral("/callgrind.") + QString::number(counts.size());
+        Start traced{s.name, valgrind,
+                     QStringList{QStringLiteral("--tool=callgrind"),
+                                 QStringLiteral("--callgrind-out-file=") + out, s.program} +
+                         s.before,
+                     s.after};
+        if (runChild(traced, in.program) < 0) {
+            std::fprintf(stderr, "bench_startup: %s failed under valgrind\n", s.name);
+            return 1;
+        }
+        // The dump at the shown window is part 1 of the output.
+        QFile dump(out + QStringLiteral(".1"));
+        if (!dump.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench_startup: no dump at the shown window for %s\n", s.name);
+            return 1;
+        }
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(?:summary|totals): (\\d+)"),
+                                                             QRegularExpression::MultilineOption)
+                                              .match(QString::fromLatin1(dump.readAll()));
+        counts << m.captured(1).toDouble();
+        std::printf("%-34s %8.1f M instructions to the shown window\n", s.name, counts.last() / 1e6);
+    }
+    std::printf("ratio hosted / bare: %.2f; hosted / with a label: %.2f\n", counts.at(2) / counts.at(0),
+                counts.at(2) / counts.at(1));
+    return 0;
 }
 
 }  // namespace
@@ -146,56 +245,64 @@ double medianMs(QList<qint64> v) {
 int main(int argc, char** argv) {
     if (argc > 1 && QByteArray(argv[1]) == "host") return host(argc, argv);
     QCoreApplication core(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
 
     QTemporaryDir scratch;
-    const QString program = scratch.path() + QStringLiteral("/program");
-    QDir().mkpath(program + QStringLiteral("/dbf"));
-    for (const char* name : {"dconf.dbf", "index.dbf", "Menus.DBF"})
-        QFile::copy(QStringLiteral(STARTUP_DBF "/") + QLatin1String(name),
-                    program + QStringLiteral("/dbf/") + QLatin1String(name));
-    QDir::setCurrent(program);
-    createFirmList(scratch.path() + QStringLiteral("/FIRMS.DBF"));
-    const QString firmRoot = scratch.path() + QStringLiteral("/acc/F01");
-    QDir().mkpath(firmRoot + QStringLiteral("/SYSTEM"));
+    const QString root = mode == "prepare" && argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.path();
+    const Installation in = prepare(root);
+    QDir::setCurrent(in.program);
+    const QList<Start> kinds = starts(in);
 
-    const QString self = QCoreApplication::applicationFilePath();
-    const QString bare = QFileInfo(self).dir().filePath(QStringLiteral("bench_startup_bare"));
     // The first hosted start creates the firm's nine tables; the timed starts
     // find them and check them for an upgrade, as every later start does.
-    const qint64 first = runChild(self, {QStringLiteral("host")}, {firmRoot}, program);
+    const qint64 first = runChild(kinds.at(2), in.program);
     if (first < 0) {
         std::fprintf(stderr, "bench_startup: the hosted start failed\n");
         return 1;
     }
-    QList<qint64> hosted;
-    QList<qint64> bareTimes;
-    QList<qint64> labelTimes;
-    for (int i = 0; i < runs; ++i) {
-        bareTimes << runChild(bare, {}, {}, program);
-        labelTimes << runChild(bare, {}, {QStringLiteral("label")}, program);
-        hosted << runChild(self, {QStringLiteral("host")}, {firmRoot}, program);
+    if (mode == "prepare") {
+        std::printf("prepared %s; run in %s:\n", qPrintable(root), qPrintable(in.program));
+        for (const Start& s : kinds)
+            std::printf("  %s %s 0 %s\n", qPrintable(s.program), qPrintable(s.before.join(u' ')),
+                        qPrintable(s.after.join(u' ')));
+        return 0;
     }
-    if (bareTimes.contains(-1) || labelTimes.contains(-1) || hosted.contains(-1)) {
-        std::fprintf(stderr, "bench_startup: a run failed\n");
-        return 1;
+    if (mode == "instructions") return countInstructions(in, scratch.path());
+
+    const int runs = argc > 1 ? std::max(1, mode.toInt()) : 11;
+    QList<double> times[3];
+    QList<double> toBare, toLabel;
+    for (int round = 0; round < runs; ++round) {
+        qint64 t[3];
+        // The order rotates, so that no start always follows the same one.
+        for (int k = 0; k < 3; ++k) {
+            const int i = (round + k) % 3;
+            t[i] = runChild(kinds.at(i), in.program);
+            if (t[i] < 0) {
+                std::fprintf(stderr, "bench_startup: a run of %s failed\n", kinds.at(i).name);
+                return 1;
+            }
+        }
+        for (int i = 0; i < 3; ++i) times[i] << t[i] / 1e6;
+        toBare << double(t[2]) / t[0];
+        toLabel << double(t[2]) / t[1];
     }
     const int templates =
-        QDir(program + QStringLiteral("/red")).entryList({QStringLiteral("*.red")}, QDir::Files).size();
+        QDir(in.program + QStringLiteral("/red")).entryList({QStringLiteral("*.red")}, QDir::Files).size();
     const int tables =
-        QDir(firmRoot + QStringLiteral("/VUDI")).entryList({QStringLiteral("*.dbf")}, QDir::Files).size();
-    const double b = medianMs(bareTimes);
-    const double l = medianMs(labelTimes);
-    const double h = medianMs(hosted);
-    std::printf("platform %s, %d runs each (median)\n", qgetenv("QT_QPA_PLATFORM").constData(), runs);
+        QDir(in.firmRoot + QStringLiteral("/VUDI")).entryList({QStringLiteral("*.dbf")}, QDir::Files).size();
+    std::printf("platform %s, %d rounds (min / median / max)\n", qgetenv("QT_QPA_PLATFORM").constData(),
+                runs);
     std::printf("first hosted start (nine tables created): %.1f ms\n", first / 1e6);
-    std::printf("bare Qt window shown:                     %.1f ms\n", b);
-    std::printf("bare Qt window with a text label shown:   %.1f ms\n", l);
-    std::printf("hosted start, main window shown:          %.1f ms (%d templates, %d tables)\n", h, templates,
-                tables);
-    std::printf("ratio to the bare window: %.2f; to the window with a label: %.2f\n", b > 0 ? h / b : 0.0,
-                l > 0 ? h / l : 0.0);
+    for (int i = 0; i < 3; ++i) {
+        const Spread s = spread(times[i]);
+        std::printf("%-34s %7.1f / %7.1f / %7.1f ms\n", kinds.at(i).name, s.min, s.median, s.max);
+    }
+    std::printf("(%d templates, %d tables)\n", templates, tables);
+    const Spread b = spread(toBare), l = spread(toLabel);
+    std::printf("ratio hosted / bare, per round:          %.2f / %.2f / %.2f\n", b.min, b.median, b.max);
+    std::printf("ratio hosted / with a label, per round:  %.2f / %.2f / %.2f\n", l.min, l.median, l.max);
     return 0;
 }
 
