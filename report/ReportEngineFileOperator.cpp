@@ -1,8 +1,11 @@
 #include "report/ReportEngineFileOperator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/fs/FileSystem.h"
@@ -16,41 +19,44 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Calls f(name, member) for every member of the element, in declaration order.
+using namespace std::string_view_literals;
+
+// Calls f(name, member) for every member of the element, in declaration order
+// (the names as views of known length).
 template <class Element, class F>
 void forEachMember(Element& e, F&& f) {
-    f(u"Type", e.Type);
-    f(u"PositionType", e.PositionType);
-    f(u"Text", e.Text);
-    f(u"ColorFG", e.ColorFG);
-    f(u"ColorBG", e.ColorBG);
-    f(u"BorderTop", e.BorderTop);
-    f(u"BorderLeft", e.BorderLeft);
-    f(u"BorderBottom", e.BorderBottom);
-    f(u"BorderRight", e.BorderRight);
-    f(u"Border", e.Border);
-    f(u"Margin", e.Margin);
-    f(u"MarginTop", e.MarginTop);
-    f(u"MarginLeft", e.MarginLeft);
-    f(u"MarginBottom", e.MarginBottom);
-    f(u"MarginRight", e.MarginRight);
-    f(u"Width", e.Width);
-    f(u"Height", e.Height);
-    f(u"OffsetX", e.OffsetX);
-    f(u"OffsetY", e.OffsetY);
-    f(u"FontFace", e.FontFace);
-    f(u"FontSize", e.FontSize);
-    f(u"Font", e.Font);
-    f(u"Bold", e.Bold);
-    f(u"Italic", e.Italic);
-    f(u"Underline", e.Underline);
-    f(u"HorizontalAlign", e.HorizontalAlign);
-    f(u"VerticalAlign", e.VerticalAlign);
-    f(u"Image", e.Image);
-    f(u"Radius", e.Radius);
-    f(u"Parent", e.Parent);
-    f(u"Headers", e.Headers);
-    f(u"Rows", e.Rows);
+    f(u"Type"sv, e.Type);
+    f(u"PositionType"sv, e.PositionType);
+    f(u"Text"sv, e.Text);
+    f(u"ColorFG"sv, e.ColorFG);
+    f(u"ColorBG"sv, e.ColorBG);
+    f(u"BorderTop"sv, e.BorderTop);
+    f(u"BorderLeft"sv, e.BorderLeft);
+    f(u"BorderBottom"sv, e.BorderBottom);
+    f(u"BorderRight"sv, e.BorderRight);
+    f(u"Border"sv, e.Border);
+    f(u"Margin"sv, e.Margin);
+    f(u"MarginTop"sv, e.MarginTop);
+    f(u"MarginLeft"sv, e.MarginLeft);
+    f(u"MarginBottom"sv, e.MarginBottom);
+    f(u"MarginRight"sv, e.MarginRight);
+    f(u"Width"sv, e.Width);
+    f(u"Height"sv, e.Height);
+    f(u"OffsetX"sv, e.OffsetX);
+    f(u"OffsetY"sv, e.OffsetY);
+    f(u"FontFace"sv, e.FontFace);
+    f(u"FontSize"sv, e.FontSize);
+    f(u"Font"sv, e.Font);
+    f(u"Bold"sv, e.Bold);
+    f(u"Italic"sv, e.Italic);
+    f(u"Underline"sv, e.Underline);
+    f(u"HorizontalAlign"sv, e.HorizontalAlign);
+    f(u"VerticalAlign"sv, e.VerticalAlign);
+    f(u"Image"sv, e.Image);
+    f(u"Radius"sv, e.Radius);
+    f(u"Parent"sv, e.Parent);
+    f(u"Headers"sv, e.Headers);
+    f(u"Rows"sv, e.Rows);
 }
 
 template <class T>
@@ -98,55 +104,183 @@ std::optional<int> wholeNumber(double value) {
 
 // ---- writing -------------------------------------------------------------
 
-QString escapeText(QString s) {
-    s.replace(u'"', QStringLiteral("%QUOTE%"));
-    s.replace(u'\'', QStringLiteral("%APOSTROPHE%"));
-    s.replace(kCrLf, QStringLiteral("%CRLF%"));
-    return u'"' + s + u'"';
+// The count of significant digits of a number in plain decimal notation: the
+// digits from the first to the last one that is not 0 (0 for zero).
+int significantDigits(const char* first, const char* last) {
+    int count = 0;
+    int zerosSinceLast = 0;
+    for (const char* p = first; p != last; ++p) {
+        if (*p < '0' || *p > '9') continue;
+        if (*p == '0') {
+            zerosSinceLast += count > 0;
+            continue;
+        }
+        count += zerosSinceLast + 1;
+        zerosSinceLast = 0;
+    }
+    return count;
 }
 
-// The reverse of escapeText without its quotes, in the reverse order.
+// Appends to the file as it is written: code page 1251 bytes, in place (a
+// template of a few hundred elements is written at every start, so no line is
+// built as a text of its own first).
+class FileBytes {
+  public:
+    explicit FileBytes(std::string& out) : bytes(out) {}
+
+    // n blanks in readable mode (the rule of RSPACE).
+    void indent(int n) {
+        if (lSaveFileReadable && n > 0) bytes.append(size_t(n), ' ');
+    }
+    void ascii(std::string_view s) { bytes.append(s); }
+    void ascii(char c) { bytes.push_back(c); }
+    void endLine() { bytes.append("\r\n", 2); }
+    void text(QStringView s) {
+        for (QChar c : s) character(c);
+    }
+    void character(QChar c) {
+        const char16_t u = c.unicode();
+        bytes.push_back(u < 0x80 ? static_cast<char>(u) : static_cast<char>(text::toCp1251(c)));
+    }
+    void number(int n) {
+        char buffer[16];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n);
+        bytes.append(buffer, end);
+    }
+    // The text of numberText(value). The shortest plain digits that read back
+    // as the value, when there are at most 15 significant ones, are already
+    // that text: no other decimal of 15 significant digits lies as near to the
+    // value (they are 10^-15 of it apart, a double's rounding is 10^-16 of
+    // it), so rounding to 15 digits gives these digits and reads back as the
+    // value itself. Most numbers of a form have a few decimals and are found
+    // by scaling; the others by the shortest conversion.
+    void number(double value) {
+        if (shortDecimal(value)) return;
+        char buffer[32];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        if (ec == std::errc() && significantDigits(buffer, end) <= 15) {
+            if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0')
+                bytes.push_back('0');
+            else
+                bytes.append(buffer, end);
+            return;
+        }
+        text(numberText(value));
+    }
+    // A text escaped (" -> %QUOTE%, ' -> %APOSTROPHE%, CR LF -> %CRLF%) in double
+    // quotes: the replacements one after the other give the same as this
+    // single pass, since none inserts a character another one looks for.
+    void escapedText(QStringView s) {
+        bytes.push_back('"');
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar c = s[i];
+            if (c == u'"') {
+                bytes.append("%QUOTE%");
+            } else if (c == u'\'') {
+                bytes.append("%APOSTROPHE%");
+            } else if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') {
+                bytes.append("%CRLF%");
+                ++i;
+            } else {
+                character(c);
+            }
+        }
+        bytes.push_back('"');
+    }
+
+    std::string& bytes;
+
+  private:
+    // Writes the value as n / 10^k with the fewest decimals k <= 6 that read
+    // back as the value, and |n| below 10^15 (so at most 15 digits); false when
+    // there is none. n / 10^k with both exact is the double nearest to that
+    // decimal, so comparing it with the value is reading the decimal back;
+    // only the integer nearest to value * 10^k can be such an n.
+    bool shortDecimal(double value) {
+        static constexpr double kPower[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+        for (int k = 0; k <= 6; ++k) {
+            const double scaled = std::nearbyint(value * kPower[k]);
+            if (!(std::fabs(scaled) < 1e15)) return false;
+            if (scaled / kPower[k] != value) continue;
+            auto n = static_cast<long long>(scaled);
+            if (n < 0) {
+                bytes.push_back('-');
+                n = -n;
+            }
+            char digits[24];
+            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+            const qsizetype length = end - digits;
+            if (k == 0) {
+                bytes.append(digits, end);
+            } else if (length > k) {
+                bytes.append(digits, end - k);
+                bytes.push_back('.');
+                bytes.append(end - k, end);
+            } else {
+                bytes.append("0.");
+                bytes.append(size_t(k - length), '0');
+                bytes.append(digits, end);
+            }
+            return true;
+        }
+        return false;
+    }
+};
+
+void writeOptionalNumber(FileBytes& out, const std::optional<int>& n) {
+    if (n) out.number(*n);
+}
+void writeOptionalNumber(FileBytes& out, const std::optional<double>& n) {
+    if (n && std::isfinite(*n)) out.number(*n);
+}
+
+// Writes a member's value text after `head()` (what goes before it on the
+// line) and says so; writes nothing for a member that is not written (empty,
+// Font, objects and lists the reader could not rebuild).
+template <class T, class Head>
+bool writeValue(FileBytes& out, QStringView name, const T& v, Head&& head) {
+    if constexpr (std::is_same_v<T, int>) {
+        if (v == 0) return false;
+        head();
+        out.number(v);
+    } else if constexpr (std::is_same_v<T, double>) {
+        if (v == 0 || !std::isfinite(v)) return false;
+        head();
+        out.number(v);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!v) return false;
+        head();
+        out.ascii(".T.");
+    } else if constexpr (std::is_same_v<T, QString>) {
+        if (text::isBlank(v)) return false;
+        head();
+        out.escapedText(v);
+    } else if constexpr (std::is_same_v<T, std::optional<ReportEngineElementBorder>>) {
+        if (!v) return false;  // a border object is never empty
+        head();
+        writeOptionalNumber(out, v->Pattern);
+        out.ascii(',');
+        writeOptionalNumber(out, v->Width);
+        out.ascii(',');
+        writeOptionalNumber(out, v->Color);
+    } else if constexpr (IsOptional<T>::value) {
+        return v && writeValue(out, name, *v, head);
+    } else if constexpr (std::is_same_v<T, std::any>) {
+        // Only a picture file name is written; Font and Parent never are.
+        return name == u"Image" && v.type() == typeid(QString) &&
+               writeValue(out, name, std::any_cast<const QString&>(v), head);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The reverse of the writer's escaping without its quotes, in the reverse order.
 QString unescapeText(QString s) {
     s.replace(QStringLiteral("%CRLF%"), kCrLf);
     s.replace(QStringLiteral("%QUOTE%"), QStringLiteral("\""));
     s.replace(QStringLiteral("%APOSTROPHE%"), QStringLiteral("'"));
     return s;
-}
-
-QString optionalNumberText(const std::optional<int>& n) {
-    return n ? QString::number(*n) : QString();
-}
-QString optionalNumberText(const std::optional<double>& n) {
-    return n && std::isfinite(*n) ? numberText(*n) : QString();
-}
-
-QString borderText(const ReportEngineElementBorder& b) {
-    return optionalNumberText(b.Pattern) + u',' + optionalNumberText(b.Width) + u',' +
-           optionalNumberText(b.Color);
-}
-
-// The value text of a member, or nothing when the member is not written (empty,
-// Font, objects and lists the reader could not rebuild).
-template <class T>
-std::optional<QString> valueText(QStringView name, const T& v) {
-    if constexpr (std::is_same_v<T, int>) {
-        if (v != 0) return QString::number(v);
-    } else if constexpr (std::is_same_v<T, double>) {
-        if (v != 0 && std::isfinite(v)) return numberText(v);
-    } else if constexpr (std::is_same_v<T, bool>) {
-        if (v) return QStringLiteral(".T.");
-    } else if constexpr (std::is_same_v<T, QString>) {
-        if (!text::isBlank(v)) return escapeText(v);
-    } else if constexpr (std::is_same_v<T, std::optional<ReportEngineElementBorder>>) {
-        if (v) return borderText(*v);  // a border object is never empty
-    } else if constexpr (IsOptional<T>::value) {
-        if (v) return valueText(name, *v);
-    } else if constexpr (std::is_same_v<T, std::any>) {
-        // Only a picture file name is written; Font and Parent never are.
-        if (name == u"Image" && v.type() == typeid(QString))
-            return valueText(name, std::any_cast<QString>(v));
-    }
-    return std::nullopt;
 }
 
 // ---- reading -------------------------------------------------------------
@@ -312,33 +446,55 @@ QByteArray ReportEngineFileOperator::writeBytes(bool readable) {
     const bool previous = lSaveFileReadable;
     lSaveFileReadable = readable;
 
-    QString out;
-    int i = 0;
-    out += RSPACE(i) + QStringLiteral("[ReportEngineDocument Version='1.0']") + kCrLf;
-    i = 2;
-    out += RSPACE(i) + QStringLiteral("[ElementsBlock]") + kCrLf;
-    for (const auto& [name, element] : Document->GetElements()) WriteElement(out, name, element.get(), i);
-    out += RSPACE(2) + QStringLiteral("[PropertiesBlock]") + kCrLf;
-    i = 4;
+    std::string bytes;
+    bytes.reserve(64 * 1024);
+    FileBytes out(bytes);
+    out.ascii("[ReportEngineDocument Version='1.0']");
+    out.endLine();
+    out.indent(2);
+    out.ascii("[ElementsBlock]");
+    out.endLine();
+    for (const auto& [name, element] : Document->GetElements()) WriteElement(bytes, name, element.get(), 2);
+    out.indent(2);
+    out.ascii("[PropertiesBlock]");
+    out.endLine();
     for (const auto& [name, value] : Document->GetProperties()) {
-        out += RSPACE(i) + QStringLiteral("[Property Name='") + name + QStringLiteral("']") + kCrLf;
-        out += RSPACE(i + 2) + u'\'' + value + u'\'' + kCrLf;
+        out.indent(4);
+        out.ascii("[Property Name='");
+        out.text(name);
+        out.ascii("']");
+        out.endLine();
+        out.indent(6);
+        out.ascii('\'');
+        out.text(value);
+        out.ascii('\'');
+        out.endLine();
     }
 
     lSaveFileReadable = previous;
-    return text::toCp1251(out);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
-void ReportEngineFileOperator::WriteElement(QString& out, const QString& name,
+void ReportEngineFileOperator::WriteElement(std::string& bytes, const QString& name,
                                             const ReportEngineElement* element, int i) {
+    FileBytes out(bytes);
     i += 2;
-    out += RSPACE(i) + QStringLiteral("[Element Name='") + name + QStringLiteral("']") + kCrLf;
+    out.indent(i);
+    out.ascii("[Element Name='");
+    out.text(name);
+    out.ascii("']");
+    out.endLine();
     if (!element) return;
     forEachMember(*element, [&](QStringView member, const auto& value) {
-        i += 2;
-        if (const auto text = valueText(member, value))
-            out += RSPACE(i) + member.toString() + QStringLiteral(":='") + *text + u'\'' + kCrLf;
-        i -= 2;
+        const auto head = [&] {
+            out.indent(i + 2);
+            out.text(member);
+            out.ascii(":='");
+        };
+        if (writeValue(out, member, value, head)) {
+            out.ascii('\'');
+            out.endLine();
+        }
     });
 }
 

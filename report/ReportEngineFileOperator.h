@@ -26,6 +26,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string>
 
 class ReportEngineDocument;
 class ReportEngineElement;
@@ -54,7 +55,7 @@ class ReportEngineFileOperator {
     int readBytes(const QByteArray& data);
 
   private:
-    void WriteElement(QString& out, const QString& name, const ReportEngineElement* element, int i);
+    void WriteElement(std::string& out, const QString& name, const ReportEngineElement* element, int i);
 
     QString Filename;
     ReportEngineDocument* Document = nullptr;

@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <charconv>
+#include <cmath>
+#include <iomanip>
+#include <random>
 
 #include "common/QtPrinters.h"
 #include "platform/fs/FileSystem.h"
@@ -179,6 +183,15 @@ TEST(TemplateWriter, NumbersArePlainDecimalsIndependentOfTheLocale) {
         {0.5666 / 3, u"0.188866666666667"_s},  // 15 significant digits
         {1e20, u"100000000000000000000"_s},    // never in exponent form
         {0.000001, u"0.000001"_s},
+        // Either side of 15 significant digits and of the plain notation's reach.
+        {123456789.123456, u"123456789.123456"_s},
+        {1234567890.123456, u"1234567890.12346"_s},
+        {0.99999999999999989, u"1"_s},
+        {999999999999999.9, u"1000000000000000"_s},
+        {9007199254740993.0, u"9007199254740990"_s},
+        {0.00001, u"0.00001"_s},
+        {-1e-20, u"-0.00000000000000000001"_s},
+        {1e-31, u"0.0000000000000000000000000000001"_s},
     };
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Bulgarian));  // a decimal comma locale
@@ -263,6 +276,73 @@ TEST(TemplateFile, ATextBeforeTheTypeIsUnescapedToo) {
     ASSERT_EQ(readBytes(doc, bytes), 0);
     EXPECT_EQ(doc.GetElement(u"after"_s)->Text, u"x\r\ny"_s);
     EXPECT_EQ(doc.GetElement(u"after"_s)->FontFace, std::optional<QString>(u"O'Neil"_s));
+}
+
+// The writer's rule for a number, step by step: rounded to 15 significant
+// digits, read back, and written as the shortest plain decimal of that double.
+QString numberByTheRule(double value) {
+    char rounded[64];
+    const auto [end, ec] =
+        std::to_chars(rounded, rounded + sizeof rounded, value, std::chars_format::general, 15);
+    double back = 0;
+    std::from_chars(rounded, end, back);
+    char plain[400];
+    const auto [last, ec2] = std::to_chars(plain, plain + sizeof plain, back, std::chars_format::fixed);
+    const QString text = QString::fromLatin1(plain, last - plain);
+    return text == u"-0"_s ? u"0"_s : text;
+}
+
+TEST(TemplateWriter, NumbersOfEveryMagnitudeFollowTheRule) {
+    // Decimals with up to nine places, the doubles next to them, sums with
+    // arithmetic noise and numbers spread over the magnitudes of doubles.
+    std::mt19937_64 random(20240601);
+    const auto below = [&](quint64 n) { return random() % n; };
+    QList<double> values;
+    for (int i = 0; i < 100000; ++i) {
+        const double sign = below(2) ? 1 : -1;
+        double v = 0;
+        switch (below(5)) {
+            case 0:
+                v = double(below(10000000000000000ULL)) / std::pow(10.0, double(below(10)));
+                break;
+            case 1:
+                v = std::nextafter(double(below(100000)) / std::pow(10.0, double(below(7))),
+                                   below(2) ? 0.0 : 1e300);
+                break;
+            case 2:
+                for (int k = int(below(6)); k > 0; --k)
+                    v += 0.01 * double(below(2000)) - 0.1 * double(below(30));
+                break;
+            case 3:
+                v = std::pow(10.0, std::uniform_real_distribution<double>(-40, 40)(random));
+                break;
+            default:
+                v = double(qint64(random() >> below(64)));
+        }
+        values << sign * v;
+    }
+    // Documents of 500 elements (a document finds its elements by name).
+    qsizetype wrong = 0;
+    for (qsizetype first = 0; first < values.size(); first += 500) {
+        const QList<double> some = values.mid(first, 500);
+        ReportEngineDocument doc;
+        for (qsizetype i = 0; i < some.size(); ++i) {
+            auto e = std::make_shared<ReportEngineElement>();
+            e->Width = some[i];
+            doc.SetElement(QString::number(i), e);
+        }
+        const QStringList lines = fileLines(writeBytes(doc));
+        qsizetype line = 2;
+        for (const double v : some) {
+            ++line;  // the element's name
+            if (v == 0) continue;
+            const QString expected = u"Width:='"_s + numberByTheRule(v) + u"'"_s;
+            if (lines.value(line++) != expected && ++wrong <= 5)
+                ADD_FAILURE() << std::setprecision(17) << v << ": " << lines.value(line - 1).toStdString()
+                              << " instead of " << expected.toStdString();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(TemplateFile, BordersReadBackAsNewBordersOfTheSameNumbers) {
