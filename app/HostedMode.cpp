@@ -42,9 +42,9 @@ bool RodIvizApplication::hostedFirm() {
     SetValue(QStringLiteral("Firm"), Value(text::rTrim(store.get(QStringLiteral("S_FNAME_50")).toText())));
     SetValue(QStringLiteral("Year"), store.get(QStringLiteral("S_YEAR")));
     // The host's firm list beside the program folder; nothing in hosted mode
-    // reads the copy.
+    // reads the copy. A copy that holds the same bytes already stays.
     if (fs::isFile(QStringLiteral("..\\FIRMS.DBF")))
-        fs::copyFile(QStringLiteral("..\\FIRMS.DBF"), QStringLiteral("FIRMS.DBF"));
+        fs::copyFileIfChanged(QStringLiteral("..\\FIRMS.DBF"), QStringLiteral("FIRMS.DBF"));
     return true;
 }
 

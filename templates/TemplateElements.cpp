@@ -1,6 +1,8 @@
 #include "templates/TemplateElements.h"
 
+#include "platform/fs/FileSystem.h"
 #include "platform/vars/Store.h"
+#include "report/ReportEngineFileOperator.h"
 #include "templates/FieldMaker.h"
 #include "templates/MakerDetails.h"
 
@@ -108,8 +110,12 @@ QString templateFileName(const QString& code) {
 
 bool saveTemplate(std::unique_ptr<ReportEngineDocument> doc, const QString& code) {
     if (!doc) return false;
-    // A file that cannot be written keeps its old content.
-    const bool saved = doc->SaveFile(templateFileName(code)) == ReportEngineDocument::SaveResult::Written;
+    // The templates are regenerated at every start: a file that already holds
+    // exactly these bytes is left as it is, any other (edited, damaged,
+    // missing) is replaced. A file that cannot be written keeps its old
+    // content.
+    const bool saved = fs::writeAtomicIfChanged(templateFileName(code),
+                                                ReportEngineFileOperator(doc.get()).writeBytes(false));
     doc->Destroy();
     return saved;
 }

@@ -104,8 +104,8 @@ class FormBuilder {
 };
 
 // The generator's last steps: writes the document to "red\" + code + ".red"
-// and destroys it. False when the file could not be written (it then keeps
-// its old content).
+// (unless the file already holds exactly its bytes) and destroys it. False
+// when the file could not be written (it then keeps its old content).
 bool saveTemplate(std::unique_ptr<ReportEngineDocument> doc, const QString& code);
 // "red\" + code + ".red".
 QString templateFileName(const QString& code);

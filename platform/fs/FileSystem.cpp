@@ -366,6 +366,31 @@ bool writeAtomic(const QString& path, const QByteArray& data, QString* error) {
     return replaceFile(real, Op::Write, data, nullptr, error);
 }
 
+namespace {
+
+// True when the file at `path` holds exactly `data`.
+bool holds(const QString& path, const QByteArray& data) {
+    if (fileSize(path) != data.size()) return false;
+    const std::optional<QByteArray> current = readAll(path);
+    return current && *current == data;
+}
+
+}  // namespace
+
+bool writeAtomicIfChanged(const QString& path, const QByteArray& data, QString* error, bool* written) {
+    if (written) *written = false;
+    if (holds(path, data)) return true;
+    if (!writeAtomic(path, data, error)) return false;
+    if (written) *written = true;
+    return true;
+}
+
+bool copyFileIfChanged(const QString& from, const QString& to, QString* error) {
+    const std::optional<QByteArray> source = readAll(from);
+    if (source && holds(to, *source)) return true;
+    return copyFile(from, to, error);
+}
+
 qint64 fileSize(const QString& path) {
     struct stat st;
     if (!usable(path) || !statPath(resolve(path), &st) || !S_ISREG(st.st_mode)) return -1;

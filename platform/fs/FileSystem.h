@@ -74,6 +74,14 @@ std::optional<QByteArray> readAll(const QString& path, QString* error = nullptr)
 // to disk and renames it over `path`; on any failure the old file is untouched
 // and no temporary file is left.
 bool writeAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+// writeAtomic() unless the file already holds exactly `data`, compared byte for
+// byte (a file that cannot be read counts as different): then nothing is
+// written, and a file that is rewritten at every start costs a read instead of
+// a write and two flushes to disk. `written` tells which happened.
+bool writeAtomicIfChanged(const QString& path, const QByteArray& data, QString* error = nullptr,
+                          bool* written = nullptr);
+// copyFile() unless the target already holds exactly the source's bytes.
+bool copyFileIfChanged(const QString& from, const QString& to, QString* error = nullptr);
 
 // File size in bytes, -1 when missing.
 qint64 fileSize(const QString& path);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "TemplateFixture.h"
@@ -49,6 +51,39 @@ TEST_F(GenerateRedTest, RegeneratingGivesTheSameBytesAndRestoresEditedFiles) {
 
     ASSERT_TRUE(fs::writeAtomic(TemplatePath(kCodes.first()), QByteArray("edited by hand\r\n")));
     GENERATERED();
+    for (qsizetype i = 0; i < kCodes.size(); ++i)
+        EXPECT_EQ(fs::readAll(TemplatePath(kCodes[i])).value_or(QByteArray()), first[i])
+            << kCodes[i].toStdString();
+}
+
+TEST_F(GenerateRedTest, WritesOnlyTheTemplatesWhoseBytesDiffer) {
+    GENERATERED();
+    QList<QByteArray> first;
+    for (const QString& code : kCodes) first << fs::readAll(TemplatePath(code)).value_or(QByteArray());
+
+    // One byte changed in the middle of one file, its size and date kept; a
+    // second file cut short.
+    const QString changed = TemplatePath(u"pnvb"_qs);
+    const QDateTime stamp = QFileInfo(changed).lastModified();
+    QByteArray bytes = first[kCodes.indexOf(u"pnvb"_qs)];
+    bytes[bytes.size() / 2] = bytes[bytes.size() / 2] == '1' ? '2' : '1';
+    {
+        QFile f(changed);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(bytes);
+        f.setFileTime(stamp, QFileDevice::FileModificationTime);
+    }
+    ASSERT_TRUE(fs::writeAtomic(TemplatePath(u"nr"_qs), first[kCodes.indexOf(u"nr"_qs)].left(100)));
+
+    QStringList written;
+    {
+        fs::ScopedFault record([&](fs::Op op, const QString& p) {
+            if (op == fs::Op::Rename) written << QFileInfo(p).fileName();
+            return false;
+        });
+        EXPECT_EQ(GENERATERED(), QStringList());
+    }
+    EXPECT_EQ(written, (QStringList{u"PNVB.red"_qs, u"NR.red"_qs}));
     for (qsizetype i = 0; i < kCodes.size(); ++i)
         EXPECT_EQ(fs::readAll(TemplatePath(kCodes[i])).value_or(QByteArray()), first[i])
             << kCodes[i].toStdString();
@@ -121,6 +156,8 @@ TEST_F(GenerateRedTest, IsCalledByNameThroughTheRegistry) {
     EXPECT_EQ(result.value, expr::Value(QList<expr::Value>()));  // nothing failed
     for (const QString& code : kCodes) EXPECT_TRUE(fs::isFile(TemplatePath(code))) << code.toStdString();
 
+    // A template that differs from its form and cannot be written is named.
+    ASSERT_TRUE(fs::writeAtomic(TemplatePath(u"pnkp"_qs), QByteArray("edited by hand\r\n")));
     fs::ScopedFault fault(
         [](fs::Op op, const QString& p) { return op == fs::Op::Write && p.endsWith(u"PNKP.red"_qs); });
     EXPECT_EQ(registry.call(u"GENERATERED"_qs).value,

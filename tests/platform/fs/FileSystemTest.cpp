@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -247,6 +249,71 @@ TEST_F(FileSystemTest, AtomicWriteReplacesOrLeavesTheOldFile) {
     EXPECT_FALSE(writeAtomic(QString(), "x"));
     EXPECT_EQ(entries(u"dbf"_qs), (QStringList{u".hidden.dbf"_qs, u"BANK.DBF"_qs, u"Menus.dbf"_qs,
                                                u"bank.cdx"_qs, u"sub.dbf"_qs}));
+}
+
+TEST_F(FileSystemTest, WritesIfChangedOnlyWhenTheBytesDiffer) {
+    // Each case: what the file holds before (nullptr: missing), whether a fault
+    // stops reading it, and whether the new bytes must be written.
+    const QByteArray wanted("template bytes\r\n");
+    struct Case {
+        const char* what;
+        const char* before;
+        bool readFault;
+        bool written;
+    } cases[] = {
+        {"missing", nullptr, false, true},
+        {"the same bytes", "template bytes\r\n", false, false},
+        {"one byte differs, same size", "template bytez\r\n", false, true},
+        {"shorter", "template bytes", false, true},
+        {"longer", "template bytes\r\n\r\n", false, true},
+        {"empty", "", false, true},
+        {"the same bytes, but unreadable", "template bytes\r\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(root + u"/Red/form.red"_qs);
+        if (c.before) put(u"Red/form.red"_qs, c.before);
+        // Keep the date of the file: the decision is by content alone.
+        const QDateTime stamp = QFileInfo(root + u"/Red/form.red"_qs).lastModified();
+        QStringList writes;
+        bool written = !c.written;
+        {
+            ScopedFault fault([&](Op op, const QString& path) {
+                if (op == Op::Write || op == Op::Rename) writes << path;
+                return c.readFault && op == Op::Read;
+            });
+            EXPECT_TRUE(writeAtomicIfChanged(u"red\\form.red"_qs, wanted, nullptr, &written));
+        }
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(writes.isEmpty(), !c.written);
+        EXPECT_EQ(get(u"Red/form.red"_qs), wanted);
+        if (!c.written) EXPECT_EQ(QFileInfo(root + u"/Red/form.red"_qs).lastModified(), stamp);
+    }
+
+    // A different file that cannot be written keeps its content.
+    put(u"Red/form.red"_qs, "old");
+    {
+        ScopedFault fault([](Op op, const QString&) { return op == Op::Write; });
+        QString error;
+        EXPECT_FALSE(writeAtomicIfChanged(u"red\\form.red"_qs, wanted, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(get(u"Red/form.red"_qs), QByteArray("old"));
+
+    // The copy: an identical target is left alone, a different one replaced.
+    QStringList writes;
+    ScopedFault fault([&](Op op, const QString& path) {
+        if (op == Op::Write) writes << path;
+        return false;
+    });
+    put(u"Red/copy.red"_qs, "bank");
+    EXPECT_TRUE(copyFileIfChanged(u"dbf\\bank.dbf"_qs, u"red\\copy.red"_qs));
+    EXPECT_TRUE(writes.isEmpty());
+    put(u"Red/copy.red"_qs, "bonk");
+    EXPECT_TRUE(copyFileIfChanged(u"dbf\\bank.dbf"_qs, u"red\\copy.red"_qs));
+    EXPECT_EQ(writes.size(), 1);
+    EXPECT_EQ(get(u"Red/copy.red"_qs), QByteArray("bank"));
+    EXPECT_FALSE(copyFileIfChanged(u"dbf\\nosuch.dbf"_qs, u"red\\copy.red"_qs));
 }
 
 TEST_F(FileSystemTest, EveryOperationAsksTheFaultHook) {
