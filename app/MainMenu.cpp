@@ -34,6 +34,37 @@ int number(dbf::WorkArea* area, const char* name) {
     return static_cast<int>(area->value(QString::fromLatin1(name)).toNumber());
 }
 
+const QString kMenuIndex = QStringLiteral("Dbf\\Menus.cdx");
+const QString kMenuTag = QStringLiteral("MENUS");
+const QString kMenuKey = QStringLiteral("10*CLAS+NUMBER");
+
+// Attaches the menu index when it is what a rebuild would give for the table
+// as it is now: its one order is the menu order, it holds every record once
+// with the key the record gives, and a walk meets the keys in ascending order
+// (records of one key by record number). Decided by content, so a menu table
+// changed by hand, by an update or on another workstation sharing the program
+// folder makes the start rebuild the index; an unchanged one is not rewritten.
+bool menuIndexIsCurrent(dbf::WorkArea* area) {
+    if (!fs::isFile(kMenuIndex) || !area->attachIndex(kMenuIndex)) return false;
+    if (area->orderCount() != 1 || area->orderName(1).compare(kMenuTag, Qt::CaseInsensitive) != 0 ||
+        area->orderKey(1).trimmed() != kMenuKey || area->orderDescending(1))
+        return false;
+    QString problem;
+    if (!area->verifyIndexes(&problem)) return false;
+    double previousKey = 0;
+    qint64 previousRecord = 0;
+    for (area->goTop(); !area->eof(); area->skip()) {
+        const double key = 10 * area->value(QStringLiteral("CLAS")).toNumber() +
+                           area->value(QStringLiteral("NUMBER")).toNumber();
+        if (previousRecord > 0 &&
+            (key < previousKey || (key == previousKey && area->recNo() < previousRecord)))
+            return false;
+        previousKey = key;
+        previousRecord = area->recNo();
+    }
+    return true;
+}
+
 // The classes whose menus are being filled (a row that leads back to one of
 // them would describe an endless menu).
 QList<int>& classesInProgress() {
@@ -67,7 +98,6 @@ void RodIvizApplication::MainMenu(XMenuBar* bar) {
     // keeps open there stays open, and the menu table takes a new area instead.
     dbf::WorkArea* here = engine.current();
     options.newArea = here && here->isOpen();
-    if (fs::exists(QStringLiteral("Dbf\\MENUS.CDX"))) fs::erase(QStringLiteral("Dbf\\MENUS.CDX"));
     const QString menuTable = QStringLiteral("Dbf\\Menus.DBF");
     dbf::WorkArea* area = engine.use(menuTable, options);
     if (!area) {
@@ -77,8 +107,10 @@ void RodIvizApplication::MainMenu(XMenuBar* bar) {
         engine.select(selected);
         return;
     }
-    area->createIndex(QStringLiteral("Dbf\\Menus.cdx"), QStringLiteral("MENUS"),
-                      QStringLiteral("10*CLAS+NUMBER"), false);
+    if (!menuIndexIsCurrent(area)) {
+        area->closeIndexes();
+        area->createIndex(kMenuIndex, kMenuTag, kMenuKey, false);
+    }
     area->goTop();
 
     const bool standAlone = vars::Store::global().get(QStringLiteral("D_StandAlone")).toLogical();

@@ -2,6 +2,8 @@
 // the main menu from the menu table, the about box, the printer object and the
 // stand-ins of commands that are not built yet.
 
+#include <sys/stat.h>
+
 #include <QPushButton>
 
 #include "AppTestSupport.h"
@@ -430,6 +432,108 @@ TEST_F(Application, NestedMenusKeepTheirHelpTextsAlignedAndACycleEnds) {
     system->Elements[5].action();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("UnknownCommand()")));
+}
+
+namespace {
+
+// The file's identity on disk: a rewritten index is a new file (written under
+// a temporary name and renamed), so a new inode.
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Changes the menu table with the engine, the menu index not attached (so it
+// goes stale, as after an update of the table or an edit by another tool).
+void changeMenuTable(const std::function<void(dbf::WorkArea*)>& change) {
+    dbf::Engine& e = dbf::Engine::global();
+    const int selected = e.selected();
+    dbf::OpenOptions o;
+    o.exclusive = true;
+    dbf::WorkArea* a = e.use(QStringLiteral("Dbf\\Menus.DBF"), o);
+    ASSERT_TRUE(a);
+    change(a);
+    ASSERT_TRUE(a->commit());
+    e.closeArea(a->number());
+    e.select(selected);
+}
+
+void swapNumbers(dbf::WorkArea* a, const QString& first, const QString& second) {
+    qint64 records[2] = {0, 0};
+    for (a->goTop(); !a->eof(); a->skip()) {
+        const QString prompt = a->value(QStringLiteral("FPROMPT")).toText().trimmed();
+        if (prompt == first) records[0] = a->recNo();
+        if (prompt == second) records[1] = a->recNo();
+    }
+    ASSERT_TRUE(records[0] && records[1]);
+    a->goTo(records[0]);
+    const Value one = a->value(QStringLiteral("NUMBER"));
+    a->goTo(records[1]);
+    const Value two = a->value(QStringLiteral("NUMBER"));
+    ASSERT_TRUE(a->putValue(QStringLiteral("NUMBER"), one));
+    a->goTo(records[0]);
+    ASSERT_TRUE(a->putValue(QStringLiteral("NUMBER"), two));
+}
+
+QStringList documentCaptions() {
+    EntryVariables entry;
+    MadeApp app;
+    XMenu* documents = menuTitled(app->menuBar(), QStringLiteral("Документи"));
+    return documents ? captions(documents).mid(2, 3) : QStringList();
+}
+
+}  // namespace
+
+TEST_F(Application, TheMenuIndexIsRebuiltExactlyWhenItNoLongerFitsTheMenuTable) {
+    const QString index = program + QStringLiteral("/dbf/Menus.cdx");
+    const QStringList inOrder = {QStringLiteral("Преводно нареждане за кредитен превод"),
+                                 QStringLiteral("Нареждане разписка"), QStringLiteral("Вносна бележка")};
+    ASSERT_EQ(documentCaptions(), inOrder);
+    const ino_t built = inodeOf(index);
+    ASSERT_NE(built, ino_t(0));
+    EXPECT_EQ(documentCaptions(), inOrder);
+    EXPECT_EQ(inodeOf(index), built) << "an index that fits the table is used as it is";
+
+    // Two items change places in the table: the menu follows the table.
+    changeMenuTable([](dbf::WorkArea* a) {
+        swapNumbers(a, QStringLiteral("Нареждане разписка"), QStringLiteral("Вносна бележка"));
+    });
+    const QStringList swapped = {inOrder[0], inOrder[2], inOrder[1]};
+    EXPECT_EQ(documentCaptions(), swapped);
+    EXPECT_NE(inodeOf(index), built);
+
+    // A new row that the old index does not hold.
+    changeMenuTable([](dbf::WorkArea* a) {
+        ASSERT_TRUE(a->appendBlank());
+        a->putValue(QStringLiteral("CLAS"), Value(20));
+        a->putValue(QStringLiteral("NUMBER"), Value(0));
+        a->putValue(QStringLiteral("FPROMPT"), Value(QStringLiteral("Първи ред")));
+    });
+    EXPECT_EQ(documentCaptions(), (QStringList{QStringLiteral("-"), inOrder[0], inOrder[2]}));
+
+    // An index file that is damaged, or orders by another key, is replaced.
+    const QByteArray garbage(3072, '\x5a');
+    for (const std::function<void()>& spoil : std::initializer_list<std::function<void()>>{
+             [&] {
+                 QFile f(index);
+                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                 f.write(garbage);
+             },
+             [&] {
+                 changeMenuTable([&](dbf::WorkArea* a) {
+                     ASSERT_TRUE(a->createIndex(QStringLiteral("Dbf\\Menus.cdx"), QStringLiteral("MENUS"),
+                                                QStringLiteral("NUMBER"), false));
+                 });
+             },
+             [&] { QFile::remove(index); },
+         }) {
+        spoil();
+        EXPECT_EQ(documentCaptions(), (QStringList{QStringLiteral("-"), inOrder[0], inOrder[2]}));
+        const ino_t rebuilt = inodeOf(index);
+        EXPECT_NE(rebuilt, ino_t(0));
+        documentCaptions();
+        EXPECT_EQ(inodeOf(index), rebuilt);
+    }
 }
 
 // ---- about box -------------------------------------------------------------------------------
