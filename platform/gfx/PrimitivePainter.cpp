@@ -7,12 +7,14 @@
 #include "platform/gfx/Color.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace gfx {
 
@@ -152,14 +154,100 @@ QFont PrimitivePainter::deviceFont(const Font& font, const DeviceMapping& m) {
     return qf;
 }
 
+namespace {
+
+// What a device makes of a text in a font: the device font, and the text's
+// advance (the text shaped), ascent and descent.
+struct TextMeasure {
+    QFont font;
+    double width = 0;
+    double ascent = 0;
+    double descent = 0;
+};
+
+// Everything a measure depends on: the font asked for, the mapping's part in
+// the device font, and the device's kind and resolution.
+struct MeasureKey {
+    Font font;
+    double scaleY = 0;
+    double dpiY = 0;
+    int deviceType = 0;
+    int deviceDpiX = 0;
+    int deviceDpiY = 0;
+    QString text;
+    friend bool operator==(const MeasureKey&, const MeasureKey&) = default;
+};
+
+size_t qHash(const MeasureKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.font.family, k.font.height, k.font.pointSize, k.font.weight, k.font.italic,
+                      k.font.underline, k.scaleY, k.dpiY, k.deviceType, k.deviceDpiX, k.deviceDpiY, k.text);
+}
+
+// Measures of the texts drawn so far. A text is shaped once to be measured
+// (its width places it) and once more when QPainter draws it; a page draws
+// the same field characters, labels and titles again and again, and a
+// preview draws its page again on every change, so after the first time only
+// the drawing shapes. A measure is a pure function of its key and of the
+// application's default font (a font without family or size takes it), so a
+// change of that font empties the cache; no font is added to the font
+// database while the program runs.
+class MeasureCache {
+  public:
+    static MeasureCache& instance() {
+        static MeasureCache cache;
+        return cache;
+    }
+    std::optional<TextMeasure> find(const MeasureKey& key) {
+        const QFont application = QGuiApplication::font();
+        QMutexLocker lock(&mutex_);
+        if (!(application == application_)) {
+            entries_.clear();
+            application_ = application;
+        }
+        const auto it = entries_.constFind(key);
+        if (it == entries_.constEnd()) return std::nullopt;
+        return *it;
+    }
+    void insert(const MeasureKey& key, const TextMeasure& measure) {
+        QMutexLocker lock(&mutex_);
+        if (entries_.size() >= kLimit) entries_.clear();
+        entries_.insert(key, measure);
+    }
+
+  private:
+    static constexpr qsizetype kLimit = 20000;
+    QMutex mutex_;
+    QHash<MeasureKey, TextMeasure> entries_;
+    QFont application_;
+};
+
+}  // namespace
+
 TextLayout PrimitivePainter::layoutText(const DeviceMapping& m, QPaintDevice* device, const Font& font,
                                         const TextAttributes& a, QPointF point, const QString& text) {
     TextLayout t;
-    t.font = deviceFont(font, m);
-    const QFontMetricsF fm(t.font, device);
-    t.width = fm.horizontalAdvance(text);
-    t.ascent = fm.ascent();
-    t.descent = fm.descent();
+    const MeasureKey key{font,
+                         m.scaleY,
+                         m.dpiY,
+                         device ? device->devType() : 0,
+                         device ? device->logicalDpiX() : 0,
+                         device ? device->logicalDpiY() : 0,
+                         text};
+    MeasureCache& cache = MeasureCache::instance();
+    std::optional<TextMeasure> measure = cache.find(key);
+    if (!measure) {
+        measure.emplace();
+        measure->font = deviceFont(font, m);
+        const QFontMetricsF fm(measure->font, device);
+        measure->width = fm.horizontalAdvance(text);
+        measure->ascent = fm.ascent();
+        measure->descent = fm.descent();
+        cache.insert(key, *measure);
+    }
+    t.font = measure->font;
+    t.width = measure->width;
+    t.ascent = measure->ascent;
+    t.descent = measure->descent;
     t.anchor = m.pixel(point);
     // The anchor is a pixel: a text starts at its left edge, ends at its right
     // edge, is centred on its centre; likewise for top, bottom and middle.

@@ -3,6 +3,7 @@
 #include "common/QtPrinters.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "GfxTestSupport.h"
 #include "platform/gfx/PresentationSpace.h"
+#include "platform/gfx/PrimitivePainter.h"
 
 using namespace gfx;
 using gfxtest::at;
@@ -309,6 +311,41 @@ TEST(PresentationSpace, TextStandsAtItsAnchorByTheAlignment) {
     unbound.setTextAlignment(HAlign::Right, VAlign::Top);
     EXPECT_NEAR(unbound.textBox("H").upperRight.x(), 1, 0.01);  // ends at the anchor pixel's right edge
     EXPECT_NEAR(unbound.textBox("H").upperRight.y(), 1, 0.01);
+}
+
+TEST(PresentationSpace, TextMeasuresFollowTheDeviceAndTheApplicationFont) {
+    // A text is measured once and its measure kept: whatever changes the
+    // measure must give a new one, the same as a fresh measuring gives.
+    const QString text = QStringLiteral("Сума 1234,56 AV");
+    auto layout = [&](QPaintDevice* device, const Font& font) {
+        const DeviceMapping m;  // one mapping: only the device tells the two apart
+        return PrimitivePainter::layoutText(m, device, font, TextAttributes{}, QPointF(0, 0), text);
+    };
+    auto fresh = [&](QPaintDevice* device, const QFont& font) {
+        return QFontMetricsF(font, device).horizontalAdvance(text);
+    };
+    QImage screen(10, 10, QImage::Format_RGB32), paper(screen);
+    paper.setDotsPerMeterX(11811);  // 300 dpi
+    paper.setDotsPerMeterY(11811);
+    const Font arial = Font::ofPoints(QStringLiteral("Arial"), 10);
+    for (int pass = 0; pass < 2; ++pass) {  // measured, then taken from what was kept
+        const TextLayout onScreen = layout(&screen, arial), onPaper = layout(&paper, arial);
+        EXPECT_EQ(onScreen.width, fresh(&screen, onScreen.font));
+        EXPECT_EQ(onPaper.width, fresh(&paper, onPaper.font));
+        EXPECT_GT(onPaper.width, 2.5 * onScreen.width);
+    }
+
+    // A font without a family or a size is the application's font.
+    const QFont saved = QGuiApplication::font();
+    const double before = layout(&screen, Font{}).width;
+    QFont larger = saved;
+    larger.setPointSizeF(saved.pointSizeF() * 2);
+    QGuiApplication::setFont(larger);
+    const TextLayout after = layout(&screen, Font{});
+    EXPECT_EQ(after.width, fresh(&screen, larger));
+    EXPECT_GT(after.width, 1.5 * before);
+    QGuiApplication::setFont(saved);
+    EXPECT_EQ(layout(&screen, Font{}).width, before);
 }
 
 TEST(PresentationSpace, FontHeightFollowsThePageScaleAndPointSizesDoNot) {
