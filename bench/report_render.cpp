@@ -6,19 +6,49 @@
 //   bench_report_render [benchmark flags]
 //   bench_report_render --shot=<file.png>   writes the page at the print
 //                                            preview's 50 pixels per cm and ends
+//   bench_report_render --paired[=runs]     (default 11) rounds of a full pass
+//                                            of the page and of a page of its
+//                                            texts alone, each beside its anchor
+//                                            in the same round: a plain QPainter
+//                                            drawing the same texts with the same
+//                                            fonts at the same places onto an
+//                                            image of the same size; prints
+//                                            min/median/max of the times and of
+//                                            the per-round ratios
+//   bench_report_render --instructions      the instructions of one full pass of
+//                                            each page and of each anchor (the
+//                                            pass after a warm-up), when run under
+//                                            valgrind --tool=callgrind --instr-atstart=no
 //
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(x)
+#endif
 
 #include "platform/gfx/Color.h"
+#include "platform/gfx/PrimitivePainter.h"
 #include "platform/gfx/Printer.h"
 #include "report/ReportEngineDocument.h"
 #include "report/ReportEngineRender.h"
@@ -218,6 +248,146 @@ void BM_PrintToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond);
 
+// The same page with its texts alone (labels, field texts, titles, footer).
+std::unique_ptr<ReportEngineDocument> textsOf(const ReportEngineDocument& page) {
+    auto doc = std::make_unique<ReportEngineDocument>();
+    for (const auto& [name, value] : page.GetProperties()) doc->SetProperty(name, value);
+    for (const auto& [name, element] : page.GetElements())
+        if (element->Type == ELEMENT_TEXT) doc->SetElement(name, element);
+    return doc;
+}
+
+// The anchor of a pass: every text the pass drew, as a plain QPainter draws
+// it (the device font, origin and colour the pass used), onto an image of the
+// same size.
+class PlainTexts {
+  public:
+    explicit PlainTexts(const ReportEngineRender& r) : image_(r.Bitmap.image()) {
+        const gfx::Segment* segment = r.PS->segment(r.Segment);
+        const gfx::DeviceMapping mapping = r.PS->mapping();
+        for (const gfx::Primitive& p : segment->primitives) {
+            const auto* t = std::get_if<gfx::TextShape>(&p.shape);
+            if (!t || t->text.isEmpty()) continue;
+            const gfx::TextLayout layout = gfx::PrimitivePainter::layoutText(mapping, &image_, p.state.font,
+                                                                             p.state.text, t->point, t->text);
+            texts_.push_back({layout.font, layout.origin, gfx::toQColor(p.state.text.color), t->text});
+        }
+    }
+    qsizetype count() const { return qsizetype(texts_.size()); }
+    void draw() {
+        image_.fill(Qt::white);
+        QPainter painter(&image_);
+        for (const Text& t : texts_) {
+            painter.setFont(t.font);
+            painter.setPen(t.color);
+            painter.drawText(t.origin, t.text);
+        }
+    }
+
+  private:
+    struct Text {
+        QFont font;
+        QPointF origin;
+        QColor color;
+        QString text;
+    };
+    QImage image_;
+    std::vector<Text> texts_;
+};
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+Spread spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
+}
+
+// One page: the renderer's full pass and its anchor.
+struct Page {
+    const char* name;
+    std::unique_ptr<ReportEngineDocument> doc;
+    std::unique_ptr<ReportEngineRender> render;
+    std::unique_ptr<PlainTexts> anchor;
+
+    Page(const char* n, std::unique_ptr<ReportEngineDocument> d) : name(n), doc(std::move(d)) {
+        render = std::make_unique<ReportEngineRender>(doc.get(), kA4Width, kA4Height, previewStep(300), 10);
+        render->Create();
+        pass();  // the font database and the bitmap are made here, outside every figure
+        anchor = std::make_unique<PlainTexts>(*render);
+        anchor->draw();
+    }
+    void pass() {
+        render->SetDocument(doc.get());  // stale: a full pass
+        render->Render();
+    }
+};
+
+double millisecondsOf(const std::function<void()>& f) {
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+int paired(int runs) {
+    std::vector<std::unique_ptr<Page>> pages;
+    pages.push_back(std::make_unique<Page>("dense page", denseForm()));
+    pages.push_back(std::make_unique<Page>("its texts alone", textsOf(*pages.front()->doc)));
+    std::printf("%d rounds (min / median / max); anchor: the same texts drawn by a plain QPainter\n", runs);
+    for (const auto& page : pages) {
+        std::vector<double> full, plain, ratio;
+        for (int round = 0; round < runs; ++round) {
+            // The order alternates, so that neither always runs first.
+            double f = 0, a = 0;
+            if (round % 2) {
+                a = millisecondsOf([&] { page->anchor->draw(); });
+                f = millisecondsOf([&] { page->pass(); });
+            } else {
+                f = millisecondsOf([&] { page->pass(); });
+                a = millisecondsOf([&] { page->anchor->draw(); });
+            }
+            full.push_back(f);
+            plain.push_back(a);
+            ratio.push_back(f / a);
+        }
+        const Spread sf = spread(full), sa = spread(plain), sr = spread(ratio);
+        std::printf("%s (%lld elements, %lld texts drawn)\n", page->name,
+                    static_cast<long long>(page->doc->GetElements().size()),
+                    static_cast<long long>(page->anchor->count()));
+        std::printf("  full pass, 300 dpi      %7.2f / %7.2f / %7.2f ms\n", sf.min, sf.median, sf.max);
+        std::printf("  anchor                  %7.2f / %7.2f / %7.2f ms\n", sa.min, sa.median, sa.max);
+        std::printf("  ratio, per round        %7.2f / %7.2f / %7.2f\n", sr.min, sr.median, sr.max);
+    }
+    return 0;
+}
+
+// Under callgrind: one dump per figure, each holding one pass.
+int instructions() {
+    if (!RUNNING_ON_VALGRIND) {
+        std::fprintf(stderr, "run under valgrind --tool=callgrind --instr-atstart=no\n");
+        return 1;
+    }
+    Page dense("dense page", denseForm());
+    Page texts("its texts alone", textsOf(*dense.doc));
+    for (Page* page : {&dense, &texts}) {
+        for (bool anchor : {false, true}) {
+            CALLGRIND_ZERO_STATS;
+            CALLGRIND_START_INSTRUMENTATION;
+            if (anchor)
+                page->anchor->draw();
+            else
+                page->pass();
+            CALLGRIND_STOP_INSTRUMENTATION;
+            const QByteArray what = QByteArray(page->name) + (anchor ? " anchor" : " full pass");
+            CALLGRIND_DUMP_STATS_AT(what.constData());
+        }
+    }
+    std::printf("four dumps: dense page full pass, its anchor, texts alone full pass, its anchor\n");
+    return 0;
+}
+
 int writeShot(const char* path) {
     const auto doc = denseForm();
     ReportEngineRender r(doc.get(), kA4Width, kA4Height, 10, 10);  // 50 pixels per cm
@@ -236,8 +406,12 @@ int writeShot(const char* path) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--shot=", 7) == 0) return writeShot(argv[i] + 7);
+        if (std::strcmp(argv[i], "--paired") == 0) return paired(11);
+        if (std::strncmp(argv[i], "--paired=", 9) == 0) return paired(std::max(1, std::atoi(argv[i] + 9)));
+        if (std::strcmp(argv[i], "--instructions") == 0) return instructions();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
