@@ -1,32 +1,144 @@
-// Run time of SUMADUMI: the whole amounts 0 to 1,000,000 in one sweep, and single
-// calls across the magnitudes with the padded words of a currency record.
+// Run time of SUMADUMI beside an anchor measured in the same run: the same
+// amounts written as plain numbers ("1234.56") by std::to_chars into a QString,
+// the least any text of an amount costs.
+//
+//   bench_amount_words [runs]        (default 11) rounds of both over 200,000
+//                                    amounts from 0.00 to 999,999,999,999.99
+//                                    (the order alternating); prints
+//                                    min/median/max of the time per call and of
+//                                    the per-round ratio, and the time of the
+//                                    process's first call, which builds the
+//                                    table of number words
+//   bench_amount_words instructions  under valgrind --tool=callgrind
+//                                    --instr-atstart=no: the instructions of
+//                                    the first call, of the next call and of
+//                                    each of 1,000 and 100,000 later calls, so
+//                                    that a table built on every call would
+//                                    show
 
-#include <benchmark/benchmark.h>
+#include <QElapsedTimer>
+#include <QString>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(x)
+#endif
 
 #include "editor/AmountInWords.h"
 
 namespace {
 
-void sweepOfWholeAmounts(benchmark::State& state) {
-    for (auto _ : state) {
-        qsizetype total = 0;
-        for (int n = 0; n <= 1000000; ++n) total += SUMADUMI(n, true).size();
-        benchmark::DoNotOptimize(total);
+// Amounts with hundredths, spread over the magnitudes the forms print.
+std::vector<double> amounts(int count) {
+    std::mt19937_64 random(7);
+    std::vector<double> out;
+    out.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const long long whole = static_cast<long long>(random() % 1000000000000ULL) >> (random() % 40);
+        out.push_back(double(whole) + double(random() % 100) / 100.0);
     }
-    state.SetItemsProcessed(state.iterations() * 1000001);
+    return out;
 }
-BENCHMARK(sweepOfWholeAmounts)->Unit(benchmark::kMillisecond);
 
-void oneAmount(benchmark::State& state) {
-    const double amount = static_cast<double>(state.range(0)) + 0.01;
-    const QString one = QStringLiteral("евро      "), many = QStringLiteral("евро      ");
-    const QString centOne = QStringLiteral("евроцент  "), centMany = QStringLiteral("евроцента ");
-    const QString gender = QStringLiteral("среден");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SUMADUMI(amount, true, one, many, centOne, centMany, gender));
+QString words(double amount) {
+    return SUMADUMI(amount, true, QStringLiteral("лев       "), QStringLiteral("лева      "),
+                    QStringLiteral("стотинка  "), QStringLiteral("стотинки  "), QStringLiteral("мъжки"));
 }
-BENCHMARK(oneAmount)->Arg(7)->Arg(1001)->Arg(2500000000)->Arg(999999999999);
+
+QString plain(double amount) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed, 2);
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+template <class F>
+double nanosecondsPerCall(const std::vector<double>& list, F&& f) {
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype total = 0;
+    for (const double a : list) total += f(a).size();
+    const double ns = double(timer.nsecsElapsed()) / double(list.size());
+    if (total == 0) std::printf("nothing written\n");
+    return ns;
+}
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+Spread spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
+}
+
+int paired(int runs) {
+    QElapsedTimer first;
+    first.start();
+    const QString one = words(1234.56);
+    const double firstMs = double(first.nsecsElapsed()) / 1e6;
+    const std::vector<double> list = amounts(200000);
+    std::vector<double> inWords, asNumbers, ratio;
+    for (int round = 0; round < runs; ++round) {
+        double w = 0, n = 0;
+        if (round % 2) {
+            n = nanosecondsPerCall(list, plain);
+            w = nanosecondsPerCall(list, words);
+        } else {
+            w = nanosecondsPerCall(list, words);
+            n = nanosecondsPerCall(list, plain);
+        }
+        inWords.push_back(w);
+        asNumbers.push_back(n);
+        ratio.push_back(w / n);
+    }
+    const Spread w = spread(inWords), n = spread(asNumbers), r = spread(ratio);
+    std::printf("first call of the process (builds the word table): %.3f ms\n", firstMs);
+    std::printf("%d rounds of %zu amounts (min / median / max)\n", runs, list.size());
+    std::printf("SUMADUMI                  %7.1f / %7.1f / %7.1f ns per call\n", w.min, w.median, w.max);
+    std::printf("anchor: std::to_chars     %7.1f / %7.1f / %7.1f ns per call\n", n.min, n.median, n.max);
+    std::printf("ratio, per round          %7.2f / %7.2f / %7.2f\n", r.min, r.median, r.max);
+    return one.isEmpty() ? 1 : 0;
+}
+
+// Under callgrind: one dump for each figure.
+int instructions() {
+    if (!RUNNING_ON_VALGRIND) {
+        std::fprintf(stderr, "run under valgrind --tool=callgrind --instr-atstart=no\n");
+        return 1;
+    }
+    const std::vector<double> list = amounts(100000);
+    qsizetype total = 0;
+    auto measure = [&](const char* what, size_t calls) {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+        for (size_t i = 0; i < calls; ++i) total += words(list[i]).size();
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(what);
+    };
+    measure("first call", 1);
+    measure("second call", 1);
+    measure("1000 calls", 1000);
+    measure("100000 calls", list.size());
+    std::printf("four dumps: the first call, the second, 1,000 calls, 100,000 calls (%lld characters)\n",
+                static_cast<long long>(total));
+    return 0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "instructions") == 0) return instructions();
+    return paired(argc > 1 ? std::max(1, std::atoi(argv[1])) : 11);
+}
