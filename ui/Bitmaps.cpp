@@ -97,7 +97,7 @@ gfx::Bitmap Bitmap(const QString& fileName, std::optional<int> transparentColor)
 
 gfx::Bitmap ResourcePicture(const QString& name) {
     initResources();
-    for (const char* ext : {".gif", ".png", ".xpm"}) {
+    for (const char* ext : {".gif", ".png", ".bmp", ".xpm"}) {
         const QString path = QStringLiteral(":/vudi/pictures/") + name + QLatin1String(ext);
         if (QFile::exists(path)) return gfx::Bitmap::load(path);
     }

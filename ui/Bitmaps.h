@@ -29,7 +29,8 @@ std::optional<int> transparentColorOf(std::optional<int> color);
 // colour when one is given. A picture that cannot be loaded gives a null bitmap.
 gfx::Bitmap Bitmap(int resourceNumber, std::optional<int> transparentColor = std::nullopt);
 gfx::Bitmap Bitmap(const QString& fileName, std::optional<int> transparentColor = std::nullopt);
-// A GIF picture of the library by name ("BACKGROUND", "ABOUTBOX").
+// A picture of the library by name ("BACKGROUND", "ABOUTBOX"): GIF, PNG, BMP
+// or XPM, whichever the library holds.
 gfx::Bitmap ResourcePicture(const QString& name);
 
 // The grey picture of a BMP file: every pixel becomes
