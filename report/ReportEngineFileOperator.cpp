@@ -126,11 +126,15 @@ int significantDigits(const char* first, const char* last) {
 // built as a text of its own first).
 class FileBytes {
   public:
-    explicit FileBytes(std::string& out) : bytes(out) {}
+    explicit FileBytes(std::string& out) : bytes(out), readable_(lSaveFileReadable) {}
 
     // n blanks in readable mode (the rule of RSPACE).
     void indent(int n) {
-        if (lSaveFileReadable && n > 0) bytes.append(size_t(n), ' ');
+        if (readable_ && n > 0) bytes.append(size_t(n), ' ');
+    }
+    // A member name (Latin letters only).
+    void name(QStringView s) {
+        for (QChar c : s) bytes.push_back(static_cast<char>(c.unicode()));
     }
     void ascii(std::string_view s) { bytes.append(s); }
     void ascii(char c) { bytes.push_back(c); }
@@ -191,6 +195,8 @@ class FileBytes {
     std::string& bytes;
 
   private:
+    bool readable_;
+
     // Writes the value as n / 10^k with the fewest decimals k <= 6 that read
     // back as the value, and |n| below 10^15 (so at most 15 digits); false when
     // there is none. n / 10^k with both exact is the double nearest to that
@@ -199,8 +205,11 @@ class FileBytes {
     bool shortDecimal(double value) {
         static constexpr double kPower[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
         for (int k = 0; k <= 6; ++k) {
-            const double scaled = std::nearbyint(value * kPower[k]);
-            if (!(std::fabs(scaled) < 1e15)) return false;
+            const double product = value * kPower[k];
+            if (!(std::fabs(product) < 1e15)) return false;
+            // The nearest integer (a tie cannot read back as the value, so
+            // either neighbour will do).
+            const double scaled = double(static_cast<long long>(product + (product < 0 ? -0.5 : 0.5)));
             if (scaled / kPower[k] != value) continue;
             auto n = static_cast<long long>(scaled);
             if (n < 0) {
@@ -488,7 +497,7 @@ void ReportEngineFileOperator::WriteElement(std::string& bytes, const QString& n
     forEachMember(*element, [&](QStringView member, const auto& value) {
         const auto head = [&] {
             out.indent(i + 2);
-            out.text(member);
+            out.name(member);
             out.ascii(":='");
         };
         if (writeValue(out, member, value, head)) {
