@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,16 @@ int channelsOf(int color, int& red, int& green, int& blue) {
     return 0;
 }
 
+// A picture compiled into the library, read as the format its name gives: the
+// reader asks no image plugin to recognise it from its contents, which would
+// load every installed plugin at the first picture of a run.
+gfx::Bitmap compiledIn(const QString& path, const char* extension, std::optional<int> transparentColor) {
+    QImageReader reader(path, QByteArray(extension + 1));
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+    return gfx::Bitmap::fromImage(reader.read(), transparentColor);
+}
+
 }  // namespace
 
 std::optional<int> transparentColorOf(std::optional<int> color) {
@@ -86,7 +97,7 @@ gfx::Bitmap Bitmap(int resourceNumber, std::optional<int> transparentColor) {
     const QString base = QStringLiteral(":/vudi/bitmaps/%1").arg(resourceNumber);
     for (const char* ext : {".xpm", ".png", ".bmp", ".gif"}) {
         const QString path = base + QLatin1String(ext);
-        if (QFile::exists(path)) return gfx::Bitmap::load(path, transparentColorOf(transparentColor));
+        if (QFile::exists(path)) return compiledIn(path, ext, transparentColorOf(transparentColor));
     }
     return gfx::Bitmap();
 }
@@ -99,7 +110,7 @@ gfx::Bitmap ResourcePicture(const QString& name) {
     initResources();
     for (const char* ext : {".gif", ".png", ".bmp", ".xpm"}) {
         const QString path = QStringLiteral(":/vudi/pictures/") + name + QLatin1String(ext);
-        if (QFile::exists(path)) return gfx::Bitmap::load(path);
+        if (QFile::exists(path)) return compiledIn(path, ext, std::nullopt);
     }
     return gfx::Bitmap();
 }
