@@ -36,6 +36,7 @@
 #define CALLGRIND_DUMP_STATS_AT(x)
 #endif
 
+#include "BenchFigures.h"
 #include "editor/AmountInWords.h"
 
 namespace {
@@ -74,22 +75,13 @@ double nanosecondsPerCall(const std::vector<double>& list, F&& f) {
     return ns;
 }
 
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-Spread spread(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
-}
-
 int paired(int runs) {
     QElapsedTimer first;
     first.start();
     const QString one = words(1234.56);
     const double firstMs = double(first.nsecsElapsed()) / 1e6;
     const std::vector<double> list = amounts(200000);
-    std::vector<double> inWords, asNumbers, ratio;
+    QList<double> inWords, asNumbers, ratio;
     for (int round = 0; round < runs; ++round) {
         double w = 0, n = 0;
         if (round % 2) {
@@ -99,11 +91,12 @@ int paired(int runs) {
             w = nanosecondsPerCall(list, words);
             n = nanosecondsPerCall(list, plain);
         }
-        inWords.push_back(w);
-        asNumbers.push_back(n);
-        ratio.push_back(w / n);
+        inWords.append(w);
+        asNumbers.append(n);
+        ratio.append(w / n);
     }
-    const Spread w = spread(inWords), n = spread(asNumbers), r = spread(ratio);
+    const bench::Spread w = bench::spreadOf(inWords), n = bench::spreadOf(asNumbers),
+                        r = bench::spreadOf(ratio);
     std::printf("first call of the process (builds the word table): %.3f ms\n", firstMs);
     std::printf("%d rounds of %zu amounts (min / median / max)\n", runs, list.size());
     std::printf("SUMADUMI                  %7.1f / %7.1f / %7.1f ns per call\n", w.min, w.median, w.max);

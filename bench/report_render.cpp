@@ -47,6 +47,7 @@
 #define CALLGRIND_DUMP_STATS_AT(x)
 #endif
 
+#include "BenchFigures.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/PrimitivePainter.h"
 #include "platform/gfx/Printer.h"
@@ -295,15 +296,6 @@ class PlainTexts {
     std::vector<Text> texts_;
 };
 
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-Spread spread(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
-}
-
 // One page: the renderer's full pass and its anchor.
 struct Page {
     const char* name;
@@ -337,7 +329,7 @@ int paired(int runs) {
     pages.push_back(std::make_unique<Page>("its texts alone", textsOf(*pages.front()->doc)));
     std::printf("%d rounds (min / median / max); anchor: the same texts drawn by a plain QPainter\n", runs);
     for (const auto& page : pages) {
-        std::vector<double> full, plain, ratio;
+        QList<double> full, plain, ratio;
         for (int round = 0; round < runs; ++round) {
             // The order alternates, so that neither always runs first.
             double f = 0, a = 0;
@@ -348,11 +340,12 @@ int paired(int runs) {
                 f = millisecondsOf([&] { page->pass(); });
                 a = millisecondsOf([&] { page->anchor->draw(); });
             }
-            full.push_back(f);
-            plain.push_back(a);
-            ratio.push_back(f / a);
+            full.append(f);
+            plain.append(a);
+            ratio.append(f / a);
         }
-        const Spread sf = spread(full), sa = spread(plain), sr = spread(ratio);
+        const bench::Spread sf = bench::spreadOf(full), sa = bench::spreadOf(plain),
+                            sr = bench::spreadOf(ratio);
         std::printf("%s (%lld elements, %lld texts drawn)\n", page->name,
                     static_cast<long long>(page->doc->GetElements().size()),
                     static_cast<long long>(page->anchor->count()));

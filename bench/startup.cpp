@@ -47,6 +47,8 @@
 #include <ctime>
 #include <functional>
 
+#include "BenchFigures.h"
+
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -164,18 +166,6 @@ qint64 runChild(const Start& start, const QString& dir) {
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
         if (line.startsWith("shown ")) return line.mid(6).toLongLong();
     return -1;
-}
-
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-
-Spread spread(QList<double> v) {
-    if (v.isEmpty()) return {};
-    std::sort(v.begin(), v.end());
-    const qsizetype n = v.size();
-    const double median = n % 2 ? v.at(n / 2) : (v.at(n / 2 - 1) + v.at(n / 2)) / 2;
-    return {v.first(), median, v.last()};
 }
 
 // The scratch installation: a program folder with the shipped tables and the
@@ -296,11 +286,11 @@ int main(int argc, char** argv) {
                 runs);
     std::printf("first hosted start (nine tables created): %.1f ms\n", first / 1e6);
     for (int i = 0; i < 3; ++i) {
-        const Spread s = spread(times[i]);
+        const bench::Spread s = bench::spreadOf(times[i]);
         std::printf("%-34s %7.1f / %7.1f / %7.1f ms\n", kinds.at(i).name, s.min, s.median, s.max);
     }
     std::printf("(%d templates, %d tables)\n", templates, tables);
-    const Spread b = spread(toBare), l = spread(toLabel);
+    const bench::Spread b = bench::spreadOf(toBare), l = bench::spreadOf(toLabel);
     std::printf("ratio hosted / bare, per round:          %.2f / %.2f / %.2f\n", b.min, b.median, b.max);
     std::printf("ratio hosted / with a label, per round:  %.2f / %.2f / %.2f\n", l.min, l.median, l.max);
     return 0;
