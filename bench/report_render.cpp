@@ -37,17 +37,8 @@
 #include <memory>
 #include <vector>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define RUNNING_ON_VALGRIND 0
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(x)
-#endif
-
 #include "BenchFigures.h"
+#include "Callgrind.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/PrimitivePainter.h"
 #include "platform/gfx/Printer.h"

@@ -48,12 +48,7 @@
 #include <functional>
 
 #include "BenchFigures.h"
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_DUMP_STATS_AT(x)
-#endif
+#include "Callgrind.h"
 
 #ifndef STARTUP_BARE
 #include "app/FirmList.h"
