@@ -278,6 +278,8 @@ TEST(TemplateFile, ATextBeforeTheTypeIsUnescapedToo) {
     EXPECT_EQ(doc.GetElement(u"after"_s)->FontFace, std::optional<QString>(u"O'Neil"_s));
 }
 
+namespace {
+
 // The writer's rule for a number, step by step: rounded to 15 significant
 // digits, read back, and written as the shortest plain decimal of that double.
 QString numberByTheRule(double value) {
@@ -291,6 +293,8 @@ QString numberByTheRule(double value) {
     const QString text = QString::fromLatin1(plain, last - plain);
     return text == u"-0"_s ? u"0"_s : text;
 }
+
+}  // namespace
 
 TEST(TemplateWriter, NumbersOfEveryMagnitudeFollowTheRule) {
     // Decimals with up to nine places, the doubles next to them, sums with
