@@ -96,6 +96,22 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     // the field's group (each field only where the record's column is not
     // blank). A record number of 0 or NIL does nothing.
     void LoadRecordFromTable(const QString& fieldName, const vars::Value& recNo);
+    // Stores the values of a field's group as a new record of its nomenclature
+    // table, after the validators that the document-field table names: with
+    // N_Validation their messages are shown in one box, and with N_Correction
+    // as well nothing is stored then. A table that does not open, or an append
+    // that another user keeps from the table until the data store gives up, is
+    // reported and nothing is written. Success shows nothing.
+    void SaveToTable(const QString& fieldName);
+    // The keyboard and focus handler of every entry field: F1 opens the picker
+    // of the field's group under its key field, Ctrl+F1 stores the group, and
+    // the navigation keys (and 13 when the field gains the focus) bring the
+    // field into view. It moves no focus and consumes no key.
+    void EditFieldHandler(int key, const QString& fieldName, XbpGet* field);
+
+    // The pause between two steps of the page gliding into view, in
+    // milliseconds (50); tests shorten it.
+    static void setGlidePause(int milliseconds);
 
     // ---- the document as the rules of its type see it
     ReportEngineDocument& Document() override;
@@ -153,6 +169,15 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
 
     // The page follows the scroll bar's value.
     void placePage();
+    // Glides the page in steps of one scroll unit until the field's bottom
+    // edge is between 100 pixels above the canvas's bottom edge and 100
+    // pixels below its top, or the page can move no further (its bottom
+    // reached on the way up, the scroll value 1 on the way down).
+    void bringIntoView(XbpGet* field);
+    // The key field of the group that serves a field in this document type.
+    std::optional<QString> groupKeyField(const QString& fieldName);
+    // Appends a record to a nomenclature table with these column values.
+    void storeGroup(const QString& table, const QList<std::pair<QString, vars::Value>>& pairs);
     void wheel(int delta, xb::Part* self);
     int ask(const QString& title, const QString& text, const QStringList& buttons);
     void saveFailed(int outcome, bool overwrite, const QString& problem);

@@ -1,19 +1,16 @@
 // Loading a document into the editor: the template's origin, the stored
 // values of a reopened document, the per-type defaults, and one entry field
-// over every field element; and copying a nomenclature record into a field
-// group.
+// over every field element.
 
 #include <QDate>
 #include <QHash>
 
-#include "data/DatabaseEngine.h"
-#include "data/DatabaseRecord.h"
 #include "editor/DocumentEditor.h"
-#include "editor/FieldGroups.h"
 #include "editor/FieldIcon.h"
 #include "editor/FieldValueText.h"
 #include "platform/expr/Expression.h"
 #include "platform/gfx/Font.h"
+#include "platform/gui/KeyCodes.h"
 #include "platform/gui/PresParams.h"
 #include "platform/text/XbaseDate.h"
 #include "platform/text/XbaseString.h"
@@ -182,6 +179,8 @@ void DocumentEditor::makeEntryField(ReportEngineElement& element, const FieldPro
     };
     get->cargo = Value(n);
     get->create();
+    get->onKeyboard = [this, fieldName, get](int key, xb::Part*) { EditFieldHandler(key, fieldName, get); };
+    get->onSetInputFocus = [this, get](xb::Part*) { EditFieldHandler(xb::key::Enter, QString(), get); };
     get->SetData();
     EditFields_[n - 1].get = get;
 
@@ -199,39 +198,7 @@ void DocumentEditor::makeFieldIcons(XbpGet* get, const QString& fieldName) {
     auto* load = new FieldIcon(DrawArea_, QPointF(at.x() + size.width() - 40, y), 10, 11);
     load->create();
     load->onLbClick = [this, fieldName](QPoint, xb::Part*) { LoadFromTable(fieldName); };
-    // The save icon's click (storing the field group as a new record of its
-    // table) is not bound yet: the icon shows itself and lights up.
     auto* save = new FieldIcon(DrawArea_, QPointF(at.x() + size.width() - 20, y), 20, 21);
     save->create();
-}
-
-// ---- a nomenclature record into a field group ------------------------------------------------
-
-void DocumentEditor::LoadRecordFromTable(const QString& fieldName, const Value& recNo) {
-    const qint64 record = qint64(recNo.toNumber());
-    if (record <= 0) return;
-    const FieldProperties props = Document_->GetFieldProperties(fieldName);
-    if (!props.Options || !props.Name) return;
-    const QString table = text::allTrim(*props.Options);
-
-    DatabaseEngine* store = DbEngine();
-    if (!store) return;
-    std::optional<DatabaseRecord> chosen;
-    const QString alias = store->UseConf(table, false, true);
-    if (!alias.isEmpty()) {
-        dbf::WorkArea* area = store->tables().current();
-        if (area && area->goTo(record) && !area->eof()) chosen.emplace(store->tables());
-        store->Close(alias);
-    }
-    if (!chosen) return;
-
-    const std::optional<QList<DocumentFieldRow>> rows = readDocumentFieldTable(store);
-    if (!rows) return;
-    for (const DocumentFieldRow& row : groupRowsFrom(*rows, DocType_, table, *props.Name)) {
-        EditField* entry = editField(row.field);
-        if (!entry || !entry->get) continue;
-        const Value value = chosen->GetValue(row.column);
-        if (value.isNil() || value.isEmpty()) continue;
-        entry->get->SetData(value);
-    }
+    save->onLbClick = [this, fieldName](QPoint, xb::Part*) { SaveToTable(fieldName); };
 }

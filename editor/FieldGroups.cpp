@@ -1,6 +1,9 @@
 #include "editor/FieldGroups.h"
 
+#include <QHash>
+
 #include "data/DatabaseEngine.h"
+#include "data/DbfFileProperties.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/XbaseString.h"
 
@@ -59,4 +62,37 @@ QList<DocumentFieldRow> groupRowsFrom(const QList<DocumentFieldRow>& rows, const
         if (g == number || g == number + u'*') group.append(row);
     }
     return group;
+}
+
+std::optional<QString> groupKeyField(const QList<DocumentFieldRow>& rows, const QString& docType,
+                                     const QString& fieldName) {
+    const QString type = text::rTrim(docType);
+    const QString field = text::rTrim(fieldName);
+    const DocumentFieldRow* first = nullptr;
+    for (const DocumentFieldRow& row : rows)
+        if (row.docType == type && row.field == field) {
+            first = &row;
+            break;
+        }
+    if (!first) return std::nullopt;
+    if (first->isKeyRow()) return first->field;
+    const QString key = first->groupNumber() + u'*';
+    for (const DocumentFieldRow& row : rows)
+        if (text::allTrim(row.group) == key) return row.field;
+    return std::nullopt;
+}
+
+QList<DocumentFieldRow> rowsOfKnownTables(const QList<DocumentFieldRow>& rows, DatabaseEngine& store) {
+    QHash<QString, bool> known;
+    QList<DocumentFieldRow> kept;
+    for (const DocumentFieldRow& row : rows) {
+        if (!row.table.isEmpty()) {
+            auto it = known.find(row.table);
+            if (it == known.end())
+                it = known.insert(row.table, !store.GetFileProperties(row.table).ID.isEmpty());
+            if (!*it) continue;
+        }
+        kept.append(row);
+    }
+    return kept;
 }

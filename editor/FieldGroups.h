@@ -45,3 +45,16 @@ std::optional<QList<DocumentFieldRow>> readDocumentFieldTable(DatabaseEngine* en
 // Empty when no such row exists.
 QList<DocumentFieldRow> groupRowsFrom(const QList<DocumentFieldRow>& rows, const QString& docType,
                                       const QString& table, const QString& fieldName);
+
+// The key field of the group that serves a field of a document type: the
+// first row of the type that names the field decides. When that row is not
+// its group's key row, the key field is the field of the first row (of any
+// type) that carries the group's number with "*". So a field of several
+// groups is served by the group of its first row. Nothing when the type has
+// no row for the field, or the group has no key row.
+std::optional<QString> groupKeyField(const QList<DocumentFieldRow>& rows, const QString& docType,
+                                     const QString& fieldName);
+
+// The rows whose nomenclature table the table registry knows; the others are
+// left out (a row that names no table counts as known: it adds nothing).
+QList<DocumentFieldRow> rowsOfKnownTables(const QList<DocumentFieldRow>& rows, DatabaseEngine& store);
