@@ -10,14 +10,14 @@
 #include "data/DataCommands.h"
 #include "editor/DocumentCommands.h"
 #include "editor/EditorFunctions.h"
+#include "nomenclature/NomenclatureEntries.h"
 #include "platform/expr/Registry.h"
 #include "templates/GenerateRed.h"
 #include "ui/ToolkitEntries.h"
 
 namespace {
 
-// Commands of the journal and the nomenclature window (OpenDoc, NomEdit) and
-// the settings dialog (Setup).
+// Commands of the journal (OpenDoc) and the settings dialog (Setup).
 struct Pending {
     const char* name;
     int minArgs;
@@ -25,7 +25,6 @@ struct Pending {
 };
 const Pending kPending[] = {
     {"OpenDoc", 0, 0},
-    {"NomEdit", 1, 1},
     {"Setup", 0, 0},
 };
 
@@ -87,6 +86,7 @@ void registerSystemEntries(expr::Registry& registry) {
     registerTemplateFunctions(registry);
     registerEditorFunctions(registry);
     registerDocumentCommands(registry);
+    installNomenclature(registry);
     registerApplicationEntries(registry);
 }
 

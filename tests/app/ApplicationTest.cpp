@@ -387,11 +387,9 @@ TEST_F(Application, CommandsNotBuiltYetSayItAndDoNothingElse) {
     MadeApp app;
     Messages messages;
     XMenu* documents = menuTitled(app->menuBar(), QStringLiteral("Документи"));
-    documents->Elements[0].action();                                                   // "OpenDoc()"
-    menuTitled(app->menuBar(), QStringLiteral("Номенклатури"))->Elements[0].action();  // NomEdit("BANK")
-    ASSERT_EQ(messages.shown.size(), 2);
+    documents->Elements[0].action();  // "OpenDoc()"
+    ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, pendingCommandMessage(QStringLiteral("OpenDoc")));
-    EXPECT_EQ(messages.shown[1].text, pendingCommandMessage(QStringLiteral("NomEdit")));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Информация"));
     for (const QString& name : pendingCommandNames()) EXPECT_TRUE(expr::Registry::global().has(name)) << name;
 }
