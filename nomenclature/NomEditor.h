@@ -75,6 +75,10 @@ class NomEditor : public xb::Dialog {
     const QString& alias() const { return Alias; }
     // The push buttons in caption order.
     QList<xb::PushButton*> buttons() const;
+    // The window's place as CalcPosAndSize computed it (the window system may
+    // add its frame around it).
+    QPointF placedPos() const { return Pos; }
+    QSizeF placedSize() const { return Size; }
 
   private:
     void CalcPosAndSize();

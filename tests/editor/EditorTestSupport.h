@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "EditorWorld.h"
 #include "app/AppTestSupport.h"
 #include "editor/DocumentName.h"
@@ -101,6 +103,30 @@ inline void typeInto(XbpGet* get, const QString& text) {
     get->setFocus();
     settle();
     for (QChar c : text) xb::sendAppEvent(xb::event::Keyboard, Value(int(text::toCp1251(c))), {}, get);
+}
+
+// Presses a key in an entry field, as the keyboard does (the field takes
+// keys only while it has the focus).
+inline void pressIn(XbpGet* get, int key) {
+    get->setFocus();
+    settle();
+    xb::sendAppEvent(xb::event::Keyboard, Value(key), {}, get);
+    settle();
+}
+
+// Changes cells of the program's document-field table {row from 1, column, value}.
+inline void editDocumentFieldTable(const QString& program,
+                                   const QList<std::tuple<int, const char*, QString>>& cells) {
+    dbf::Engine& e = dbf::Engine::global();
+    const int selected = e.selected();
+    dbf::WorkArea* a = e.use(program + QStringLiteral("/dbf/docnom.dbf"));
+    ASSERT_TRUE(a);
+    for (const auto& [row, column, value] : cells) {
+        ASSERT_TRUE(a->goTo(row));
+        ASSERT_TRUE(a->putValue(QLatin1String(column), Value(value)));
+    }
+    e.closeArea(a->number());
+    e.select(selected);
 }
 
 // One VUDI record as the table holds it.

@@ -1,8 +1,6 @@
 // Field groups of the shipped document-field table and a nomenclature record
 // copied into the fields of its group, as the picker hands it back.
 
-#include <tuple>
-
 #include "EditorTestSupport.h"
 #include "common/HelperProcess.h"
 #include "editor/DocumentCommands.h"
@@ -144,29 +142,6 @@ const QStringList kContractor{QStringLiteral("CONTR_NAME"), QStringLiteral("CONT
                               QStringLiteral("CONTR_BANK"), QStringLiteral("CONTR_BIC"),
                               QStringLiteral("CONTR_ID")};
 const QString kGoodIban = QStringLiteral("BG80BNBG96611020345678");
-
-// Presses a key in an entry field, as the keyboard does.
-void pressIn(XbpGet* get, int key) {
-    get->setFocus();
-    settle();
-    xb::sendAppEvent(xb::event::Keyboard, Value(key), {}, get);
-    settle();
-}
-
-// Changes cells of the program's document-field table (rows from 1).
-void editDocumentFieldTable(const QString& program,
-                            const QList<std::tuple<int, const char*, QString>>& cells) {
-    dbf::Engine& e = dbf::Engine::global();
-    const int selected = e.selected();
-    dbf::WorkArea* a = e.use(program + QStringLiteral("/dbf/docnom.dbf"));
-    ASSERT_TRUE(a);
-    for (const auto& [row, column, value] : cells) {
-        ASSERT_TRUE(a->goTo(row));
-        ASSERT_TRUE(a->putValue(QLatin1String(column), Value(value)));
-    }
-    e.closeArea(a->number());
-    e.select(selected);
-}
 
 }  // namespace
 
