@@ -3,6 +3,7 @@
 // the focused field into view), a nomenclature record copied into a group,
 // and a group stored as a new record of its table.
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QThread>
@@ -10,6 +11,7 @@
 
 #include "data/DatabaseEngine.h"
 #include "data/DatabaseRecord.h"
+#include "data/DbfFileProperties.h"
 #include "editor/DocumentEditor.h"
 #include "editor/FieldGroups.h"
 #include "platform/expr/Registry.h"
@@ -31,14 +33,6 @@ int& glidePause() {
 
 bool setting(const char* name) {
     return vars::Store::global().get(QString::fromLatin1(name)).toLogical();
-}
-
-// The rows of the document-field table whose tables are registered; nothing
-// when it does not open.
-std::optional<QList<DocumentFieldRow>> knownRows(DatabaseEngine& store) {
-    const std::optional<QList<DocumentFieldRow>> rows = readDocumentFieldTable(&store);
-    if (!rows) return std::nullopt;
-    return rowsOfKnownTables(*rows, store);
 }
 
 // What a validator named by the document-field table answered: its verdict,
@@ -113,9 +107,17 @@ void DocumentEditor::EditFieldHandler(int key, const QString& fieldName, XbpGet*
 std::optional<QString> DocumentEditor::groupKeyField(const QString& fieldName) {
     DatabaseEngine* store = DbEngine();
     if (!store) return std::nullopt;
-    const std::optional<QList<DocumentFieldRow>> rows = knownRows(*store);
+    const std::optional<QList<DocumentFieldRow>> rows = readDocumentFieldTable(store);
     if (!rows) return std::nullopt;
-    return ::groupKeyField(*rows, DocType_, fieldName);
+    // A row whose table the registry does not hold is passed over.
+    QHash<QString, bool> registered;
+    auto known = [store, &registered](const QString& table) {
+        auto it = registered.find(table);
+        if (it == registered.end())
+            it = registered.insert(table, table.isEmpty() || !store->GetFileProperties(table).ID.isEmpty());
+        return *it;
+    };
+    return ::groupKeyField(*rows, DocType_, fieldName, known);
 }
 
 void DocumentEditor::bringIntoView(XbpGet* field) {
@@ -160,7 +162,7 @@ void DocumentEditor::LoadRecordFromTable(const QString& fieldName, const Value& 
     }
     if (!chosen) return;
 
-    const std::optional<QList<DocumentFieldRow>> rows = knownRows(*store);
+    const std::optional<QList<DocumentFieldRow>> rows = readDocumentFieldTable(store);
     if (!rows) return;
     for (const DocumentFieldRow& row : groupRowsFrom(*rows, DocType_, table, *props.Name)) {
         EditField* entry = editField(row.field);
@@ -179,7 +181,7 @@ void DocumentEditor::SaveToTable(const QString& fieldName) {
     const QString table = text::allTrim(*props.Options);
     DatabaseEngine* store = DbEngine();
     if (table.isEmpty() || !store) return;
-    const std::optional<QList<DocumentFieldRow>> rows = knownRows(*store);
+    const std::optional<QList<DocumentFieldRow>> rows = readDocumentFieldTable(store);
     if (!rows) return;
 
     QList<std::pair<QString, Value>> pairs;

@@ -1,9 +1,6 @@
 #include "editor/FieldGroups.h"
 
-#include <QHash>
-
 #include "data/DatabaseEngine.h"
-#include "data/DbfFileProperties.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/XbaseString.h"
 
@@ -65,12 +62,13 @@ QList<DocumentFieldRow> groupRowsFrom(const QList<DocumentFieldRow>& rows, const
 }
 
 std::optional<QString> groupKeyField(const QList<DocumentFieldRow>& rows, const QString& docType,
-                                     const QString& fieldName) {
+                                     const QString& fieldName,
+                                     const std::function<bool(const QString& table)>& known) {
     const QString type = text::rTrim(docType);
     const QString field = text::rTrim(fieldName);
     const DocumentFieldRow* first = nullptr;
     for (const DocumentFieldRow& row : rows)
-        if (row.docType == type && row.field == field) {
+        if (row.docType == type && row.field == field && known(row.table)) {
             first = &row;
             break;
         }
@@ -78,21 +76,6 @@ std::optional<QString> groupKeyField(const QList<DocumentFieldRow>& rows, const 
     if (first->isKeyRow()) return first->field;
     const QString key = first->groupNumber() + u'*';
     for (const DocumentFieldRow& row : rows)
-        if (text::allTrim(row.group) == key) return row.field;
+        if (text::allTrim(row.group) == key && known(row.table)) return row.field;
     return std::nullopt;
-}
-
-QList<DocumentFieldRow> rowsOfKnownTables(const QList<DocumentFieldRow>& rows, DatabaseEngine& store) {
-    QHash<QString, bool> known;
-    QList<DocumentFieldRow> kept;
-    for (const DocumentFieldRow& row : rows) {
-        if (!row.table.isEmpty()) {
-            auto it = known.find(row.table);
-            if (it == known.end())
-                it = known.insert(row.table, !store.GetFileProperties(row.table).ID.isEmpty());
-            if (!*it) continue;
-        }
-        kept.append(row);
-    }
-    return kept;
 }

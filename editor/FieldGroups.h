@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class DatabaseEngine;
@@ -50,11 +51,9 @@ QList<DocumentFieldRow> groupRowsFrom(const QList<DocumentFieldRow>& rows, const
 // first row of the type that names the field decides. When that row is not
 // its group's key row, the key field is the field of the first row (of any
 // type) that carries the group's number with "*". So a field of several
-// groups is served by the group of its first row. Nothing when the type has
-// no row for the field, or the group has no key row.
+// groups is served by the group of its first row. Rows whose table `known`
+// refuses (a name the table registry does not hold) are passed over. Nothing
+// when the type has no row for the field, or the group has no key row.
 std::optional<QString> groupKeyField(const QList<DocumentFieldRow>& rows, const QString& docType,
-                                     const QString& fieldName);
-
-// The rows whose nomenclature table the table registry knows; the others are
-// left out (a row that names no table counts as known: it adds nothing).
-QList<DocumentFieldRow> rowsOfKnownTables(const QList<DocumentFieldRow>& rows, DatabaseEngine& store);
+                                     const QString& fieldName,
+                                     const std::function<bool(const QString& table)>& known);
