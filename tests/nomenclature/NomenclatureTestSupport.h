@@ -91,4 +91,14 @@ inline void gridKey(SuperBrowse* grid, int key) {
     settle();
 }
 
+// Moves the picker's cursor down `rows` rows from the first and presses "ОК".
+inline void chooseWithOk(NomEditor* picker, int rows) {
+    picker->Browser->setFocus();
+    settle();
+    for (int i = 0; i < rows; ++i) gridKey(picker->Browser, xb::key::Down);
+    press(picker->buttons().first());
+    settle();
+    flushDeletes();
+}
+
 }  // namespace nomtest

@@ -153,12 +153,7 @@ TEST_F(Picker, F1InTheBranchOfADepositSlipPicksABankUnderTheBankAndFillsItsGroup
     picker = newestWindow();
     ASSERT_TRUE(picker);
     EXPECT_EQ(headings(picker->Browser).size(), 7);
-    picker->Browser->setFocus();
-    settle();
-    gridKey(picker->Browser, xb::key::Down);
-    press(picker->buttons().first());
-    settle();
-    flushDeletes();
+    chooseWithOk(picker, 1);
     EXPECT_EQ(field(editor, QStringLiteral("ДО БАНКА")), QStringLiteral("Стара банка"));
     EXPECT_EQ(field(editor, QStringLiteral("КЛОН")), QStringLiteral("Стар клон"));
     EXPECT_EQ(field(editor, QStringLiteral("МЯСТО")), QStringLiteral("София")) << "kept: blank in record 1";
@@ -202,12 +197,7 @@ TEST_F(Picker, ABudgetOrderListsThePaymentKindsOfItsIbanAndHandsBackThePhysicalR
     EXPECT_EQ(shownRecords(picker), expected);
     ASSERT_NE(expected[1], 2) << "the second row is not the second record";
 
-    picker->Browser->setFocus();
-    settle();
-    gridKey(picker->Browser, xb::key::Down);
-    press(picker->buttons().first());
-    settle();
-    flushDeletes();
+    chooseWithOk(picker, 1);
     EXPECT_EQ(nomWindows(), 1);
     dbf::Engine& e = dbf::Engine::global();
     dbf::OpenOptions o;
