@@ -1,7 +1,5 @@
 #include "nomenclature/NomEditor.h"
 
-#include <QApplication>
-
 #include "data/DatabaseEngine.h"
 #include "data/DbfFileProperties.h"
 #include "editor/DocumentEditor.h"
