@@ -1,6 +1,6 @@
 #pragma once
 // The data folder of the installation and the firm folders below it:
-//   <Data>\<year>\F<nn>\VUDI\
+//   <Data>\<year>\F<nn>\VUDI\ (ending in a separator)
 // one folder per firm and accounting year. `Data` is a string value of the
 // installation's registry key under HKEY_LOCAL_MACHINE.
 //
