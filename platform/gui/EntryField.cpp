@@ -71,6 +71,12 @@ void EntryField::applySettings() {
     e->setEchoMode(unreadable_ ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+void EntryField::keyboard(int key) {
+    QPointer<Part> self(this);
+    Part::keyboard(key);
+    if (self && !isDestroyed() && onKeyTaken) onKeyTaken(key, this);
+}
+
 void EntryField::setData() {
     if (dataLink) setData(dataLink(std::nullopt));
 }

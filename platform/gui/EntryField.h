@@ -12,6 +12,10 @@
 // Ctrl+Backspace, the clipboard keys (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Ins,
 // Shift+Ins, Shift+Del), Ctrl+A, Ctrl+Z and Ctrl+Y. Every other key (Enter,
 // Esc, Up, Down, the function keys, ...) goes on to its parent.
+//
+// onKeyboard sees a key before the field takes it; onKeyTaken sees every key
+// after the field has taken it (its text shows the key's effect) and after a
+// key passed on has been handled by the parent.
 
 #include <QPoint>
 
@@ -32,6 +36,9 @@ class EntryField : public Part {
     QString className() const override { return QStringLiteral("EntryField"); }
 
     DataLink dataLink;
+    KeyCallback onKeyTaken;
+
+    void keyboard(int key) override;
 
     // Settings.
     void setBufferLength(int length);  // most characters it takes; 0 for no limit

@@ -6,9 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 
 #include "common/GuiTestSupport.h"
@@ -206,6 +207,9 @@ TEST(EntryFieldTest, ProtocolDataLinkAndEditing) {
     QStringList log;
     field->onKeyboard = [&](int key, xb::Part*) { log << QStringLiteral("field %1").arg(key); };
     field->onChanged = [&](xb::Part*) { log << QStringLiteral("changed"); };
+    field->onKeyTaken = [&](int key, xb::Part*) {
+        log << QStringLiteral("taken %1 %2").arg(key).arg(e->text());
+    };
     d.area()->onKeyboard = [&](int key, xb::Part*) { log << QStringLiteral("area %1").arg(key); };
     field->setFocus();
     settle();
@@ -217,10 +221,13 @@ TEST(EntryFieldTest, ProtocolDataLinkAndEditing) {
     EXPECT_EQ(e->text(), QStringLiteral("ФирмаОd"));
     EXPECT_TRUE(field->isChanged());
     // Typed characters are the field's; F1 and Enter go on to the drawing area.
+    // Every key is seen before the field takes it and again afterwards.
     EXPECT_EQ(log, (QStringList{QStringLiteral("field 206"), QStringLiteral("changed"),
-                                QStringLiteral("field 100"), QStringLiteral("changed"),
+                                QStringLiteral("taken 206 ФирмаО"), QStringLiteral("field 100"),
+                                QStringLiteral("changed"), QStringLiteral("taken 100 ФирмаОd"),
                                 QStringLiteral("field 65648"), QStringLiteral("area 65648"),
-                                QStringLiteral("field 13"), QStringLiteral("area 13")}));
+                                QStringLiteral("taken 65648 ФирмаОd"), QStringLiteral("field 13"),
+                                QStringLiteral("area 13"), QStringLiteral("taken 13 ФирмаОd")}));
     EXPECT_EQ(field->getData().toText(), QStringLiteral("ФирмаОd"));
     EXPECT_EQ(bound, QStringLiteral("ФирмаОd"));
     EXPECT_FALSE(field->isChanged());
@@ -344,7 +351,7 @@ TEST(ListBoxTest, MarkingChoosingAndKeysGoingOn) {
     list->addItem(QStringLiteral("Валути"));
     list->create();
     list->addItem(QStringLiteral("Основания"));
-    EXPECT_EQ(list->listWidget()->count(), 3);
+    EXPECT_EQ(list->listView()->model()->rowCount(), 3);
     QStringList log;
     list->onItemMarked = [&](xb::Part*) { log << QStringLiteral("marked %1").arg(list->getData().value(0)); };
     list->onItemSelected = [&](xb::Part*) {
@@ -361,12 +368,46 @@ TEST(ListBoxTest, MarkingChoosingAndKeysGoingOn) {
     EXPECT_EQ(log, (QStringList{QStringLiteral("marked 2"), QStringLiteral("selected 2"),
                                 QStringLiteral("area 27")}));
     log.clear();
-    const QRect third = list->listWidget()->visualItemRect(list->listWidget()->item(2));
-    QTest::mouseClick(list->listWidget()->viewport(), Qt::LeftButton, {}, third.center());
+    const QRect third = list->listView()->visualRect(list->listView()->model()->index(2, 0));
+    QTest::mouseClick(list->listView()->viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_EQ(log, QStringList{QStringLiteral("marked 3")});
     list->delItem(1);
     EXPECT_EQ(list->getData(), QList<int>{2});
     expectKeepsBottomDistance(d, list);
+}
+
+TEST(ListBoxTest, ALongListAsksOnlyForTheItemsItShows) {
+    guitest::ShownDialog d;
+    auto* list = new xb::ListBox(d.area(), nullptr, QPointF(16, 50), QSizeF(150, 120));
+    list->create();
+    QSet<int> asked;
+    list->setRepainting(false);
+    list->setItems(100000, [&](int p) {
+        asked.insert(p);
+        return QStringLiteral("Документ %1").arg(p);
+    });
+    list->setRepainting(true);
+    settle();
+    (void)list->widget()->grab();
+    EXPECT_EQ(list->numItems(), 100000);
+    EXPECT_EQ(list->listView()->model()->rowCount(), 100000);
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_LT(asked.size(), 100);
+    EXPECT_EQ(list->getItem(70000), QStringLiteral("Документ 70000"));
+
+    list->setData({70000});
+    list->setTopItem(69990);
+    EXPECT_EQ(list->topItem(), 69990);
+    EXPECT_EQ(list->getData(), QList<int>{70000});
+    // Changing one item turns the list into plain texts; a new fill marks nothing.
+    list->setItem(2, QStringLiteral("друг"));
+    EXPECT_EQ(list->getItem(2), QStringLiteral("друг"));
+    EXPECT_EQ(list->getItem(3), QStringLiteral("Документ 3"));
+    list->setItems(2, [](int p) { return QString::number(p); });
+    EXPECT_TRUE(list->getData().isEmpty());
+    EXPECT_EQ(list->getItem(2), QStringLiteral("2"));
+    list->clear();
+    EXPECT_EQ(list->numItems(), 0);
 }
 
 TEST(CheckBoxTest, TheUserTogglingRunsSelectedWithTheNewState) {
