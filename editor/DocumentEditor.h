@@ -161,7 +161,6 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     QString refusal() const;
 
     // Loading helpers.
-    void moveByOrigin();
     void applyStoredValues(const QString& data);
     void makeEntryField(ReportEngineElement& element, const FieldProperties& props);
     void makeFieldIcons(XbpGet* get, const QString& fieldName);

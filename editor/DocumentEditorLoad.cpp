@@ -8,6 +8,7 @@
 #include "editor/DocumentEditor.h"
 #include "editor/FieldIcon.h"
 #include "editor/FieldValueText.h"
+#include "editor/PageOrigin.h"
 #include "platform/expr/Expression.h"
 #include "platform/gfx/Font.h"
 #include "platform/gui/KeyCodes.h"
@@ -69,7 +70,7 @@ int alignOf(const std::optional<QString>& letter) {
 // ---- LoadDocument ----------------------------------------------------------------------------
 
 void DocumentEditor::LoadDocument() {
-    moveByOrigin();
+    moveToPageOrigin(*Document_);
     if (!DocID_.isEmpty() && stored_) {
         DocName_ = stored_->name;
         applyStoredValues(stored_->data);
@@ -87,18 +88,6 @@ void DocumentEditor::LoadDocument() {
         if (elements[i].second && isFieldElement(elements[i].first))
             makeEntryField(*elements[i].second, properties.value(fieldNameOf(elements[i].first)));
     if (DrawArea_) DrawArea_->toBack();
-}
-
-void DocumentEditor::moveByOrigin() {
-    const double dx = text::val(Document_->GetProperty(QStringLiteral("OffsetX")).value_or(QString()));
-    const double dy = text::val(Document_->GetProperty(QStringLiteral("OffsetY")).value_or(QString()));
-    if (dx == 0 && dy == 0) return;
-    // An element at 0 keeps its coordinate; every other one moves.
-    for (auto& [name, element] : Document_->GetElements()) {
-        if (!element) continue;
-        if (element->OffsetX != 0) element->OffsetX -= dx;
-        if (element->OffsetY != 0) element->OffsetY -= dy;
-    }
 }
 
 void DocumentEditor::applyStoredValues(const QString& data) {

@@ -35,6 +35,7 @@ class VudiArea {
 
     explicit operator bool() const { return area_ != nullptr && idField_ > 0; }
     dbf::WorkArea* operator->() const { return area_; }
+    dbf::WorkArea& area() const { return *area_; }
 
     // Whether the current record carries the identifier (compared without the
     // blanks that fill the column, and without making a copy of it).
@@ -45,9 +46,11 @@ class VudiArea {
         return v == id;
     }
 
-    // Moves to the record of an identifier; false at the end.
-    bool seekId(const QString& id) {
+    // Moves to the record of an identifier, trying the record number `hint`
+    // first; false at the end.
+    bool seekId(const QString& id, qint64 hint = 0) {
         if (id.isEmpty()) return false;
+        if (hint > 0 && area_->goTo(hint) && holds(id)) return true;
         for (bool ok = area_->goTop(); ok && !area_->eof(); area_->skip(1))
             if (holds(id)) return true;
         return false;
@@ -76,12 +79,12 @@ bool DocumentStore::opened(bool isOpen) {
     return isOpen;
 }
 
-std::optional<StoredDocument> DocumentStore::find(const QString& docId, bool* opened) {
+std::optional<StoredDocument> DocumentStore::find(const QString& docId, bool* opened, qint64 hint) {
     VudiArea vudi(engine());
     if (opened) *opened = bool(vudi);
     if (!this->opened(bool(vudi))) return std::nullopt;
     const QString id = text::rTrim(docId);
-    if (!vudi.seekId(id)) return std::nullopt;
+    if (!vudi.seekId(id, hint)) return std::nullopt;
     StoredDocument d;
     d.recNo = vudi->recNo();
     d.id = id;
@@ -130,4 +133,23 @@ StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, c
                          vudi->putValue(QStringLiteral("DOC_DATA"), Value(data)) && vudi->commit();
     store->UnLock();
     return written ? StoreOutcome::Written : StoreOutcome::Failed;
+}
+
+bool DocumentStore::walk(const std::function<void(dbf::WorkArea& area)>& visit) {
+    VudiArea vudi(engine());
+    if (!opened(bool(vudi))) return false;
+    for (bool ok = vudi->goTop(); ok && !vudi->eof(); vudi->skip(1)) visit(vudi.area());
+    return true;
+}
+
+StoreOutcome DocumentStore::toggleDeleteMark(const QString& docId, qint64 hint) {
+    DatabaseEngine* store = engine();
+    VudiArea vudi(store);
+    if (!opened(bool(vudi))) return StoreOutcome::NoTable;
+    if (!vudi.seekId(text::rTrim(docId), hint)) return StoreOutcome::NotFound;
+    // The data store locks the record (reading it afresh), changes the mark
+    // and releases the lock; it says so itself when the lock is never had.
+    const bool marked = vudi->deleted();
+    const bool done = marked ? store->Recall() : store->Delete();
+    return done ? StoreOutcome::Written : StoreOutcome::Busy;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The document editor's side of the firm's VUDI table, the saved documents:
+// The firm's VUDI table of saved documents, as the document editor and the
+// journal use it:
 // DOC_ID (24), DOC_DATE, DOC_TYPE (10), DOC_DATA (memo: the field value text)
 // and DOC_NAME (50). Every call opens the table through the data store
 // (`D_DbEngine`, shared), works in it and closes it again before it returns, so
@@ -13,9 +14,13 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class DatabaseEngine;
+namespace dbf {
+class WorkArea;
+}
 
 struct StoredDocument {
     qint64 recNo = 0;
@@ -39,8 +44,20 @@ class DocumentStore {
     explicit DocumentStore(DatabaseEngine* engine = nullptr);
 
     // The record of an identifier; nothing when there is none. *opened tells
-    // whether the table opened at all.
-    std::optional<StoredDocument> find(const QString& docId, bool* opened = nullptr);
+    // whether the table opened at all. `hint`: the record number where the
+    // document was seen last, tried first (a record of another identifier
+    // there, after a pack, makes it searched for as without a hint).
+    std::optional<StoredDocument> find(const QString& docId, bool* opened = nullptr, qint64 hint = 0);
+
+    // Shows every record of the table, in physical order and the delete mark
+    // not looked at, to `visit` (the work area stands at the record). False
+    // when the table did not open.
+    bool walk(const std::function<void(dbf::WorkArea& area)>& visit);
+
+    // Sets the delete mark of the record of an identifier, or removes it when
+    // the record carries it, under the data store's retrying lock (which says
+    // so when the lock is never had: Busy, nothing changed). `hint` as for find.
+    StoreOutcome toggleDeleteMark(const QString& docId, qint64 hint = 0);
 
     // Appends a new record with all five columns.
     StoreOutcome append(const QString& docId, const QDate& date, const QString& type, const QString& name,

@@ -29,22 +29,45 @@ bool copiesWhole(const ReportEngineDocument& doc) {
     return true;
 }
 
-}  // namespace
+// A template file as its bytes are now: the stored parse while the bytes stay
+// the same, or (a template that is not kept) a parse of its own. Neither when
+// the file cannot be read.
+struct Reading {
+    std::shared_ptr<const ReportEngineDocument> kept;
+    std::unique_ptr<ReportEngineDocument> fresh;
+    QString key;
+};
 
-TemplateCopy templateCopy(const QString& path) {
+Reading readTemplate(const QString& path) {
     static QHash<QString, Parsed> cache;
     static quint64 reads = 0;
     const std::optional<QByteArray> bytes = fs::readAll(path);
-    if (!bytes) return {std::make_unique<ReportEngineDocument>(), QString()};
+    if (!bytes) return {};
     auto it = cache.find(path);
-    if (it != cache.end() && it->bytes == *bytes) return {copyOf(*it->document), it->key};
+    if (it != cache.end() && it->bytes == *bytes) return {it->document, nullptr, it->key};
     auto doc = std::make_unique<ReportEngineDocument>();
     if (doc->LoadFile(path) != 0 || !copiesWhole(*doc)) {
         cache.remove(path);
-        return {std::move(doc), QString()};
+        return {nullptr, std::move(doc), QString()};
     }
-    auto copy = copyOf(*doc);
     const QString key = path + u'#' + QString::number(++reads);
-    cache.insert(path, {*bytes, std::move(doc), key});
-    return {std::move(copy), key};
+    std::shared_ptr<const ReportEngineDocument> kept = std::move(doc);
+    cache.insert(path, {*bytes, kept, key});
+    return {std::move(kept), nullptr, key};
+}
+
+}  // namespace
+
+TemplateCopy templateCopy(const QString& path) {
+    Reading r = readTemplate(path);
+    if (r.fresh) return {std::move(r.fresh), QString()};
+    if (!r.kept) return {std::make_unique<ReportEngineDocument>(), QString()};
+    return {copyOf(*r.kept), r.key};
+}
+
+std::optional<QString> templateProperty(const QString& path, const QString& name) {
+    const Reading r = readTemplate(path);
+    const ReportEngineDocument* doc = r.kept ? r.kept.get() : r.fresh.get();
+    if (!doc) return std::nullopt;
+    return doc->GetProperty(name);
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class ReportEngineDocument;
 
@@ -20,3 +21,8 @@ struct TemplateCopy {
 };
 
 TemplateCopy templateCopy(const QString& path);
+
+// A document property of a template file ("Type", "Width"), read through the
+// same store of parsed templates without copying the template; nothing when
+// the file is missing or has no such property.
+std::optional<QString> templateProperty(const QString& path, const QString& name);
