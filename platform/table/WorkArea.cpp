@@ -573,6 +573,12 @@ Value WorkArea::value(int pos) {
     return FieldCodec::decode(f, record_.constData() + f.offset);
 }
 
+QByteArrayView WorkArea::rawValue(int pos) const {
+    if (!isOpen() || pos < 1 || pos > fieldCount() || record_.isEmpty()) return {};
+    const FieldDef& f = fields()[pos - 1];
+    return QByteArrayView(record_.constData() + f.offset, f.length);
+}
+
 Value WorkArea::value(const QString& name) {
     const int pos = fieldPos(name);
     if (pos == 0) {

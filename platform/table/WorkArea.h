@@ -92,6 +92,11 @@ class WorkArea : public expr::FieldSource {
     // ---- values (the current record)
     Value value(int pos);
     Value value(const QString& name);
+    // The bytes of a field of the current record as the record holds them
+    // (of a memo field: its block number), for a reader that decodes only
+    // what it keeps (FieldCodec); valid until the record pointer moves.
+    // Empty when there is no such field or record.
+    QByteArrayView rawValue(int pos) const;
     bool putValue(int pos, const Value& value);
     bool putValue(const QString& name, const Value& value);
     bool deleted() const;

@@ -5,6 +5,7 @@
 
 #include "TableTestSupport.h"
 #include "common/QtPrinters.h"
+#include "platform/text/Cp1251.h"
 
 using namespace dbf;
 using namespace tabletest;
@@ -71,6 +72,11 @@ TEST_F(TableFormat, EveryFieldTypeRoundTripsAndMatchesDbfread) {
     EXPECT_TRUE(a->value("OK").toLogical());
     EXPECT_EQ(a->value("NOTE").toText(), memo);
     EXPECT_FALSE(a->deleted());
+    // The stored bytes as they are: 1251 text padded to its width, the date as yyyymmdd.
+    EXPECT_EQ(a->rawValue(1), text::toCp1251(QStringLiteral("Български лев       ")));
+    EXPECT_EQ(a->rawValue(4), QByteArrayView("20240229"));
+    EXPECT_TRUE(a->rawValue(0).isEmpty());
+    EXPECT_TRUE(a->rawValue(a->fieldCount() + 1).isEmpty());
     ASSERT_TRUE(a->goTo(2));
     EXPECT_EQ(a->value(1).toText(), QString(20, u' '));
     EXPECT_TRUE(a->value(2).isNumber());
