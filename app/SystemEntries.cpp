@@ -11,20 +11,20 @@
 #include "editor/DocumentCommands.h"
 #include "editor/EditorFunctions.h"
 #include "nomenclature/NomenclatureEntries.h"
+#include "nomenclature/OpenDocument.h"
 #include "platform/expr/Registry.h"
 #include "templates/GenerateRed.h"
 #include "ui/ToolkitEntries.h"
 
 namespace {
 
-// Commands of the journal (OpenDoc) and the settings dialog (Setup).
+// Commands of the settings dialog (Setup).
 struct Pending {
     const char* name;
     int minArgs;
     int maxArgs;
 };
 const Pending kPending[] = {
-    {"OpenDoc", 0, 0},
     {"Setup", 0, 0},
 };
 
@@ -87,6 +87,7 @@ void registerSystemEntries(expr::Registry& registry) {
     registerEditorFunctions(registry);
     registerDocumentCommands(registry);
     installNomenclature(registry);
+    registerJournalCommands(registry);
     registerApplicationEntries(registry);
 }
 

@@ -386,10 +386,12 @@ TEST_F(Application, CommandsNotBuiltYetSayItAndDoNothingElse) {
     EntryVariables entry;
     MadeApp app;
     Messages messages;
-    XMenu* documents = menuTitled(app->menuBar(), QStringLiteral("Документи"));
-    documents->Elements[0].action();  // "OpenDoc()"
+    XMenu* system = menuTitled(app->menuBar(), QStringLiteral("Системни"));
+    const qsizetype setup = captions(system).indexOf(QStringLiteral("Настройки"));
+    ASSERT_GE(setup, 0);
+    system->Elements[setup].action();  // "Setup()"
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, pendingCommandMessage(QStringLiteral("OpenDoc")));
+    EXPECT_EQ(messages.shown[0].text, pendingCommandMessage(QStringLiteral("Setup")));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Информация"));
     for (const QString& name : pendingCommandNames()) EXPECT_TRUE(expr::Registry::global().has(name)) << name;
 }

@@ -1,0 +1,89 @@
+#include "nomenclature/JournalList.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "editor/DocumentStore.h"
+#include "platform/table/FieldCodec.h"
+#include "platform/table/WorkArea.h"
+#include "platform/text/XbaseDate.h"
+
+namespace {
+
+constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
+
+}  // namespace
+
+QString journalItemText(const JournalEntry& entry, const QString& typeName) {
+    QString item;
+    if (entry.deleted) item += QStringLiteral("(ИЗТРИТ) ");
+    item += typeName;
+    if (!entry.name.isEmpty()) item += QStringLiteral(" \"") + entry.name + u'"';
+    return item + QStringLiteral(" от ") + text::dtoc(entry.date) + QStringLiteral("г.");
+}
+
+bool JournalList::rebuild(DocumentStore& store, const JournalFilter& filter, const QList<DocFile>& files) {
+    kept_.clear();
+    bytes_.clear();
+    int idPos = 0, datePos = 0, typePos = 0, namePos = 0;
+    dbf::FieldDef dateField;
+    // The type column holds a few codes over and over: the entry of the code
+    // last read is kept.
+    QByteArray lastType;
+    int lastEntry = -1;
+    const bool opened = store.walk([&](dbf::WorkArea& area) {
+        if (idPos == 0) {
+            idPos = area.fieldPos(QStringLiteral("DOC_ID"));
+            datePos = area.fieldPos(QStringLiteral("DOC_DATE"));
+            typePos = area.fieldPos(QStringLiteral("DOC_TYPE"));
+            namePos = area.fieldPos(QStringLiteral("DOC_NAME"));
+            if (!idPos || !datePos || !typePos || !namePos || area.fieldType(datePos) != u'D' ||
+                area.fieldType(idPos) != u'C' || area.fieldType(namePos) != u'C') {
+                idPos = -1;
+                return;
+            }
+            idField_ = area.fields().at(idPos - 1);
+            nameField_ = area.fields().at(namePos - 1);
+            dateField = area.fields().at(datePos - 1);
+            const qint64 records = area.recCount();
+            kept_.reserve(size_t(qMax<qint64>(0, records)));
+            bytes_.reserve(qsizetype(qMax<qint64>(0, records)) * (idField_.length + nameField_.length));
+        }
+        if (idPos < 0) return;
+        const QByteArrayView type = area.rawValue(typePos);
+        if (type != lastType) {
+            lastType = type.toByteArray();
+            lastEntry = docFileOf(files, dbf::FieldCodec::decodeText(type.data(), type.size()));
+        }
+        if (lastEntry < 0) return;
+        const QDate date = dbf::FieldCodec::decode(dateField, area.rawValue(datePos).data()).toDate();
+        if (!filter.passes(date, lastEntry)) return;
+        kept_.push_back({area.recNo(), date.isValid() ? date.toJulianDay() : kNoDate, bytes_.size(),
+                         lastEntry, area.deleted()});
+        bytes_.append(area.rawValue(idPos));
+        bytes_.append(area.rawValue(namePos));
+    });
+    // The date index runs from the newest date to the oldest and, within a
+    // date, from the record appended last. Documents are mostly saved in the
+    // order of their dates, so the records read backwards are mostly in order.
+    std::reverse(kept_.begin(), kept_.end());
+    const auto newer = [](const Kept& a, const Kept& b) { return a.julianDay > b.julianDay; };
+    if (!std::is_sorted(kept_.begin(), kept_.end(), newer))
+        std::stable_sort(kept_.begin(), kept_.end(), newer);
+    return opened;
+}
+
+JournalEntry JournalList::at(int position) const {
+    const Kept& k = kept_.at(size_t(position));
+    const char* id = bytes_.constData() + k.bytes;
+    const char* name = id + idField_.length;
+    JournalEntry e;
+    e.id = dbf::FieldCodec::decodeText(id, idField_.length);
+    while (e.id.endsWith(u' ')) e.id.chop(1);
+    e.name = dbf::FieldCodec::decodeText(name, nameField_.length).trimmed();
+    e.date = k.julianDay == kNoDate ? QDate() : QDate::fromJulianDay(k.julianDay);
+    e.recNo = k.recNo;
+    e.type = k.type;
+    e.deleted = k.deleted;
+    return e;
+}

@@ -1,0 +1,297 @@
+// The journal window over a firm in a temporary folder: opening it from the
+// menu command, the date fields and the type chooser, the delete mark, the
+// preview, and which ways out open the editor.
+
+#include <gtest/gtest.h>
+
+#include <QListView>
+#include <QTest>
+
+#include "StoredDocuments.h"
+#include "common/GuiTestSupport.h"
+#include "editor/EditorWorld.h"
+#include "editor/FieldValueText.h"
+#include "nomenclature/OpenDocument.h"
+#include "report/ReportEngineDocument.h"
+#include "ui/XbpModComboBox.h"
+
+using editortest::EditorWorld;
+using namespace journaltest;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Отваряне на документ");
+
+class Journal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(world.ready) << world.error.toStdString();
+        const QString order =
+            fieldValueLine(QStringLiteral("ИМЕ"), vars::Value(QStringLiteral("Иван Петров"))) +
+            fieldValueLine(QStringLiteral("ОСНОВАНИЕ"), vars::Value(QStringLiteral("Наем")));
+        ASSERT_TRUE(appendDocuments(world.firm, {
+                                                    {"11", QDate(2024, 5, 4), "pnkp", "Наем", false, order},
+                                                    {"12", QDate(2024, 5, 14), "pnvb", ""},
+                                                    {"13", QDate(2024, 6, 4), "pnvbm", "Данък"},
+                                                    {"14", QDate(2024, 7, 1), "vb", ""},
+                                                }));
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* j = qobject_cast<OpenDocument*>(xb::Part::ofWidget(w)); j && !j->isDestroyed())
+                j->Destroy();
+        guitest::settle();
+        guitest::flushDeletes();
+    }
+
+    OpenDocument* open() {
+        expr::evaluate(QStringLiteral("OpenDoc()"));
+        guitest::settle();
+        const QList<xb::Part*> queue = world.app->windowQueue();
+        return queue.isEmpty() ? nullptr : qobject_cast<OpenDocument*>(queue.last());
+    }
+
+    static QStringList items(OpenDocument* j) {
+        QStringList texts;
+        for (int p = 1; p <= j->oList->numItems(); ++p) texts.append(j->oList->getItem(p));
+        return texts;
+    }
+    static QStringList ids(OpenDocument* j) {
+        QStringList list;
+        for (int i = 0; i < j->Listed().size(); ++i) list.append(j->Listed().at(i).id);
+        return list;
+    }
+
+    static QPoint itemCentre(OpenDocument* j, int position) {
+        return j->oList->listView()
+            ->visualRect(j->oList->listView()->model()->index(position - 1, 0))
+            .center();
+    }
+    static void click(OpenDocument* j, int position) {
+        QTest::mouseClick(j->oList->listView()->viewport(), Qt::LeftButton, {}, itemCentre(j, position));
+        guitest::settle();
+    }
+
+    static void type(OpenDocument* j, const QString& keys) {
+        for (QChar c : keys) {
+            QWidget* target = guitest::keyTarget(j->widget());
+            if (c == u'\b')
+                guitest::pressKey(target, Qt::Key_Backspace);
+            else
+                guitest::pressKey(target, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A,
+                                  Qt::NoModifier, QString(c));
+        }
+        guitest::settle();
+    }
+
+    // Editors that are open (not destroyed) anywhere.
+    static QList<DocumentEditor*> editors() {
+        QList<DocumentEditor*> list;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<DocumentEditor*>(xb::Part::ofWidget(w)); e && !e->isDestroyed())
+                list.append(e);
+        return list;
+    }
+
+    EditorWorld world;
+};
+
+}  // namespace
+
+TEST_F(Journal, OpenDocShowsTheJournalWithEveryDocumentNewestFirst) {
+    OpenDocument* j = open();
+    ASSERT_TRUE(j);
+    EXPECT_TRUE(j->lRun);
+    EXPECT_TRUE(j->widget()->isVisible());
+    EXPECT_EQ(j->title(), kTitle);
+    EXPECT_EQ(j->drawingArea()->currentSize(), QSize(792, 372));
+    EXPECT_TRUE(j->oDay->hasInputFocus());
+    EXPECT_EQ(
+        items(j),
+        (QStringList{QStringLiteral("Вносна бележка от 01.07.2024г."),
+                     QStringLiteral("Пр.нар./вн.бел. за пл. към бюджета(многоредово) \"Данък\" от "
+                                    "04.06.2024г."),
+                     QStringLiteral("Пр. нареждане/вн.бележка за плащане към бюджета от 14.05.2024г."),
+                     QStringLiteral("Преводно нареждане за кредитен превод \"Наем\" от 04.05.2024г.")}));
+    EXPECT_EQ(j->oType->numItems(), 8);
+    EXPECT_EQ(j->oType->getItem(1), QString());
+    EXPECT_TRUE(j->oList->getData().isEmpty());
+    // Nothing marked: the preview area has no size.
+    EXPECT_EQ(j->PreviewArea()->currentSize(), QSize(0, 0));
+}
+
+TEST_F(Journal, DateKeysNarrowTheListAndARefusedKeyLeavesItAlone) {
+    OpenDocument* j = open();
+    ASSERT_TRUE(j);
+    type(j, QStringLiteral("4"));
+    EXPECT_EQ(ids(j), (QStringList{"13", "11"}));
+    EXPECT_TRUE(j->oDay->hasInputFocus());
+    // A rebuild takes the selection away; a refused key does not rebuild.
+    click(j, 1);
+    ASSERT_EQ(j->oList->getData(), QList<int>{1});
+    j->oDay->setFocus();
+    j->oDay->setMarked(2, 2);
+    type(j, QStringLiteral("5x"));
+    EXPECT_EQ(j->oDay->editBuffer(), QStringLiteral("4"));
+    EXPECT_TRUE(j->oDay->hasInputFocus());
+    EXPECT_EQ(j->oList->getData(), QList<int>{1});
+    // "04" fills the day: the focus moves on to the month.
+    type(j, QStringLiteral("\b04"));
+    EXPECT_EQ(j->oDay->editBuffer(), QStringLiteral("04"));
+    EXPECT_TRUE(j->oMonth->hasInputFocus());
+    EXPECT_TRUE(j->oList->getData().isEmpty());
+    type(j, QStringLiteral("06"));
+    EXPECT_EQ(ids(j), QStringList{"13"});
+    EXPECT_TRUE(j->oYear->hasInputFocus());
+    type(j, QStringLiteral("2023"));
+    EXPECT_EQ(ids(j), QStringList());
+    EXPECT_TRUE(j->oYear->hasInputFocus());
+    // Backspace that empties the year goes back to the month.
+    type(j, QStringLiteral("\b\b\b\b"));
+    EXPECT_TRUE(j->oMonth->hasInputFocus());
+    EXPECT_EQ(ids(j), QStringList{"13"});
+}
+
+TEST_F(Journal, TheTypeChooserListsOneTypeExactly) {
+    OpenDocument* j = open();
+    ASSERT_TRUE(j);
+    const int pnvb = docFileOf(j->DocFiles(), u"pnvb") + 2;
+    ASSERT_EQ(j->oType->getItem(pnvb), QStringLiteral("Пр. нареждане/вн.бележка за плащане към бюджета"));
+    j->oType->setData({pnvb});
+    j->oType->itemSelected();
+    EXPECT_EQ(ids(j), QStringList{"12"});
+    j->oType->setData({1});
+    j->oType->itemSelected();
+    EXPECT_EQ(ids(j).size(), 4);
+}
+
+TEST_F(Journal, DeleteTwiceTogglesTheMarkAndKeepsTheSelection) {
+    OpenDocument* j = open();
+    ASSERT_TRUE(j);
+    click(j, 3);
+    const QString item = j->oList->getItem(3);
+    j->DeleteButton()->activate();
+    guitest::settle();
+    EXPECT_EQ(j->oList->getItem(3), QStringLiteral("(ИЗТРИТ) ") + item);
+    EXPECT_EQ(j->oList->getData(), QList<int>{3});
+    EXPECT_TRUE(j->oList->hasInputFocus());
+    EXPECT_TRUE(j->Listed().at(2).deleted);
+    j->DeleteButton()->activate();
+    guitest::settle();
+    EXPECT_EQ(j->oList->getItem(3), item);
+    EXPECT_EQ(j->oList->getData(), QList<int>{3});
+    EXPECT_FALSE(j->Listed().at(2).deleted);
+    // Without a selection "Изтриване" does nothing.
+    j->oList->setData({});
+    j->DeleteButton()->activate();
+    EXPECT_EQ(items(j).join(u'|').count(QStringLiteral("ИЗТРИТ")), 0);
+}
+
+TEST_F(Journal, MarkingShowsTheFilledFormAndClicksZoomIt) {
+    OpenDocument* j = open();
+    ASSERT_TRUE(j);
+    click(j, 4);
+    EXPECT_EQ(j->Result(), QStringLiteral("11"));
+    ReportEngineDocument* form = j->ShownDocument();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->GetProperty(QStringLiteral("Type")),
+              QStringLiteral("Преводно нареждане за кредитен превод"));
+    EXPECT_EQ(form->GetField(QStringLiteral("ИМЕ"))->Text, text::padR(QStringLiteral("Иван Петров"), 35));
+    EXPECT_EQ(j->PreviewArea()->currentSize(), QSize(278, 252));
+    EXPECT_EQ(j->PreviewArea()->currentPos(), QPoint(41, 20));
+    // The form is drawn: the area holds white paper and dark ink.
+    const QImage shot = j->PreviewFrame()->widget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(180, 146), QColor(Qt::white));
+    int ink = 0;
+    for (int y = 20; y < 272; ++y)
+        for (int x = 41; x < 319; ++x) ink += qGray(shot.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 500);
+
+    QWidget* area = j->PreviewArea()->widget();
+    for (int i = 0; i < 10; ++i) QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(j->zoomTenths(), 20);
+    EXPECT_EQ(j->PreviewArea()->currentSize(), QSize(556, 505));
+    EXPECT_EQ(j->PreviewArea()->currentPos(), QPoint(-98, -107));
+    QTest::mouseClick(j->PreviewArea()->widget(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(j->zoomTenths(), 19);
+    // Another document starts again at zoom 1.
+    click(j, 1);
+    EXPECT_EQ(j->zoomTenths(), 10);
+    EXPECT_EQ(j->ShownDocument()->GetProperty(QStringLiteral("Type")), QStringLiteral("Вносна бележка"));
+}
+
+TEST_F(Journal, EscAfterMarkingOpensNothing) {
+    OpenDocument* j = open();
+    ASSERT_TRUE(j);
+    click(j, 2);
+    EXPECT_EQ(j->Result(), QStringLiteral("13"));
+    QPointer<OpenDocument> alive(j);
+    guitest::pressKey(guitest::keyTarget(j->widget()), Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    guitest::settle();
+    EXPECT_TRUE(!alive || alive->isDestroyed());
+    EXPECT_TRUE(editors().isEmpty());
+    EXPECT_TRUE(world.app->windowQueue().isEmpty());
+}
+
+TEST_F(Journal, TheCloseBoxAndExitOpenNothing) {
+    for (int way = 0; way < 2; ++way) {
+        OpenDocument* j = open();
+        ASSERT_TRUE(j);
+        click(j, 1);
+        if (way == 0)
+            j->close();
+        else
+            j->CancelButton()->activate();
+        guitest::settle();
+        EXPECT_TRUE(j->Result().isEmpty());
+        EXPECT_TRUE(j->isDestroyed());
+        EXPECT_TRUE(editors().isEmpty());
+        guitest::flushDeletes();
+    }
+}
+
+TEST_F(Journal, ADoubleClickOpensTheEditorOnThatDocument) {
+    OpenDocument* j = open();
+    ASSERT_TRUE(j);
+    // The window system sends a double click as a click and a second press.
+    QWidget* viewport = j->oList->listView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, itemCentre(j, 4));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, itemCentre(j, 4));
+    guitest::settle();
+    EXPECT_TRUE(j->isDestroyed());
+    const QList<DocumentEditor*> open = editors();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0]->DocID(), QStringLiteral("11"));
+    EXPECT_EQ(open[0]->DocType(), QStringLiteral("pnkp"));
+    EXPECT_EQ(world.app->windowQueue(), QList<xb::Part*>{open[0]});
+    open[0]->Destroy();
+}
+
+TEST_F(Journal, OpenWithoutASelectionDoesNothingAndWithOneOpensIt) {
+    OpenDocument* j = open();
+    ASSERT_TRUE(j);
+    j->OKButton()->activate();
+    guitest::settle();
+    EXPECT_FALSE(j->isDestroyed());
+    click(j, 1);
+    j->OKButton()->activate();
+    guitest::settle();
+    EXPECT_TRUE(j->isDestroyed());
+    const QList<DocumentEditor*> open = editors();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0]->DocID(), QStringLiteral("14"));
+    open[0]->Destroy();
+}
+
+TEST_F(Journal, ClosingTheProgramWithADocumentMarkedOpensNothing) {
+    OpenDocument* j = open();
+    ASSERT_TRUE(j);
+    click(j, 1);
+    ASSERT_EQ(j->Result(), QStringLiteral("14"));
+    guitest::ShowWatch editorShown(QStringLiteral("Вносна бележка (14)"));
+    world.app->Destroy();
+    guitest::settle();
+    EXPECT_TRUE(j->isDestroyed());
+    EXPECT_TRUE(editors().isEmpty());
+    EXPECT_FALSE(editorShown.shown);
+}
