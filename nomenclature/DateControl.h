@@ -30,5 +30,6 @@ struct DateKeyOutcome {
     int focusMove = 0;  // +1 to the next field, -1 to the field before
 };
 
-// `before` is the text of the field that got the key as it was before the key.
+// `before` is the text of the field that got the key as it was before the key
+// (as last accepted); a key of 0 stands for a change that came with no key.
 DateKeyOutcome dateKeyOutcome(DatePart part, int key, const QString& before, const DateTexts& now);

@@ -98,14 +98,21 @@ void OpenDocument::makeControls() {
         f->setAlign(xb::EntryField::AlignCentre);
         f->setTabStop(true);
         f->create();
-        // The text before the key, so that a refused key can be taken back.
+        // Where the caret stood before the key, so that a refused key can be
+        // taken back; a change that comes with no key (a paste with the mouse)
+        // is weighed as well.
         f->onKeyboard = [this](int, xb::Part* self) {
-            auto* field = static_cast<xb::EntryField*>(self);
-            textBefore_ = field->editBuffer();
-            markedBefore_ = field->queryMarked();
+            keying_ = true;
+            markedBefore_ = static_cast<xb::EntryField*>(self)->queryMarked();
         };
         f->onKeyTaken = [this](int key, xb::Part* self) {
+            keying_ = false;
             DateControl(static_cast<xb::EntryField*>(self), key);
+        };
+        f->onChanged = [this](xb::Part* self) {
+            if (keying_) return;
+            markedBefore_ = QPoint(1, 1);
+            DateControl(static_cast<xb::EntryField*>(self), 0);
         };
         return f;
     };
@@ -259,26 +266,25 @@ void OpenDocument::DeleteDoc() {
 
 void OpenDocument::DateControl(xb::EntryField* field, int key) {
     const DatePart part = field == oDay ? DatePart::Day : field == oMonth ? DatePart::Month : DatePart::Year;
-    const DateKeyOutcome outcome = dateKeyOutcome(
-        part, key, textBefore_, {oDay->editBuffer(), oMonth->editBuffer(), oYear->editBuffer()});
+    QString& accepted = acceptedDate_[int(part)];
+    const DateKeyOutcome outcome =
+        dateKeyOutcome(part, key, accepted, {oDay->editBuffer(), oMonth->editBuffer(), oYear->editBuffer()});
     switch (outcome.kind) {
         case DateKeyOutcome::Ignored:
             return;
         case DateKeyOutcome::Rejected:
-            restoreField(field);
+            // The field holds again what it held before the key.
+            field->setEditBuffer(accepted);
+            field->setMarked(markedBefore_.x(), markedBefore_.y());
             return;
         case DateKeyOutcome::Accepted:
+            accepted = field->editBuffer();
             break;
     }
     xb::EntryField* const order[] = {oDay, oMonth, oYear};
     const int at = int(part) + outcome.focusMove;
     if (outcome.focusMove != 0 && at >= 0 && at < 3) order[at]->setFocus();
     SetFilter();
-}
-
-void OpenDocument::restoreField(xb::EntryField* field) {
-    field->setEditBuffer(textBefore_);
-    field->setMarked(markedBefore_.x(), markedBefore_.y());
 }
 
 // ---- the command -----------------------------------------------------------------------------

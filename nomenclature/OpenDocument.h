@@ -110,7 +110,6 @@ class OpenDocument : public xb::Dialog {
     void placePreview();
     // The paint handler of the preview area.
     void paintPreview();
-    void restoreField(xb::EntryField* field);
 
     QPointer<xb::Static> frame_;
     QPointer<xb::Static> oPreview;
@@ -125,9 +124,11 @@ class OpenDocument : public xb::Dialog {
 
     JournalList listed_;
     QString savedData_;  // DOC_DATA of the document loaded, until it is filled in
-    // A date field's text and marked range before the key it is handling.
-    QString textBefore_;
+    // The texts of the day, month and year fields as last accepted, and the
+    // marked range of the field before the key it is handling.
+    QString acceptedDate_[3];
     QPoint markedBefore_;
+    bool keying_ = false;
     bool destroying_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QListView>
 #include <QTest>
 
@@ -106,6 +107,13 @@ TEST_F(Journal, OpenDocShowsTheJournalWithEveryDocumentNewestFirst) {
     EXPECT_EQ(j->title(), kTitle);
     EXPECT_EQ(j->drawingArea()->currentSize(), QSize(792, 372));
     EXPECT_TRUE(j->oDay->hasInputFocus());
+    // The focus order: type, day, month, year, list, the three buttons.
+    j->oType->setFocus();
+    for (xb::Part* next : QList<xb::Part*>{j->oDay, j->oMonth, j->oYear, j->oList, j->OKButton(),
+                                           j->DeleteButton(), j->CancelButton(), j->oType}) {
+        j->oType->focusNextTabStop(true);
+        EXPECT_TRUE(next->hasInputFocus()) << next->className().toStdString();
+    }
     EXPECT_EQ(
         items(j),
         (QStringList{QStringLiteral("Вносна бележка от 01.07.2024г."),
@@ -150,6 +158,17 @@ TEST_F(Journal, DateKeysNarrowTheListAndARefusedKeyLeavesItAlone) {
     type(j, QStringLiteral("\b\b\b\b"));
     EXPECT_TRUE(j->oMonth->hasInputFocus());
     EXPECT_EQ(ids(j), QStringList{"13"});
+    // Text pasted without a key (the mouse's paste) is weighed as well.
+    click(j, 1);
+    j->oYear->lineEdit()->insert(QStringLiteral("1=1"));
+    guitest::settle();
+    EXPECT_EQ(j->oYear->editBuffer(), QString());
+    EXPECT_EQ(j->oList->getData(), QList<int>{1});
+    j->oYear->lineEdit()->insert(QStringLiteral("2024"));
+    guitest::settle();
+    EXPECT_EQ(j->oYear->editBuffer(), QStringLiteral("2024"));
+    EXPECT_EQ(ids(j), QStringList{"13"});
+    EXPECT_TRUE(j->oList->getData().isEmpty());
 }
 
 TEST_F(Journal, TheTypeChooserListsOneTypeExactly) {
