@@ -8,9 +8,9 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QStyleFactory>
 
 #include "BenchFigures.h"
+#include "BenchWindows.h"
 #include "editor/EditorWorld.h"
 #include "platform/gui/EntryField.h"
 #include "ui/controls/XbpGet.h"
@@ -18,15 +18,6 @@
 using editortest::EditorWorld;
 
 namespace {
-
-// Until the window has been shown and painted: the posted show, layout and
-// update requests are all handled.
-void untilPainted() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 struct Edit {
     QRect rect;  // in the window, Qt's coordinates
@@ -36,10 +27,10 @@ struct Edit {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication qapp(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;
+    bench::useFusionStyle();
+    const int runs = bench::countArgument(argc, argv, 1, 15);
 
     EditorWorld world;
     if (!world.ready) {
@@ -54,7 +45,7 @@ int main(int argc, char** argv) {
     {
         DocumentEditor* editor = world.fromMenu(QStringLiteral("PNVBM()"));
         if (!editor) return 1;
-        untilPainted();
+        bench::untilPainted();
         client = editor->drawingArea()->widget()->size();
         QWidget* top = editor->drawingArea()->widget();
         for (const DocumentEditor::EditField& e : editor->EditFields()) {
@@ -81,7 +72,7 @@ int main(int argc, char** argv) {
                 line->setFont(e.font);
             }
             window->show();
-            untilPainted();
+            bench::untilPainted();
             plainMs << t.nsecsElapsed() / 1e6;
             delete window;
         }
@@ -89,7 +80,7 @@ int main(int argc, char** argv) {
             QElapsedTimer t;
             t.start();
             expr::evaluate(QStringLiteral("PNVBM()"));  // as the menu item runs it
-            untilPainted();
+            bench::untilPainted();
             editorMs << t.nsecsElapsed() / 1e6;
             auto* editor = qobject_cast<DocumentEditor*>(world.app->windowQueue().value(0));
             if (!editor) return 1;

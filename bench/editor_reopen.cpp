@@ -8,9 +8,9 @@
 // min / median / max of both and the ratio of the medians (goal: within 1.5x).
 
 #include <QElapsedTimer>
-#include <QStyleFactory>
 
 #include "BenchFigures.h"
+#include "BenchWindows.h"
 #include "editor/DocumentCommands.h"
 #include "editor/EditorWorld.h"
 #include "platform/table/WorkArea.h"
@@ -20,13 +20,6 @@ using editortest::EditorWorld;
 using vars::Value;
 
 namespace {
-
-void untilPainted() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 QString idOf(int n) {
     return QStringLiteral("%1").arg(n, 24, 10, QLatin1Char('0'));
@@ -59,11 +52,11 @@ bool fill(const QString& firm, int records, const QString& slip) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication qapp(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
-    const int records = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 100000;
+    bench::useFusionStyle();
+    const int runs = bench::countArgument(argc, argv, 1, 9);
+    const int records = bench::countArgument(argc, argv, 2, 100000);
 
     EditorWorld world;
     if (!world.ready) {
@@ -95,7 +88,7 @@ int main(int argc, char** argv) {
 
     // A first opening reads the template's fonts and pictures once.
     if (DocumentEditor* warm = OpenStoredDocument(sought)) {
-        untilPainted();
+        bench::untilPainted();
         warm->Destroy();
         editortest::settle();
     } else {
@@ -123,7 +116,7 @@ int main(int argc, char** argv) {
             QElapsedTimer t;
             t.start();
             DocumentEditor* editor = OpenStoredDocument(sought);
-            untilPainted();
+            bench::untilPainted();
             reopenMs << t.nsecsElapsed() / 1e6;
             if (!editor || editor->DocID() != sought) return 1;
             editor->Destroy();

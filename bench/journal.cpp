@@ -15,9 +15,9 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QStyleFactory>
 
 #include "BenchFigures.h"
+#include "BenchWindows.h"
 #include "editor/EditorWorld.h"
 #include "nomenclature/OpenDocument.h"
 #include "platform/table/WorkArea.h"
@@ -26,13 +26,6 @@ using editortest::EditorWorld;
 using vars::Value;
 
 namespace {
-
-void untilPainted() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 const char* const kTypes[] = {"vb", "nr", "sdd", "pnvb", "pnvbm", "pnkp", "pndd"};
 
@@ -99,7 +92,7 @@ void press(QWidget* target, int qtKey, const QString& text) {
 
 OpenDocument* openJournal(EditorWorld& world) {
     expr::evaluate(QStringLiteral("OpenDoc()"));
-    untilPainted();
+    bench::untilPainted();
     const QList<xb::Part*> queue = world.app->windowQueue();
     return queue.isEmpty() ? nullptr : qobject_cast<OpenDocument*>(queue.last());
 }
@@ -107,11 +100,11 @@ OpenDocument* openJournal(EditorWorld& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication qapp(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
-    const int records = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 100000;
+    bench::useFusionStyle();
+    const int runs = bench::countArgument(argc, argv, 1, 9);
+    const int records = bench::countArgument(argc, argv, 2, 100000);
 
     EditorWorld world;
     if (!world.ready) {
@@ -149,11 +142,11 @@ int main(int argc, char** argv) {
         listed = journal->Listed().size();
 
         journal->oMonth->setFocus();
-        untilPainted();
+        bench::untilPainted();
         QWidget* month = journal->oMonth->widget();
         t.restart();
         press(month, Qt::Key_3, QStringLiteral("3"));
-        untilPainted();
+        bench::untilPainted();
         monthMs << t.nsecsElapsed() / 1e6;
         listedInMarch = journal->Listed().size();
 

@@ -5,14 +5,11 @@
 //
 //   editor_demo <vb|nr|sdd|pnkp|pndd|pnvb|pnvbm> [picture.png]
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QStyleFactory>
-#include <QTimer>
 #include <cstdio>
 
 #include "EditorWorld.h"
+#include "common/DemoRun.h"
 #include "platform/text/Cp1251.h"
 #include "ui/controls/XbpGet.h"
 
@@ -72,14 +69,5 @@ int main(int argc, char** argv) {
         }
     if (last) last->setFocus();
 
-    if (!picture.isEmpty()) {
-        QTimer::singleShot(1500, [&] {
-            const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-            shot.save(picture);
-            qapp.quit();
-        });
-    } else {
-        QObject::connect(editor, &QObject::destroyed, &qapp, &QApplication::quit);
-    }
-    return qapp.exec();
+    return runDemo(qapp, picture, editor);
 }

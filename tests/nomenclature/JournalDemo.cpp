@@ -6,15 +6,12 @@
 //
 //   journal_demo [picture.png]
 
-#include <QGuiApplication>
 #include <QListView>
-#include <QPixmap>
-#include <QScreen>
 #include <QStyleFactory>
-#include <QTimer>
 #include <cstdio>
 
 #include "StoredDocuments.h"
+#include "common/DemoRun.h"
 #include "editor/EditorWorld.h"
 #include "editor/FieldValueText.h"
 #include "nomenclature/OpenDocument.h"
@@ -88,14 +85,5 @@ int main(int argc, char** argv) {
             journal->oList->setFocus();
         }
 
-    if (!picture.isEmpty()) {
-        QTimer::singleShot(1500, [&] {
-            const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-            shot.save(picture);
-            qapp.quit();
-        });
-    } else {
-        QObject::connect(journal, &QObject::destroyed, &qapp, &QApplication::quit);
-    }
-    return qapp.exec();
+    return runDemo(qapp, picture, journal);
 }
