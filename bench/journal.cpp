@@ -6,9 +6,8 @@
 //   - a month typed into the month field ("3") to the rebuilt and repainted
 //     list;
 // each beside one physical scan of the same table by the table engine in the
-// same run, reading what the list shows of every record (identifier, date,
-// type, name and delete mark). The figures of a scan that reads the
-// identifier alone are printed as well.
+// same run: one that reads what the list shows of every record (identifier,
+// date, type, name and delete mark), and one that reads the identifier alone.
 //
 // Usage: bench_journal [runs] [records] (defaults 9 and 100,000). Prints
 // min / median / max of each and the ratio of the medians (goal: within 2x).
@@ -158,12 +157,11 @@ int main(int argc, char** argv) {
         "listed: %d documents; in March: %d; the listed-columns scan counted %lld, the "
         "identifier scan %lld\n",
         listed, listedInMarch, static_cast<long long>(scanned), static_cast<long long>(idsScanned));
-    bench::printBeside("journal: OpenDoc() to the shown list", openMs,
-                       "engine: one physical scan of VUDI, listed columns", scanMs, 2.0);
-    bench::printBeside("journal: month typed to the rebuilt list", monthMs,
-                       "engine: one physical scan of VUDI, listed columns", scanMs, 2.0);
-    const bench::Spread id = bench::spreadOf(idScanMs);
-    std::printf("  %-58s %8.1f / %8.1f / %8.1f\n", "engine: one physical scan of VUDI, identifier alone",
-                id.min, id.median, id.max);
+    const char* const listedScan = "engine: one physical scan of VUDI, listed columns";
+    const char* const idScan = "engine: one physical scan of VUDI, identifier alone";
+    bench::printBeside("journal: OpenDoc() to the shown list", openMs, listedScan, scanMs, 2.0);
+    bench::printBeside("journal: OpenDoc() to the shown list", openMs, idScan, idScanMs, 2.0);
+    bench::printBeside("journal: month typed to the rebuilt list", monthMs, listedScan, scanMs, 2.0);
+    bench::printBeside("journal: month typed to the rebuilt list", monthMs, idScan, idScanMs, 2.0);
     return 0;
 }

@@ -27,10 +27,16 @@ bool JournalList::rebuild(DocumentStore& store, const JournalFilter& filter, con
     bytes_.clear();
     int idPos = 0, datePos = 0, typePos = 0, namePos = 0;
     dbf::FieldDef dateField;
-    // The type column holds a few codes over and over: the entry of the code
-    // last read is kept.
-    QByteArray lastType;
-    int lastEntry = -1;
+    // The type column holds a few codes over and over: the entry of each
+    // stored code is looked up once.
+    QList<std::pair<QByteArray, int>> typesSeen;
+    const auto entryOf = [&](QByteArrayView stored) {
+        for (const auto& [code, entry] : typesSeen)
+            if (code == stored) return entry;
+        const int entry = docFileOf(files, dbf::FieldCodec::decodeText(stored.data(), stored.size()));
+        if (typesSeen.size() < 64) typesSeen.append({stored.toByteArray(), entry});
+        return entry;
+    };
     const bool opened = store.walk([&](dbf::WorkArea& area) {
         if (idPos == 0) {
             idPos = area.fieldPos(QStringLiteral("DOC_ID"));
@@ -50,16 +56,12 @@ bool JournalList::rebuild(DocumentStore& store, const JournalFilter& filter, con
             bytes_.reserve(qsizetype(qMax<qint64>(0, records)) * (idField_.length + nameField_.length));
         }
         if (idPos < 0) return;
-        const QByteArrayView type = area.rawValue(typePos);
-        if (type != lastType) {
-            lastType = type.toByteArray();
-            lastEntry = docFileOf(files, dbf::FieldCodec::decodeText(type.data(), type.size()));
-        }
-        if (lastEntry < 0) return;
+        const int type = entryOf(area.rawValue(typePos));
+        if (type < 0) return;
         const QDate date = dbf::FieldCodec::decode(dateField, area.rawValue(datePos).data()).toDate();
-        if (!filter.passes(date, lastEntry)) return;
-        kept_.push_back({area.recNo(), date.isValid() ? date.toJulianDay() : kNoDate, bytes_.size(),
-                         lastEntry, area.deleted()});
+        if (!filter.passes(date, type)) return;
+        kept_.push_back({area.recNo(), date.isValid() ? date.toJulianDay() : kNoDate, bytes_.size(), type,
+                         area.deleted()});
         bytes_.append(area.rawValue(idPos));
         bytes_.append(area.rawValue(namePos));
     });
