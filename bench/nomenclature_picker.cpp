@@ -9,10 +9,10 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QStyleFactory>
 #include <QTableWidget>
 
 #include "BenchFigures.h"
+#include "BenchWindows.h"
 #include "editor/EditorWorld.h"
 #include "nomenclature/NomEditor.h"
 #include "nomenclature/NomenclatureEntries.h"
@@ -25,13 +25,6 @@ using editortest::EditorWorld;
 namespace {
 
 constexpr int kContractors = 10000;
-
-void untilPainted() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 // Fills the contractors, with their index files kept current.
 bool fill(const QString& firm) {
@@ -62,10 +55,10 @@ NomEditor* newestPicker(EditorWorld& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication qapp(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;
+    bench::useFusionStyle();
+    const int runs = bench::countArgument(argc, argv, 1, 15);
 
     EditorWorld world;
     if (!world.ready) {
@@ -95,7 +88,7 @@ int main(int argc, char** argv) {
     name->setFocus();
     editortest::settle();
     pressF1();
-    untilPainted();
+    bench::untilPainted();
     NomEditor* first = newestPicker(world);
     if (!first || !first->Browser) return 1;
     const QSize client = first->drawingArea()->widget()->size();
@@ -130,7 +123,7 @@ int main(int argc, char** argv) {
                 for (int c = 0; c < headings.size(); ++c)
                     table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
             window->show();
-            untilPainted();
+            bench::untilPainted();
             plainMs << t.nsecsElapsed() / 1e6;
             delete window;
         }
@@ -140,7 +133,7 @@ int main(int argc, char** argv) {
             QElapsedTimer t;
             t.start();
             pressF1();
-            untilPainted();
+            bench::untilPainted();
             pickerMs << t.nsecsElapsed() / 1e6;
             NomEditor* picker = newestPicker(world);
             if (!picker) return 1;
