@@ -7,7 +7,6 @@
 #include "nomenclature/DateControl.h"
 #include "nomenclature/JournalFilter.h"
 #include "platform/expr/Registry.h"
-#include "platform/gui/KeyCodes.h"
 #include "report/ReportEngineDocument.h"
 #include "report/ReportEngineRender.h"
 #include "ui/AppWindows.h"
