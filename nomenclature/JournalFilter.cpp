@@ -25,10 +25,7 @@ JournalFilter JournalFilter::fromFields(const QString& day, const QString& month
     return f;
 }
 
-bool JournalFilter::passes(const QDate& date, int docType) const {
+bool JournalFilter::passes(int y, int m, int d, int docType) const {
     if (type >= 0 && type != docType) return false;
-    if (!day && !month && !year) return true;
-    int y = 0, m = 0, d = 0;
-    if (date.isValid()) date.getDate(&y, &m, &d);
     return (!day || *day == d) && (!month || *month == m) && (!year || *year == y);
 }

@@ -4,7 +4,6 @@
 // every type). The condition is a plain test of numbers and a type: the texts
 // of the journal's date fields are read as numbers here and never evaluated.
 
-#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -16,10 +15,10 @@ class JournalFilter {
     // entry of the journal's type list (-1: every type).
     static JournalFilter fromFields(const QString& day, const QString& month, const QString& year, int type);
 
-    // Whether a document of that date and type entry is listed. A document
-    // without a date has day, month and year 0. Types compare as entries, so
+    // Whether a document of that date and type entry is listed (a document
+    // without a date: year, month and day 0). Types compare as entries, so
     // "PNVB" never takes in "PNVBM".
-    bool passes(const QDate& date, int type) const;
+    bool passes(int year, int month, int day, int type) const;
 
     std::optional<int> day;
     std::optional<int> month;

@@ -1,18 +1,11 @@
 #include "nomenclature/JournalList.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "editor/DocumentStore.h"
 #include "platform/table/FieldCodec.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/XbaseDate.h"
-
-namespace {
-
-constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
-
-}  // namespace
 
 QString journalItemText(const JournalEntry& entry, const QString& typeName) {
     QString item;
@@ -26,7 +19,6 @@ bool JournalList::rebuild(DocumentStore& store, const JournalFilter& filter, con
     kept_.clear();
     bytes_.clear();
     int idPos = 0, datePos = 0, typePos = 0, namePos = 0;
-    dbf::FieldDef dateField;
     // The type column holds a few codes over and over: the entry of each
     // stored code is looked up once.
     QList<std::pair<QByteArray, int>> typesSeen;
@@ -44,13 +36,13 @@ bool JournalList::rebuild(DocumentStore& store, const JournalFilter& filter, con
             typePos = area.fieldPos(QStringLiteral("DOC_TYPE"));
             namePos = area.fieldPos(QStringLiteral("DOC_NAME"));
             if (!idPos || !datePos || !typePos || !namePos || area.fieldType(datePos) != u'D' ||
-                area.fieldType(idPos) != u'C' || area.fieldType(namePos) != u'C') {
+                area.fieldType(idPos) != u'C' || area.fieldType(typePos) != u'C' ||
+                area.fieldType(namePos) != u'C') {
                 idPos = -1;
                 return;
             }
             idField_ = area.fields().at(idPos - 1);
             nameField_ = area.fields().at(namePos - 1);
-            dateField = area.fields().at(datePos - 1);
             const qint64 records = area.recCount();
             kept_.reserve(size_t(qMax<qint64>(0, records)));
             bytes_.reserve(qsizetype(qMax<qint64>(0, records)) * (idField_.length + nameField_.length));
@@ -58,10 +50,11 @@ bool JournalList::rebuild(DocumentStore& store, const JournalFilter& filter, con
         if (idPos < 0) return;
         const int type = entryOf(area.rawValue(typePos));
         if (type < 0) return;
-        const QDate date = dbf::FieldCodec::decode(dateField, area.rawValue(datePos).data()).toDate();
-        if (!filter.passes(date, type)) return;
-        kept_.push_back({area.recNo(), date.isValid() ? date.toJulianDay() : kNoDate, bytes_.size(), type,
-                         area.deleted()});
+        int y = 0, m = 0, d = 0;
+        if (const QByteArrayView date = area.rawValue(datePos); date.size() == 8)
+            dbf::FieldCodec::decodeDate(date.data(), &y, &m, &d);
+        if (!filter.passes(y, m, d, type)) return;
+        kept_.push_back({area.recNo(), y * 10000 + m * 100 + d, bytes_.size(), type, area.deleted()});
         bytes_.append(area.rawValue(idPos));
         bytes_.append(area.rawValue(namePos));
     });
@@ -69,7 +62,7 @@ bool JournalList::rebuild(DocumentStore& store, const JournalFilter& filter, con
     // date, from the record appended last. Documents are mostly saved in the
     // order of their dates, so the records read backwards are mostly in order.
     std::reverse(kept_.begin(), kept_.end());
-    const auto newer = [](const Kept& a, const Kept& b) { return a.julianDay > b.julianDay; };
+    const auto newer = [](const Kept& a, const Kept& b) { return a.date > b.date; };
     if (!std::is_sorted(kept_.begin(), kept_.end(), newer))
         std::stable_sort(kept_.begin(), kept_.end(), newer);
     return opened;
@@ -83,7 +76,7 @@ JournalEntry JournalList::at(int position) const {
     e.id = dbf::FieldCodec::decodeText(id, idField_.length);
     while (e.id.endsWith(u' ')) e.id.chop(1);
     e.name = dbf::FieldCodec::decodeText(name, nameField_.length).trimmed();
-    e.date = k.julianDay == kNoDate ? QDate() : QDate::fromJulianDay(k.julianDay);
+    e.date = k.date ? QDate(k.date / 10000, k.date / 100 % 100, k.date % 100) : QDate();
     e.recNo = k.recNo;
     e.type = k.type;
     e.deleted = k.deleted;

@@ -49,8 +49,9 @@ class JournalList {
   private:
     struct Kept {
         qint64 recNo;
-        qint64 julianDay;  // of the date; the least number for no date
-        qsizetype bytes;   // where its identifier and name stand in bytes_
+        int date;  // yyyymmdd; 0 for no date
+
+        qsizetype bytes;  // where its identifier and name stand in bytes_
         int type;
         bool deleted;
     };

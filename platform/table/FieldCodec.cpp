@@ -88,6 +88,23 @@ QString decodeText(const char* bytes, qsizetype length) {
     return out;
 }
 
+bool decodeDate(const char* bytes, int* year, int* month, int* day) {
+    *year = *month = *day = 0;
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        v[i] = bytes[i] - '0';
+        if (v[i] < 0 || v[i] > 9) return false;  // blank or unreadable: the empty date
+    }
+    const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+    const int m = v[4] * 10 + v[5];
+    const int d = v[6] * 10 + v[7];
+    if (!QDate::isValid(y, m, d)) return false;
+    *year = y;
+    *month = m;
+    *day = d;
+    return true;
+}
+
 Value decode(const FieldDef& f, const char* p) {
     switch (f.type) {
         case 'C':
@@ -98,13 +115,8 @@ Value decode(const FieldDef& f, const char* p) {
             return Value(v, f.decimals);
         }
         case 'D': {
-            int v[8];
-            for (int i = 0; i < 8; ++i) {
-                v[i] = p[i] - '0';
-                if (v[i] < 0 || v[i] > 9) return Value(QDate());  // blank or unreadable: the empty date
-            }
-            return Value(
-                QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]));
+            int y = 0, m = 0, d = 0;
+            return Value(decodeDate(p, &y, &m, &d) ? QDate(y, m, d) : QDate());
         }
         case 'L':
             return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');

@@ -20,6 +20,11 @@ namespace FieldCodec {
 // D as a date (blank: null date), L as logical.
 Value decode(const FieldDef& field, const char* bytes);
 
+// The year, month and day of a date field's bytes ("yyyymmdd"); false, with
+// all three 0, for blank or unreadable bytes and for a day the calendar does
+// not have (each the empty date).
+bool decodeDate(const char* bytes, int* year, int* month, int* day);
+
 // Code page 1251 bytes as text (the same mapping as text::fromCp1251, through
 // a table, since every field and memo read passes here).
 QString decodeText(const char* bytes, qsizetype length);

@@ -5,6 +5,7 @@
 
 #include "TableTestSupport.h"
 #include "common/QtPrinters.h"
+#include "platform/table/FieldCodec.h"
 #include "platform/text/Cp1251.h"
 
 using namespace dbf;
@@ -75,6 +76,13 @@ TEST_F(TableFormat, EveryFieldTypeRoundTripsAndMatchesDbfread) {
     // The stored bytes as they are: 1251 text padded to its width, the date as yyyymmdd.
     EXPECT_EQ(a->rawValue(1), text::toCp1251(QStringLiteral("Български лев       ")));
     EXPECT_EQ(a->rawValue(4), QByteArrayView("20240229"));
+    int y = 0, m = 0, d = 0;
+    EXPECT_TRUE(dbf::FieldCodec::decodeDate(a->rawValue(4).data(), &y, &m, &d));
+    EXPECT_EQ(QDate(y, m, d), QDate(2024, 2, 29));
+    for (const char* empty : {"        ", "20230229", "2024-2-1"}) {
+        EXPECT_FALSE(dbf::FieldCodec::decodeDate(empty, &y, &m, &d)) << empty;
+        EXPECT_EQ(y + m + d, 0) << empty;
+    }
     EXPECT_TRUE(a->rawValue(0).isEmpty());
     EXPECT_TRUE(a->rawValue(a->fieldCount() + 1).isEmpty());
     ASSERT_TRUE(a->goTo(2));
