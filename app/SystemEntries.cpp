@@ -13,6 +13,7 @@
 #include "nomenclature/NomenclatureEntries.h"
 #include "nomenclature/OpenDocument.h"
 #include "platform/expr/Registry.h"
+#include "preview/PreviewEntries.h"
 #include "templates/GenerateRed.h"
 #include "ui/ToolkitEntries.h"
 
@@ -89,6 +90,7 @@ void registerSystemEntries(expr::Registry& registry) {
     installNomenclature(registry);
     registerJournalCommands(registry);
     registerApplicationEntries(registry);
+    installPrintPreview();
 }
 
 void registerSystemEntries() {

@@ -1,5 +1,7 @@
 #include "editor/FieldValueText.h"
 
+#include <algorithm>
+
 #include "platform/text/XbaseDate.h"
 #include "platform/text/XbaseString.h"
 
@@ -92,4 +94,12 @@ Value fieldValueOf(const QString& text, const QString& typeLetter) {
 QString printedFieldText(const Value& value) {
     if (value.isDate()) return text::dtoc(value.toDate());
     return fieldValueText(value);
+}
+
+QString paddedFieldText(const QString& text, const QString& alignLetter, int length) {
+    const int width = std::max(length, 0);
+    if (alignLetter == u"L") return text::padR(text::allTrim(text), width);
+    if (alignLetter == u"R") return text::padL(text::allTrim(text), width);
+    if (alignLetter == u"C") return text::padC(text::allTrim(text), width);
+    return text;
 }

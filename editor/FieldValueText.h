@@ -56,3 +56,11 @@ vars::Value emptyFieldValue(const QString& typeLetter);
 // "dd.mm.yyyy" (blanks in place of the digits when empty), a number as its value
 // text, a text unchanged.
 QString printedFieldText(const vars::Value& value);
+
+// A field element's text as it is drawn on a printed page: trimmed of blanks,
+// then brought to the field's length by the field key's alignment letter:
+// "L" fills blanks on the right, "R" on the left, "C" centres it between
+// blanks; a longer text is cut to the length. With any other letter, or none,
+// the text stays as it is, blanks included. So each character of a field
+// spread over the cells of a comb lands in its own cell.
+QString paddedFieldText(const QString& text, const QString& alignLetter, int length);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/fs/FileSystem.h"
 #include "platform/gfx/Color.h"
 
 namespace {
@@ -132,9 +133,10 @@ void ReportEngineRender::makeSpace() {
 
 bool ReportEngineRender::SaveImage(const QString& fileName, gfx::ImageFormat format, int quality) {
     if (Bitmap.isNull() || !Ready) return false;
-    // The bitmap layer writes a temporary file and renames it over the target,
+    // The file layer writes a temporary file and renames it over the target,
     // so a failed write leaves an existing file as it was.
-    return Bitmap.save(fileName, format, quality);
+    const QByteArray bytes = Bitmap.encode(format, quality);
+    return !bytes.isEmpty() && fs::writeAtomic(fileName, bytes);
 }
 
 bool ReportEngineRender::pageDrawable(bool printing) const {

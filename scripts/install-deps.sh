@@ -5,12 +5,13 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libpcre2-dev libgif-dev
+  libpcre2-dev libgif-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fontconfig
   python3 python3-dbfread python3-stdnum python3-gi gir1.2-glib-2.0 desktop-file-utils
   perl libdbd-xbase-perl libtime-parsedate-perl
   xvfb xauth poppler-utils x11-utils imagemagick xdotool
+  cups printer-driver-cups-pdf
   glusterfs-server glusterfs-client fuse3
 )
 missing=()

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cups/cups.h>
+
 namespace gfx {
 
 struct Printer::Data {
@@ -17,12 +19,37 @@ struct Printer::Data {
     QString name;
     QList<QPageSize> sizes;
     int page = 0;
+    QString error;
 };
 
 namespace {
 
 int tenths(double millimetres) {
     return int(std::lround(millimetres * 10));
+}
+
+// Qt's print support hands a finished job to CUPS when its painter ends and
+// does not look at the answer. The answer stays behind as the last status of
+// the CUPS library on this thread, so a small request about the printer just
+// before sets that status to success, and the status after the painter ended
+// is the answer to the job (or to this request, when no job was handed over).
+void resetCupsStatus(const QString& printer) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", printer.toUtf8().constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state");
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+}
+
+// The reason CUPS gave for refusing the last request of this thread, or an
+// empty text when it was accepted.
+QString cupsRefusal() {
+    if (cupsLastError() < IPP_STATUS_ERROR_BAD_REQUEST) return QString();
+    const char* reason = cupsLastErrorString();
+    return reason && *reason ? QString::fromUtf8(reason) : QString::fromUtf8(ippErrorString(cupsLastError()));
 }
 
 }  // namespace
@@ -147,10 +174,18 @@ bool Printer::setupDialog(QWidget* parent) {
 }
 
 bool Printer::startJob(const QString& title) {
-    if (!d_ || d_->painter) return false;
+    if (!d_) return false;
+    if (d_->painter) {
+        d_->error = QStringLiteral("вече се печата друго задание");
+        return false;
+    }
+    d_->error.clear();
     d_->printer->setDocName(title);
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(d_->printer.get())) return false;
+    if (!painter->begin(d_->printer.get())) {
+        d_->error = QStringLiteral("заданието за печат не може да бъде започнато");
+        return false;
+    }
     d_->painter = std::move(painter);
     d_->page = 1;
     return true;
@@ -158,17 +193,31 @@ bool Printer::startJob(const QString& title) {
 
 bool Printer::newPage() {
     if (!inJob()) return false;
-    if (!d_->printer->newPage()) return false;
+    if (!d_->printer->newPage()) {
+        d_->error = QStringLiteral("не може да бъде започната нова страница");
+        return false;
+    }
     ++d_->page;
     return true;
 }
 
 bool Printer::endJob() {
     if (!inJob()) return false;
-    const bool ok = d_->painter->end();
+    const bool system = d_->printer->outputFormat() == QPrinter::NativeFormat;
+    if (system) resetCupsStatus(d_->name);
+    bool ok = d_->painter->end();
     d_->painter.reset();
     d_->page = 0;
-    return ok;
+    if (!ok) {
+        d_->error = QStringLiteral("заданието за печат не може да бъде завършено");
+        return false;
+    }
+    if (system) d_->error = cupsRefusal();
+    return d_->error.isEmpty();
+}
+
+QString Printer::lastError() const {
+    return d_ ? d_->error : QString();
 }
 
 bool Printer::inJob() const {

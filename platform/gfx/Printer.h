@@ -80,9 +80,14 @@ class Printer {
 
     // A print job: title, pages, end. False when the job cannot be started
     // (or when one is already running), when no job runs, or when ending fails.
+    // Ending a job on an installed printer hands it to the print system; a job
+    // the print system refuses (a queue that does not accept jobs, a printer
+    // that is gone) makes endJob() false as well. lastError() then says why.
     bool startJob(const QString& title);
     bool newPage();
     bool endJob();
+    // Why the last startJob(), newPage() or endJob() failed; empty after success.
+    QString lastError() const;
     bool inJob() const;
     int pageNumber() const;  // 1-based page of the running job, 0 outside a job
 

@@ -49,6 +49,12 @@ QSizeF screenSizeMm() {
     return s->physicalSize();
 }
 
+double screenLogicalDpi() {
+    QScreen* s = screen();
+    if (screenOverride() || !s) return 96;
+    return s->logicalDotsPerInchX();
+}
+
 QRect workAreaRect() {
     if (workOverride()) return *workOverride();
     if (screenOverride()) return QRect(QPoint(0, 0), *screenOverride());

@@ -13,8 +13,10 @@ namespace xb {
 
 // Whole screen in pixels.
 QSize screenSize();
-// Screen size in millimetres.
+// Screen size in millimetres; 0 by 0 when the screen does not report it.
 QSizeF screenSizeMm();
+// Logical dots per inch of the screen across (what fonts are laid out with).
+double screenLogicalDpi();
 // The work area (screen without panels) as a Windows rectangle: left, top,
 // right, bottom with the origin at the top-left corner.
 QRect workAreaRect();

@@ -215,6 +215,70 @@ def icon_20():  # store into a table: a diskette
     return c
 
 
+def magnifier(mark=None):  # the preview's zoom pictures: a lens with a handle
+    c = Canvas(13, 13)
+    c.circle(5, 5, 4, fill=(200, 230, 255), outline=NAVY)
+    c.line(8, 8, 12, 12, (64, 64, 64))
+    c.line(9, 8, 12, 11, (64, 64, 64))
+    if mark in ("+", "-"):
+        c.line(3, 5, 7, 5, BLACK)
+    if mark == "+":
+        c.line(5, 3, 5, 7, BLACK)
+    return c
+
+
+def icon_104():  # real size: four arrows pointing inwards
+    c = Canvas(13, 13)
+    for (x0, y0, dx, dy) in ((0, 0, 1, 1), (12, 0, -1, 1), (0, 12, 1, -1), (12, 12, -1, -1)):
+        c.line(x0, y0, x0 + 4 * dx, y0 + 4 * dy, NAVY)
+        c.line(x0 + 4 * dx, y0 + 4 * dy, x0 + 2 * dx, y0 + 4 * dy, NAVY)
+        c.line(x0 + 4 * dx, y0 + 4 * dy, x0 + 4 * dx, y0 + 2 * dy, NAVY)
+    return c
+
+
+def icon_105():  # fit the width: a horizontal double arrow
+    c = Canvas(13, 13)
+    c.line(0, 6, 12, 6, NAVY)
+    for d in range(1, 4):
+        c.set(d, 6 - d, NAVY)
+        c.set(d, 6 + d, NAVY)
+        c.set(12 - d, 6 - d, NAVY)
+        c.set(12 - d, 6 + d, NAVY)
+    return c
+
+
+def icon_106():  # the whole page: a cross of four arrows pointing outwards
+    c = Canvas(13, 13)
+    c.line(0, 6, 12, 6, NAVY)
+    c.line(6, 0, 6, 12, NAVY)
+    for d in range(1, 3):
+        for (x, y) in ((d, 6 - d), (d, 6 + d), (12 - d, 6 - d), (12 - d, 6 + d),
+                       (6 - d, d), (6 + d, d), (6 - d, 12 - d), (6 + d, 12 - d)):
+            c.set(x, y, NAVY)
+    return c
+
+
+def icon_107():  # print: a printer
+    c = Canvas(13, 13)
+    c.rect(3, 0, 9, 4, fill=WHITE, outline=GREY)
+    c.rect(0, 4, 12, 9, fill=LIGHT, outline=(64, 64, 64))
+    c.rect(3, 8, 9, 12, fill=WHITE, outline=GREY)
+    c.line(4, 10, 8, 10, GREY)
+    c.set(10, 6, GREEN)
+    return c
+
+
+def icon_108():  # export: an arrow leaving a pen
+    c = Canvas(13, 13)
+    c.line(0, 12, 6, 6, BROWN)
+    c.line(1, 12, 7, 6, YELLOW)
+    c.set(0, 12, BLACK)
+    c.line(6, 2, 12, 2, GREEN)
+    c.line(12, 2, 12, 8, GREEN)
+    c.line(12, 2, 5, 9, GREEN)
+    return c
+
+
 def framed(draw):  # the picture under the mouse: the same with a thin frame
     def picture():
         c = draw()
@@ -241,6 +305,8 @@ PICTURES = {
     10201: icon_10201, 201: icon_201, 202: icon_202, 203: icon_203, 204: icon_204, 206: icon_206,
     110: lambda: app_icon(32), 111: lambda: app_icon(16),
     10: icon_10, 11: framed(icon_10), 20: icon_20, 21: framed(icon_20),
+    101: lambda: magnifier("+"), 102: lambda: magnifier("-"), 103: magnifier, 104: icon_104, 105: icon_105,
+    106: icon_106, 107: icon_107, 108: icon_108,
 }
 
 if __name__ == "__main__":
