@@ -238,9 +238,12 @@ std::optional<gfx::Bitmap> ReportEngineRender::Render(bool printing) {
     }
 
     if (printing) {
+        // The margins are the sheet's, like the elements' places: they are
+        // moved by the printable-area offsets as the elements are, so that a
+        // form standing on a margin line keeps its edge on paper.
         PS->setColor(gfx::rgb(255, 255, 255));
         PS->setAreaAttributes({gfx::rgb(255, 255, 255), gfx::AreaPattern::Solid, gfx::Mix::Overpaint});
-        fillMarginBands(leftBand);
+        fillMarginBands(leftBand, shiftX, shiftY);
     } else {
         drawPreviewMarks(leftBand);
     }
@@ -250,12 +253,15 @@ std::optional<gfx::Bitmap> ReportEngineRender::Render(bool printing) {
     return Bitmap;
 }
 
-void ReportEngineRender::fillMarginBands(double L) {
+void ReportEngineRender::fillMarginBands(double L, double shiftX, double shiftY) {
     const double X = PageSizeX, Y = PageSizeY;
-    PS->box(at(0, 0), at(L, Y - MarginTop), gfx::Fill::Fill);
-    PS->box(at(0, Y), at(X - MarginRight, Y - MarginTop), gfx::Fill::Fill);
-    PS->box(at(X - MarginRight, Y), at(X, MarginBottom), gfx::Fill::Fill);
-    PS->box(at(L, 0), at(X, MarginBottom), gfx::Fill::Fill);
+    const auto box = [&](double x1, double y1, double x2, double y2) {
+        PS->box(at(x1 - shiftX, y1 - shiftY), at(x2 - shiftX, y2 - shiftY), gfx::Fill::Fill);
+    };
+    box(0, 0, L, Y - MarginTop);
+    box(0, Y, X - MarginRight, Y - MarginTop);
+    box(X - MarginRight, Y, X, MarginBottom);
+    box(L, 0, X, MarginBottom);
 }
 
 void ReportEngineRender::drawPreviewMarks(double L) {

@@ -106,7 +106,8 @@ class ReportEngineRender {
     void makeSpace();
     bool pageDrawable(bool printing) const;
     void drawPreviewMarks(double leftBand);
-    void fillMarginBands(double leftBand);
+    // The four margin bands, moved by (-shiftX, -shiftY) cm.
+    void fillMarginBands(double leftBand, double shiftX = 0, double shiftY = 0);
     gfx::LineAttributes setBorder(const ReportEngineElementBorder& border);
     QPointF at(double x, double y) const { return QPointF(x * PrintQuality, y * PrintQuality); }
 

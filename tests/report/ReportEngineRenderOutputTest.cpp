@@ -216,4 +216,40 @@ TEST(ReportEngineRenderOutput, EveryTypeOnAPdfPageWithUnprintableMargins) {
                  }).isValid());
 }
 
+TEST(ReportEngineRenderOutput, AFormStandingOnTheMarginLinesKeepsItsEdgesOnPaper) {
+    // Sheet margins of 10 mm (left) and 12 mm (bottom) on a printer whose
+    // printable area starts 5 mm and 8 mm in: a box standing on both margin
+    // lines. The blank margin bands are the sheet's, so they end where the
+    // box begins, wherever the printable area starts.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"margins.pdf"_s);
+    gfx::Printer printer = gfx::Printer::pdf(pdf, 600);
+    printer.setMargins(50, 70, 60, 80);
+    ReportEngineDocument doc;
+    auto box = element(ELEMENT_RECTANGLE, 1.0, 1.2, 3, 2);
+    box->ColorBG = kRectFill;
+    doc.SetElement(u"box"_s, box);
+    ReportEngineRender r(&doc, 21, 29.7, 10, 10);
+    r.MarginLeft = 1.0;
+    r.MarginBottom = 1.2;
+    r.MarginTop = 0;
+    r.MarginRight = 0;
+    r.SetDevice(printer);
+    ASSERT_TRUE(printer.startJob(u"margins"_s));
+    ASSERT_TRUE(r.Render(true));
+    ASSERT_TRUE(printer.endJob());
+
+    const int dpi = 300;
+    const QImage img = rasterizePdf(pdf, dpi);
+    ASSERT_FALSE(img.isNull());
+    const QRect red = bounds(img, near(kRectFill));
+    ASSERT_TRUE(red.isValid());
+    const double cm = 2.54 / dpi;
+    // (y counted upwards: top() is the lowest row.)
+    EXPECT_NEAR(red.left() * cm, 1.0, 0.02);
+    EXPECT_NEAR(red.top() * cm, 1.2, 0.02);
+    EXPECT_NEAR((red.right() + 1) * cm, 4.0, 0.02);
+    EXPECT_NEAR((red.bottom() + 1) * cm, 3.2, 0.02);
+}
+
 }  // namespace

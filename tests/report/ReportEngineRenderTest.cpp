@@ -504,10 +504,12 @@ TEST(ReportEngineRender, PrintingShiftsElementsBlanksTheMarginsAndReplaysTheNext
     EXPECT_EQ(all[1].as<BoxShape>().corner2, QPointF(800 - 50, 1000 - 80));
     EXPECT_TRUE(near(all[2].as<gfx::TextShape>().point, QPointF(300 - 50, 1200 - 80)));
     EXPECT_EQ(all[2].state.font.height, 30);  // 0.3 cm at 100 units per cm: 3 mm
-    const std::pair<QPointF, QPointF> bands[] = {{{0, 0}, {150, 2820}},
-                                                 {{0, 2970}, {1900, 2820}},
-                                                 {{1900, 2970}, {2100, 250}},
-                                                 {{150, 0}, {2100, 250}}};
+    // The bands are the sheet's margins: moved by the offsets as well.
+    const QPointF shift(50, 80);
+    const std::pair<QPointF, QPointF> bands[] = {{QPointF(0, 0) - shift, QPointF(150, 2820) - shift},
+                                                 {QPointF(0, 2970) - shift, QPointF(1900, 2820) - shift},
+                                                 {QPointF(1900, 2970) - shift, QPointF(2100, 250) - shift},
+                                                 {QPointF(150, 0) - shift, QPointF(2100, 250) - shift}};
     for (int i = 0; i < 4; ++i) {
         const gfx::Primitive& p = all[3 + i];
         EXPECT_EQ(p.as<BoxShape>().corner1, bands[i].first) << i;
