@@ -1,0 +1,249 @@
+// Printing through a real CUPS queue: a scheduler of the test's own with a
+// queue that writes PDF files (CUPS-PDF). The printed pages are read back with
+// pdftotext and pdftoppm.
+
+#include <QImage>
+
+#include "PreviewTestSupport.h"
+#include "app/DefaultPrinter.h"
+#include "common/PrivateCups.h"
+#include "editor/AmountInWords.h"
+
+using namespace previewtest;
+
+namespace {
+
+PrivateCups* cups = nullptr;
+
+class CupsEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { cups = new PrivateCups(); }
+    void TearDown() override {
+        delete cups;
+        cups = nullptr;
+    }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new CupsEnvironment);
+
+// The text of a PDF file with every blank left out (the cells of a comb are
+// drawn one character at a time, so their characters come apart).
+QString squeezedText(const QString& pdf) {
+    QString t = output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    return t;
+}
+
+// A page of a PDF file as a grey picture at 50 dots per inch.
+QImage pageImage(const QString& pdf, int page) {
+    QTemporaryDir dir;
+    output(QStringLiteral("pdftoppm"),
+           {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-gray"), QStringLiteral("-f"),
+            QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("p"))});
+    return QImage(dir.filePath(QStringLiteral("p.png")));
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64;
+    return n;
+}
+
+QString squeezed(QString s) {
+    return s.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+}  // namespace
+
+class PreviewCups : public PreviewFixture {
+  protected:
+    void SetUp() override {
+        PreviewFixture::SetUp();
+        ASSERT_TRUE(cups && cups->running()) << (cups ? cups->error().toStdString() : "");
+        // A queue of each test's own, so that each finds only its own files.
+        static int tests = 0;
+        queue = cups->addPdfQueue(QStringLiteral("VUDI_PDF_%1").arg(++tests));
+        ASSERT_FALSE(queue.isEmpty()) << cups->error().toStdString();
+        // The printer chosen in the settings, on A4 paper.
+        const std::vector<gfx::PaperForm> forms = gfx::Printer::open(queue).forms();
+        int a4 = 0;
+        for (const gfx::PaperForm& f : forms)
+            if (f.name == QStringLiteral("A4")) a4 = f.id;
+        ASSERT_GT(a4, 0);
+        world.setVariable("N_DefaultPrinter", Value(queue));
+        world.setVariable("N_DefaultPaper", Value(a4));
+        makeDefaultPrinterObject();
+        ASSERT_TRUE(defaultPrinterObject());
+    }
+    void TearDown() override {
+        releaseDefaultPrinterObject();
+        PreviewFixture::TearDown();
+    }
+
+    QString queue;
+};
+
+TEST_F(PreviewCups, ACreditTransferPrintsOnOneA4PageWithItsValuesAndTheProtectedAmount) {
+    DocumentEditor* editor = open("PNKP()");
+    ASSERT_TRUE(editor);
+    editor->SetEntryValue(QStringLiteral("ИМЕ"), Value(QStringLiteral("ДОСТАВЧИК ЕООД")));
+    editor->SetEntryValue(QStringLiteral("IBAN"), Value(QStringLiteral("BG80BNBG96611020345678")));
+    editor->SetEntryValue(QStringLiteral("ОСНОВАНИЕ"), Value(QStringLiteral("Фактура 1042")));
+    editor->SetEntryValue(QStringLiteral("ЛЕВА"), Value(1250.0, 0));
+    EXPECT_FALSE(print(editor, false));
+
+    // The page the queue made: one A4 page.
+    const QStringList pdfs = cups->waitForPdfs(queue, 1);
+    ASSERT_EQ(pdfs.size(), 1) << cups->logs().toStdString();
+    EXPECT_EQ(pdfPages(pdfs[0]), 1);
+    EXPECT_TRUE(pdfInfo(pdfs[0], QStringLiteral("Page size")).contains(QStringLiteral("(A4)")))
+        << pdfInfo(pdfs[0], QStringLiteral("Page size")).toStdString();
+    const QString page = squeezedText(pdfs[0]);
+    for (const char16_t* value : {u"ДОСТАВЧИКЕООД", u"ТестООД", u"ПРЕВОДНОНАРЕЖДАНЕ"})
+        EXPECT_TRUE(page.contains(QString::fromUtf16(value))) << QString::fromUtf16(value).toStdString();
+    // The job as the print system took it in: every typed value and the
+    // protected amount.
+    const QStringList jobs = cups->jobDocuments(queue);
+    ASSERT_EQ(jobs.size(), 1);
+    const QString job = squeezedText(jobs[0]);
+    for (const char16_t* value :
+         {u"ДОСТАВЧИКЕООД", u"BG80BNBG96611020345678", u"Фактура1042", u"<<<<<<1250", u"ТестООД"})
+        EXPECT_TRUE(job.contains(QString::fromUtf16(value))) << QString::fromUtf16(value).toStdString();
+    // The job carries the editor's title.
+    EXPECT_EQ(cups->completedJobTitles(queue),
+              QStringList{QStringLiteral("НУВ Документи - ") + editor->title()});
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_TRUE(backups().isEmpty());
+}
+
+TEST_F(PreviewCups, ADepositSlipCarriesItsAmountInWordsAndTwoSheetsMakeTwoPages) {
+    DocumentEditor* slip = open("VB()");
+    ASSERT_TRUE(slip);
+    slip->SetEntryValue(QStringLiteral("ЛЕВА"), Value(1250.0, 0));
+    EXPECT_FALSE(print(slip, false));
+    QStringList pdfs = cups->waitForPdfs(queue, 1);
+    ASSERT_EQ(pdfs.size(), 1) << cups->logs().toStdString();
+    EXPECT_EQ(pdfPages(pdfs[0]), 1);
+    const QString words = SUMADUMI(1250, true);
+    ASSERT_TRUE(words.startsWith(QStringLiteral("Хиляд")));
+    ASSERT_EQ(cups->jobDocuments(queue).size(), 1);
+    EXPECT_TRUE(squeezedText(cups->jobDocuments(queue)[0]).contains(squeezed(words))) << words.toStdString();
+
+    // A multi-line budget order twice: too tall for two on one sheet, so one
+    // job of two pages, the same page twice, with the one copy number.
+    world.setVariable("N_DoublePrinting", Value(true));
+    world.setVariable("N_Enumeration", Value(true));
+    DocumentEditor* order = open("PNVBM()");
+    ASSERT_TRUE(order);
+    PrintPreview* preview = print(order);
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->DoublePrint());
+    const QString number = preview->Document()->GetElement(QStringLiteral("Номерация"))->Text;
+    key(preview, Qt::Key_P, Qt::ControlModifier);
+    pdfs = cups->waitForPdfs(queue, 2);
+    ASSERT_EQ(pdfs.size(), 2) << cups->logs().toStdString();
+    EXPECT_EQ(pdfPages(pdfs[1]), 2);
+    // The same page twice: in the job (the renderer replays its page) and on
+    // the queue's pages, up to a few pixels of the queue's font conversion.
+    EXPECT_EQ(pageImage(cups->jobDocuments(queue).value(1), 1),
+              pageImage(cups->jobDocuments(queue).value(1), 2));
+    const QImage first = pageImage(pdfs[1], 1), second = pageImage(pdfs[1], 2);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_LT(differingPixels(first, second), first.width() * first.height() / 1000);
+    const QString job =
+        output(QStringLiteral("pdftotext"), {cups->jobDocuments(queue).value(1), QStringLiteral("-")});
+    const QStringList sheets = job.split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(sheets.size(), 2);
+    for (const QString& sheet : sheets) EXPECT_TRUE(squeezed(sheet).contains(squeezed(number)));
+    closeBox(preview);
+}
+
+TEST_F(PreviewCups, TheFormStandsWhereThePlacementPutsIt) {
+    // Margins 10 / 5 / 15 / 12 mm, gutter 7 mm, bottom centre: the credit
+    // transfer (13.9 x 12.6153 cm) at X = 1.7 + ((210 - 22) / 10 - 13.9) / 2 =
+    // 4.15 cm, Y = 1.2 cm. Its cut frame (0.01 cm inside the form) then spans
+    // 4.16 to 18.04 cm across and 1.21 to 13.8053 cm up the sheet.
+    world.setVariable("N_DefaultLeftMargin", Value(10));
+    world.setVariable("N_DefaultRightMargin", Value(5));
+    world.setVariable("N_DefaultTopMargin", Value(15));
+    world.setVariable("N_DefaultBottomMargin", Value(12));
+    world.setVariable("N_DefaultGutter", Value(7));
+    world.setVariable("N_PositionDocument", Value(6));
+    DocumentEditor* editor = open("PNKP()");
+    ASSERT_TRUE(editor);
+    // The frame in a colour of its own, to find it on the page.
+    const auto frame = editor->Document().GetElement(QStringLiteral("Рамка за изрязване"));
+    ASSERT_TRUE(frame && frame->Border);
+    frame->Border->Color = gfx::rgb(255, 0, 0);
+    frame->Border->Pattern = 0;
+    EXPECT_FALSE(print(editor, false));
+    const QStringList pdfs = cups->waitForPdfs(queue, 1);
+    ASSERT_EQ(pdfs.size(), 1) << cups->logs().toStdString();
+
+    const gfx::PaperSize paper = defaultPrinterObject()->paperSize();
+    EXPECT_EQ(paper.width, 2100);
+    EXPECT_EQ(paper.height, 2970);
+    // The renderer takes the printable-area offsets off every element and
+    // the printer adds them again: the form lands at its place on the sheet.
+    const double left = 4.16, right = 18.04, bottom = 1.21, top = 13.8053;
+
+    QTemporaryDir dir;
+    const int dpi = 300;
+    output(QStringLiteral("pdftoppm"),
+           {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+            pdfs[0], dir.filePath(QStringLiteral("page"))});
+    const QImage page(dir.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    QRect red;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 160 && c.green() < 100 && c.blue() < 100) red |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(red.isEmpty());
+    const double cmPerPixel = 2.54 / dpi;
+    const double pageHeight = page.height() * cmPerPixel;
+    // The frame's line is centred on its edges: the outer bounds of the red
+    // pixels lie half a line width outside them.
+    const double halfLine = frame->Border->Width.value_or(0) / 2;
+    EXPECT_NEAR(red.left() * cmPerPixel, left - halfLine, 0.05);
+    EXPECT_NEAR((red.right() + 1) * cmPerPixel, right + halfLine, 0.05);
+    EXPECT_NEAR(pageHeight - (red.bottom() + 1) * cmPerPixel, bottom - halfLine, 0.05);
+    EXPECT_NEAR(pageHeight - red.top() * cmPerPixel, top + halfLine, 0.05);
+}
+
+TEST_F(PreviewCups, AJobTheQueueRefusesIsReportedAndNothingIsShownAsPrinted) {
+    ASSERT_TRUE(cups->setAccepting(queue, false)) << cups->error().toStdString();
+    DocumentEditor* editor = open("VB()");
+    ASSERT_TRUE(editor);
+    {
+        BoxAnswers answers;
+        EXPECT_FALSE(print(editor, false));
+        ASSERT_EQ(answers.titles(), QStringList{QStringLiteral("Грешка:")});
+        const QString text = answers.boxes[0].text;
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("Документът не е отпечатан: принтерът \"%1\" не прие заданието.#").arg(queue)))
+            << text.toStdString();
+        EXPECT_GT(text.size(), text.indexOf(u'#') + 1);  // with the print system's reason
+    }
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_TRUE(cups->completedJobTitles(queue).isEmpty());
+    EXPECT_TRUE(QDir(cups->outputFolder(queue)).entryList(QDir::Files).isEmpty());
+
+    // Shown: the preview stays open after the message.
+    PrintPreview* preview = print(editor);
+    ASSERT_TRUE(preview);
+    {
+        BoxAnswers answers;
+        EXPECT_FALSE(preview->Print());
+        EXPECT_EQ(answers.titles(), QStringList{QStringLiteral("Грешка:")});
+    }
+    // Accepting again, the same preview prints.
+    ASSERT_TRUE(cups->setAccepting(queue, true));
+    EXPECT_TRUE(preview->Print());
+    EXPECT_EQ(cups->waitForPdfs(queue, 1).size(), 1);
+    closeBox(preview);
+}
