@@ -23,6 +23,9 @@ Pcre2Pattern::Pcre2Pattern(const QString& pattern) {
     PCRE2_SIZE offset = 0;
     code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.constData()), utf8.size(), PCRE2_UTF, &error,
                           &offset, nullptr);
+    // Matched once per line of every template read: compiled to machine code
+    // where the library can (matching falls back to the interpreter where not).
+    if (code_) pcre2_jit_compile(asCode(code_), PCRE2_JIT_COMPLETE);
 }
 
 Pcre2Pattern::~Pcre2Pattern() {

@@ -37,8 +37,11 @@ const QString kFieldMark = QStringLiteral("%FIELD:");
 const std::pair<QString, ReportEngineDocument::ElementPtr>* findField(
     const ReportEngineDocument::ElementList& elements, const QString& fieldName) {
     const QString wanted = text::padR(fieldName, 10);
+    // Compared in place: the printing of a form asks for each of its fields.
     for (const auto& pair : elements)
-        if (pair.first.contains(kFieldMark) && pair.first.mid(7, 10) == wanted) return &pair;
+        if (pair.first.size() >= 17 && QStringView(pair.first).mid(7, 10) == wanted &&
+            pair.first.contains(kFieldMark))
+            return &pair;
     return nullptr;
 }
 

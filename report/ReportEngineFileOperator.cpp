@@ -412,6 +412,12 @@ QString inner(const QString& s) {
     return s.size() < 2 ? QString() : s.mid(1, s.size() - 2);
 }
 
+// Member names match without regard to case; names of another length never
+// match, so most are told apart without comparing their letters.
+bool sameMember(QStringView member, const QString& name) {
+    return member.size() == name.size() && member.compare(name, Qt::CaseInsensitive) == 0;
+}
+
 void readMemberLine(ReportEngineElement& e, const QString& line) {
     const qsizetype at = line.indexOf(QStringLiteral(":="));
     const QString name = line.left(at);
@@ -420,7 +426,7 @@ void readMemberLine(ReportEngineElement& e, const QString& line) {
         forEachMember(e, [&](QStringView member, auto& field) {
             using T = std::decay_t<decltype(field)>;
             if constexpr (std::is_same_v<T, std::optional<ReportEngineElementBorder>>)
-                if (member.compare(name, Qt::CaseInsensitive) == 0) field = parseBorder(value);
+                if (sameMember(member, name)) field = parseBorder(value);
         });
         return;
     }
@@ -430,7 +436,7 @@ void readMemberLine(ReportEngineElement& e, const QString& line) {
     // whatever the element's type.
     if (literal->kind == Literal::Text) literal->text = unescapeText(literal->text);
     forEachMember(e, [&](QStringView member, auto& field) {
-        if (member.compare(name, Qt::CaseInsensitive) == 0) assign(member, field, *literal);
+        if (sameMember(member, name)) assign(member, field, *literal);
     });
 }
 

@@ -193,6 +193,7 @@ bool Printer::startJob(const QString& title) {
 
 bool Printer::newPage() {
     if (!inJob()) return false;
+    d_->error.clear();
     if (!d_->printer->newPage()) {
         d_->error = QStringLiteral("не може да бъде започната нова страница");
         return false;
@@ -203,6 +204,7 @@ bool Printer::newPage() {
 
 bool Printer::endJob() {
     if (!inJob()) return false;
+    d_->error.clear();
     const bool system = d_->printer->outputFormat() == QPrinter::NativeFormat;
     if (system) resetCupsStatus(d_->name);
     bool ok = d_->painter->end();

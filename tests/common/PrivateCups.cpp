@@ -213,7 +213,7 @@ QStringList PrivateCups::waitForPdfs(const QString& queue, int count, int timeou
                 .entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
         for (const QFileInfo& f : found) files << f.absoluteFilePath();
         if (pending && pending->trimmed().isEmpty() && files.size() >= count) return files;
-        QThread::msleep(100);
+        QThread::msleep(20);
     } while (t.elapsed() < timeoutMs);
     return files;
 }
