@@ -41,16 +41,16 @@ int main(int argc, char** argv) {
 
     DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
     if (!editor) return 1;
-    for (const auto& [field, value] :
-         QList<std::pair<QString, Value>>{{QStringLiteral("ДО БАНКА"), Value(QStringLiteral("Банка ДСК"))},
-                                          {QStringLiteral("КЛОН"), Value(QStringLiteral("Централен"))},
-                                          {QStringLiteral("МЯСТО"), Value(QStringLiteral("София"))},
-                                          {QStringLiteral("ИМЕ"), Value(QStringLiteral("Алфа ЕООД"))},
-                                          {QStringLiteral("IBAN"), Value(QStringLiteral("BG80BNBG96611020345678"))},
-                                          {QStringLiteral("ПРИ БАНКА"), Value(QStringLiteral("БНБ"))},
-                                          {QStringLiteral("ВИД ВАЛУТА"), Value(QStringLiteral("BGN"))},
-                                          {QStringLiteral("ЛЕВА"), Value(1250.0, 0)},
-                                          {QStringLiteral("ВНОСИТЕЛ"), Value(QStringLiteral("Иван Петров"))}})
+    for (const auto& [field, value] : QList<std::pair<QString, Value>>{
+             {QStringLiteral("ДО БАНКА"), Value(QStringLiteral("Банка ДСК"))},
+             {QStringLiteral("КЛОН"), Value(QStringLiteral("Централен"))},
+             {QStringLiteral("МЯСТО"), Value(QStringLiteral("София"))},
+             {QStringLiteral("ИМЕ"), Value(QStringLiteral("Алфа ЕООД"))},
+             {QStringLiteral("IBAN"), Value(QStringLiteral("BG80BNBG96611020345678"))},
+             {QStringLiteral("ПРИ БАНКА"), Value(QStringLiteral("БНБ"))},
+             {QStringLiteral("ВИД ВАЛУТА"), Value(QStringLiteral("BGN"))},
+             {QStringLiteral("ЛЕВА"), Value(1250.0, 0)},
+             {QStringLiteral("ВНОСИТЕЛ"), Value(QStringLiteral("Иван Петров"))}})
         editor->SetEntryValue(field, value);
     editor->PreviewCB()->setData(true);
     editor->PrintDocument();

@@ -130,6 +130,14 @@ TEST_F(PreviewOutput, APrintJobCarriesTheEditorsTitleAndHasOneOrTwoPages) {
     key(preview, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(pdfPages(one), 1);
     EXPECT_EQ(pdfTitle(one), QStringLiteral("НУВ Документи - ") + editor->title());
+    // The job takes the editor's title when it prints (a document saved under
+    // a name has the name in the title).
+    const QString again = out.filePath(QStringLiteral("again.pdf"));
+    gfx::Printer other = gfx::Printer::pdf(again, 300);
+    setPrinter(&other);
+    editor->setTitle(QStringLiteral("Преводно нареждане за кредитен превод \"Наем\" (123)"));
+    key(preview, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(pdfTitle(again), QStringLiteral("НУВ Документи - ") + editor->title());
     closeBox(preview);
 
     // Two copies that do not fit on one sheet: the page twice, in one job.

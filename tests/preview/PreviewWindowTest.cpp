@@ -6,6 +6,8 @@
 
 #include "PreviewTestSupport.h"
 #include "platform/fs/FileSystem.h"
+#include "preview/ImageExportFormats.h"
+#include "ui/Bitmaps.h"
 
 using namespace previewtest;
 
@@ -81,6 +83,9 @@ TEST_F(Preview, ZoomKeysStepByATenthWithinTheirLimits) {
     for (int i = 0; i < 120; ++i) preview->ZoomIn();
     EXPECT_EQ(preview->Zoom(), 10);
     EXPECT_EQ(preview->title(), head + QStringLiteral("1000%"));
+    // A page wider than the area sticks out on both sides alike; nothing clamps it.
+    EXPECT_LT(surfaceRect(preview).x(), 0);
+    EXPECT_NEAR(surfaceRect(preview).x(), placedRect(preview).x(), 1);
     for (int i = 0; i < 120; ++i) key(preview, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
     EXPECT_EQ(preview->Zoom(), 0.1);
     EXPECT_EQ(preview->title(), head + QStringLiteral("10%"));
@@ -316,6 +321,64 @@ TEST(PreviewMeasure, AScreenWithoutAPhysicalWidthFallsBackToItsLogicalDensity) {
     EXPECT_DOUBLE_EQ(PrintPreview::pixelsPerMillimetre(1920, 508, 96), 1920 / 508.0);
     EXPECT_DOUBLE_EQ(PrintPreview::pixelsPerMillimetre(1920, 0, 120), 120 / 25.4);
     EXPECT_DOUBLE_EQ(PrintPreview::pixelsPerMillimetre(1920, -1, 0), 96 / 25.4);
+}
+
+TEST_F(Preview, TheMenusOfferTheCommandsWithTheirKeysAndPictures) {
+    DocumentEditor* editor = open("VB()");
+    ASSERT_TRUE(editor);
+    PrintPreview* preview = print(editor);
+    ASSERT_TRUE(preview);
+    XMenuBar* bar = preview->MenuBar();
+    ASSERT_EQ(bar->numItems(), 2);
+    const struct {
+        int title;
+        QStringList captions;
+        QList<int> pictures;
+    } menus[] = {
+        {1,
+         {QStringLiteral("Увеличаване\t+"), QStringLiteral("Намаляване\t-"),
+          QStringLiteral("Произволен размер \t*"), QString(), QStringLiteral("Нормален размер\tF2"),
+          QStringLiteral("Цяла ширина\tF3"), QStringLiteral("Цял документ\tF4")},
+         {101, 102, 103, 0, 104, 105, 106}},
+        {2,
+         {QStringLiteral("Печат\tCtrl-P"), QString(), QStringLiteral("Експорт в графичен формат \tCtrl-E")},
+         {107, 0, 108}},
+    };
+    for (const auto& m : menus) {
+        XMenu* menu = bar->getItem(m.title);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->Title, m.title == 1 ? QStringLiteral("Изглед") : QStringLiteral("Печат"));
+        ASSERT_EQ(menu->NumItems(), m.captions.size());
+        for (int i = 0; i < m.captions.size(); ++i) {
+            EXPECT_EQ(menu->GetItem(i + 1).text(), m.captions[i]);
+            EXPECT_EQ(menu->GetItem(i + 1).bitmap, m.pictures[i]);
+            if (m.pictures[i] == 0) continue;
+            const gfx::Bitmap picture = Bitmap(m.pictures[i]);
+            ASSERT_FALSE(picture.isNull()) << m.pictures[i];
+            EXPECT_EQ(QSize(picture.width(), picture.height()), QSize(13, 13));
+        }
+    }
+    // Choosing "Цяла ширина" fits the width, as F3 does.
+    bar->getItem(1)->GetItem(6).action();
+    EXPECT_NEAR(preview->Zoom(),
+                (preview->drawingArea()->currentSize().width() - 16) / preview->SurfaceWidth(), 1e-9);
+    // Ctrl+E asks for the picture's format.
+    {
+        BoxAnswers answers({{QStringLiteral("Моля, изберете:"), QStringLiteral("Отказ")}});
+        key(preview, Qt::Key_E, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(answers.titles(), QStringList{QStringLiteral("Моля, изберете:")});
+    }
+    closeBox(preview);
+}
+
+TEST(PreviewExportName, EightDigitsOfHundredthsInTheCurrentFolder) {
+    EXPECT_EQ(exportFileStem(QStringLiteral("/prog"), 50), QStringLiteral("/prog/00000005"));
+    EXPECT_EQ(exportFileStem(QStringLiteral("/prog/"), 12345), QStringLiteral("/prog/00001235"));
+    EXPECT_EQ(exportFileStem(QStringLiteral("/prog"), 86399994), QStringLiteral("/prog/08639999"));
+    EXPECT_EQ(exportFormatOfChoice(2)->extension, QStringLiteral(".jpg"));
+    EXPECT_FALSE(exportFormatOfChoice(5));
+    EXPECT_FALSE(exportFormatOfChoice(0));
 }
 
 TEST(PreviewBackup, TenDigitsOfHundredthsSinceMidnight) {
