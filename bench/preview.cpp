@@ -11,16 +11,13 @@
 // Usage: bench_preview [runs] (default 15; the print jobs take a fifth of them,
 // at least 3). Prints min / median / max of each.
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QStyleFactory>
-#include <QThread>
 
 #include "BenchFigures.h"
+#include "BenchWindows.h"
 #include "app/DefaultPrinter.h"
 #include "common/PrivateCups.h"
 #include "editor/EditorWorld.h"
-#include "platform/gui/Desktop.h"
 #include "preview/PreviewEntries.h"
 #include "preview/PrintPreview.h"
 
@@ -28,13 +25,6 @@ using editortest::EditorWorld;
 using vars::Value;
 
 namespace {
-
-void untilPainted() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 void fill(DocumentEditor* editor) {
     const QList<std::pair<QString, Value>> values = {
@@ -55,10 +45,10 @@ PrintPreview* newestPreview(EditorWorld& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication qapp(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;
+    bench::useFusionStyle();
+    const int runs = bench::countArgument(argc, argv, 1, 15);
 
     EditorWorld world;
     if (!world.ready) {
@@ -74,7 +64,7 @@ int main(int argc, char** argv) {
 
     // A first preview reads the fonts and pictures of the window once.
     editor->PrintDocument();
-    untilPainted();
+    bench::untilPainted();
     PrintPreview* first = newestPreview(world);
     if (!first) return 1;
     const double pixelsPerCm = first->SurfaceWidth() / (first->PageWidth() / 10);
@@ -82,7 +72,7 @@ int main(int argc, char** argv) {
                 int(first->Document()->GetElements().size()), first->PageWidth(), first->PageHeight(),
                 pixelsPerCm);
     first->Destroy();
-    untilPainted();
+    bench::untilPainted();
 
     QList<double> previewMs;
     QList<double> passMs;
@@ -90,7 +80,7 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         editor->PrintDocument();
-        untilPainted();
+        bench::untilPainted();
         previewMs << t.nsecsElapsed() / 1e6;
         PrintPreview* preview = newestPreview(world);
         if (!preview) return 1;
@@ -104,7 +94,7 @@ int main(int argc, char** argv) {
         passMs << t.nsecsElapsed() / 1e6;
 
         preview->Destroy();
-        untilPainted();
+        bench::untilPainted();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     bench::printBeside("print command to the shown and painted preview", previewMs,
@@ -138,7 +128,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         finishedMs << t.nsecsElapsed() / 1e6;
-        untilPainted();
+        bench::untilPainted();
     }
     const bench::Spread handed = bench::spreadOf(handedMs);
     const bench::Spread finished = bench::spreadOf(finishedMs);
