@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRectF>
 #include <QRegularExpression>
 
 #include "common/QtPrinters.h"
@@ -24,31 +25,22 @@ std::unique_ptr<ReportEngineDocument> form(const QString& width, const QString& 
     doc->SetProperty(QStringLiteral("Type"), QStringLiteral("Проба"));
     doc->SetProperty(QStringLiteral("Width"), width);
     doc->SetProperty(QStringLiteral("Height"), height);
-    auto frame = std::make_shared<ReportEngineElement>();
-    frame->Type = ELEMENT_RECTANGLE;
-    frame->OffsetX = 0.01;
-    frame->OffsetY = 0.01;
-    frame->Width = 14.98;
-    frame->Height = 10.33;
-    doc->SetElement(kFrame, frame);
-    auto title = std::make_shared<ReportEngineElement>();
-    title->Type = ELEMENT_TEXT;
-    title->OffsetX = 1;
-    title->OffsetY = 9;
-    title->Width = 5;
-    title->Height = 0.5;
+    const auto add = [&doc](const QString& name, int type, QRectF box) {
+        auto e = std::make_shared<ReportEngineElement>();
+        e->Type = type;
+        e->OffsetX = box.x();
+        e->OffsetY = box.y();
+        e->Width = box.width();
+        e->Height = box.height();
+        doc->SetElement(name, e);
+        return e;
+    };
+    add(kFrame, ELEMENT_RECTANGLE, QRectF(0.01, 0.01, 14.98, 10.33));
+    const auto title = add(kTitle, ELEMENT_TEXT, QRectF(1, 9, 5, 0.5));
     title->FontSize = 0.4;
     title->Margin = 0.1;
     title->Text = QStringLiteral("ВНОСНА БЕЛЕЖКА");
-    doc->SetElement(kTitle, title);
-    auto field = std::make_shared<ReportEngineElement>();
-    field->Type = ELEMENT_TEXT;
-    field->OffsetX = 10;
-    field->OffsetY = 3;
-    field->Width = 4;
-    field->Height = 0.5;
-    field->FontSize = 0.35;
-    doc->SetElement(kField, field);
+    add(kField, ELEMENT_TEXT, QRectF(10, 3, 4, 0.5))->FontSize = 0.35;
     return doc;
 }
 

@@ -24,9 +24,7 @@ QList<BoxAnswers::Box> exportAs(PrintPreview* preview, const QString& format) {
 class PreviewOutput : public PreviewFixture {};
 
 TEST_F(PreviewOutput, EachPictureFormatIsWrittenAtTheDensityOfTheSetting) {
-    DocumentEditor* editor = open("VB()");
-    ASSERT_TRUE(editor);
-    PrintPreview* preview = print(editor);
+    auto [editor, preview] = shown("VB()");
     ASSERT_TRUE(preview);
     const struct {
         const char* button;
@@ -83,9 +81,7 @@ TEST_F(PreviewOutput, EachPictureFormatIsWrittenAtTheDensityOfTheSetting) {
 }
 
 TEST_F(PreviewOutput, AFailedExportKeepsTheOlderFileOfThatName) {
-    DocumentEditor* editor = open("VB()");
-    ASSERT_TRUE(editor);
-    PrintPreview* preview = print(editor);
+    auto [editor, preview] = shown("VB()");
     ASSERT_TRUE(preview);
     // A picture of the same name is there when the export writes its file;
     // the new one cannot replace it.
@@ -122,9 +118,7 @@ TEST_F(PreviewOutput, APrintJobCarriesTheEditorsTitleAndHasOneOrTwoPages) {
     gfx::Printer printer = gfx::Printer::pdf(one, 300);
     setPrinter(&printer);
 
-    DocumentEditor* editor = open("PNKP()");
-    ASSERT_TRUE(editor);
-    PrintPreview* preview = print(editor);
+    auto [editor, preview] = shown("PNKP()");
     ASSERT_TRUE(preview);
     EXPECT_FALSE(preview->DoublePrint());
     key(preview, Qt::Key_P, Qt::ControlModifier);

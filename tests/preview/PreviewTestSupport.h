@@ -53,6 +53,21 @@ class PreviewFixture : public ::testing::Test {
         return queue.isEmpty() ? nullptr : qobject_cast<PrintPreview*>(queue.last());
     }
 
+    // A document of a type opened from the menu and its preview shown; the
+    // test fails when either does not open.
+    struct Shown {
+        DocumentEditor* editor = nullptr;
+        PrintPreview* preview = nullptr;
+    };
+    Shown shown(const char* command) {
+        Shown s;
+        s.editor = open(command);
+        EXPECT_TRUE(s.editor) << command;
+        if (s.editor) s.preview = print(s.editor);
+        EXPECT_TRUE(s.preview) << command;
+        return s;
+    }
+
     // `D_DefaultPrinterObject`: the printer, or none.
     void setPrinter(gfx::Printer* printer) {
         world.setVariable(

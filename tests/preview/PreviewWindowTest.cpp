@@ -67,9 +67,7 @@ TEST_F(Preview, OpensOnTheEditorsDocumentWithoutChangingIt) {
 }
 
 TEST_F(Preview, ZoomKeysStepByATenthWithinTheirLimits) {
-    DocumentEditor* editor = open("NR()");
-    ASSERT_TRUE(editor);
-    PrintPreview* preview = print(editor);
+    auto [editor, preview] = shown("NR()");
     ASSERT_TRUE(preview);
     const QString head = editor->title() + QStringLiteral(" - ");
 
@@ -120,9 +118,7 @@ TEST_F(Preview, ZoomKeysStepByATenthWithinTheirLimits) {
 }
 
 TEST_F(Preview, ClicksAndTheWheelZoomAndDraggingMovesThePage) {
-    DocumentEditor* editor = open("VB()");
-    ASSERT_TRUE(editor);
-    PrintPreview* preview = print(editor);
+    auto [editor, preview] = shown("VB()");
     ASSERT_TRUE(preview);
     xb::Static* page = preview->Surface();
 
@@ -184,9 +180,7 @@ TEST_F(Preview, ClicksAndTheWheelZoomAndDraggingMovesThePage) {
 }
 
 TEST_F(Preview, ClosingWhileDraggingEndsTheDrag) {
-    DocumentEditor* editor = open("VB()");
-    ASSERT_TRUE(editor);
-    PrintPreview* preview = print(editor);
+    auto [editor, preview] = shown("VB()");
     ASSERT_TRUE(preview);
     mouse(preview->Surface(), QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
     ASSERT_TRUE(preview->dragging());
@@ -199,9 +193,7 @@ TEST_F(Preview, ClosingWhileDraggingEndsTheDrag) {
 }
 
 TEST_F(Preview, TheApplicationsEndTakesThePreviewDownEvenAfterItsEditor) {
-    DocumentEditor* editor = open("PNKP()");
-    ASSERT_TRUE(editor);
-    PrintPreview* preview = print(editor);
+    auto [editor, preview] = shown("PNKP()");
     ASSERT_TRUE(preview);
     ASSERT_EQ(backups().size(), 1);
     // The editor goes first: the preview must not touch it afterwards.
@@ -324,9 +316,7 @@ TEST(PreviewMeasure, AScreenWithoutAPhysicalWidthFallsBackToItsLogicalDensity) {
 }
 
 TEST_F(Preview, TheMenusOfferTheCommandsWithTheirKeysAndPictures) {
-    DocumentEditor* editor = open("VB()");
-    ASSERT_TRUE(editor);
-    PrintPreview* preview = print(editor);
+    auto [editor, preview] = shown("VB()");
     ASSERT_TRUE(preview);
     XMenuBar* bar = preview->MenuBar();
     ASSERT_EQ(bar->numItems(), 2);
