@@ -25,10 +25,6 @@ double numberSetting(const char* name) {
     return vars::Store::global().get(QString::fromLatin1(name)).toNumber();
 }
 
-gfx::Printer* chosenPrinter() {
-    return vars::Store::global().get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>();
-}
-
 }  // namespace
 
 // ---- Init ------------------------------------------------------------------------------------
@@ -255,6 +251,10 @@ void PrintPreview::Destroy() {
 }
 
 // ---- helpers ---------------------------------------------------------------------------------
+
+gfx::Printer* PrintPreview::chosenPrinter() {
+    return vars::Store::global().get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>();
+}
 
 QString PrintPreview::editorTitle() const {
     return Editor_ && !Editor_->isDestroyed() ? Editor_->title() : lastEditorTitle_;

@@ -37,6 +37,9 @@
 #include "ui/XMenuBar.h"
 
 class DocumentEditor;
+namespace gfx {
+class Printer;
+}
 
 class PrintPreview : public xb::Dialog {
     Q_OBJECT
@@ -111,6 +114,8 @@ class PrintPreview : public xb::Dialog {
     void placeSurface();
     void showZoomInTitle();
     QString editorTitle() const;
+    // The printer chosen in the settings (`D_DefaultPrinterObject`), or nullptr.
+    static gfx::Printer* chosenPrinter();
     // Moves every element by the document offsets and pads the field texts.
     void finishWorkingCopy();
     // A message box owned by the shown preview, or by the editor while the

@@ -1,12 +1,9 @@
 // The outputs of the print preview: the print job and the exported picture.
 
 #include <QTime>
-#include <cmath>
 
-#include "editor/DocumentEditor.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/gfx/Printer.h"
-#include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
 #include "preview/ImageExportFormats.h"
 #include "preview/PrintPreview.h"
@@ -15,10 +12,6 @@
 #include "ui/SharedColors.h"
 
 namespace {
-
-gfx::Printer* chosenPrinter() {
-    return vars::Store::global().get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>();
-}
 
 // The window shown while a picture is written: no title bar, one line of text.
 class WaitWindow {
