@@ -96,10 +96,12 @@ QString printedFieldText(const Value& value) {
     return fieldValueText(value);
 }
 
-QString paddedFieldText(const QString& text, const QString& alignLetter, int length) {
+QString paddedFieldText(const QString& text, const QString& typeLetter, const QString& alignLetter,
+                        int length) {
     const int width = std::max(length, 0);
-    if (alignLetter == u"L") return text::padR(text::allTrim(text), width);
-    if (alignLetter == u"R") return text::padL(text::allTrim(text), width);
-    if (alignLetter == u"C") return text::padC(text::allTrim(text), width);
+    const QString value = typeLetter == u"D" ? text : text::allTrim(text);
+    if (alignLetter == u"L") return text::padR(value, width);
+    if (alignLetter == u"R") return text::padL(value, width);
+    if (alignLetter == u"C") return text::padC(value, width);
     return text;
 }

@@ -62,5 +62,8 @@ QString printedFieldText(const vars::Value& value);
 // "L" fills blanks on the right, "R" on the left, "C" centres it between
 // blanks; a longer text is cut to the length. With any other letter, or none,
 // the text stays as it is, blanks included. So each character of a field
-// spread over the cells of a comb lands in its own cell.
-QString paddedFieldText(const QString& text, const QString& alignLetter, int length);
+// spread over the cells of a comb lands in its own cell. A date field (type
+// letter "D") keeps its blanks: the display form of an empty date has its dots
+// in the cells of a typed date, and trimming would move them two cells left.
+QString paddedFieldText(const QString& text, const QString& typeLetter, const QString& alignLetter,
+                        int length);

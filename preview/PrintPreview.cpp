@@ -199,8 +199,8 @@ void PrintPreview::finishWorkingCopy() {
         element->OffsetY += offsetY;
         if (!name.contains(QStringLiteral("FIELD"))) continue;
         const FieldProperties props = Document_->GetFieldProperties(name.mid(7, 10));
-        element->Text =
-            paddedFieldText(element->Text, props.Align.value_or(QString()), props.Length.value_or(0));
+        element->Text = paddedFieldText(element->Text, props.Type.value_or(QString()),
+                                        props.Align.value_or(QString()), props.Length.value_or(0));
     }
 }
 

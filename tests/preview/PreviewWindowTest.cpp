@@ -283,6 +283,8 @@ TEST_F(Preview, TheWorkingCopyIsMovedByTheDocumentOffsetsAndItsFieldsPadded) {
     add(QStringLiteral("%FIELD:СРЕДА     :C::@X:C:5%"), QStringLiteral("аб"), 3);
     add(QStringLiteral("%FIELD:ДЪЛГО     :C::@X:L:3%"), QStringLiteral("абвгд"), 4);
     add(QStringLiteral("%FIELD:ДРУГО     :C::@X:Z:3%"), QStringLiteral("  абвгд "), 5);
+    add(QStringLiteral("%FIELD:БЕЗДАТА   :D::@D:L:10%"), QStringLiteral("  .  .    "), 7);
+    add(QStringLiteral("%FIELD:КРАТКА    :D::@D:L:6%"), QStringLiteral("150324"), 8);
     add(QStringLiteral("Надпис"), QStringLiteral("  остава  "), 6);
 
     auto* preview = new PrintPreview(doc, nullptr);
@@ -301,6 +303,9 @@ TEST_F(Preview, TheWorkingCopyIsMovedByTheDocumentOffsetsAndItsFieldsPadded) {
     EXPECT_EQ(text(QStringLiteral("ДЪЛГО")), QStringLiteral("абв"));
     EXPECT_EQ(text(QStringLiteral("ДРУГО")), QStringLiteral("  абвгд "));
     EXPECT_EQ(text(QStringLiteral("Надпис")), QStringLiteral("  остава  "));
+    // An empty date keeps its dots in the cells of a typed one.
+    EXPECT_EQ(text(QStringLiteral("БЕЗДАТА")), QStringLiteral("  .  .    "));
+    EXPECT_EQ(text(QStringLiteral("КРАТКА")), QStringLiteral("150324"));
     // Moved by the document's offsets (at normal size, top left of A4: 29.7 - 5).
     const auto e = preview->Document()->GetElement(QStringLiteral("Надпис"));
     EXPECT_NEAR(e->OffsetX, 6 + 0.5, 1e-9);
