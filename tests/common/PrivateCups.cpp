@@ -16,6 +16,8 @@ namespace {
 
 const QString kBackendConfigFolder = QStringLiteral("/etc/cups");
 const QString kPdfDriver = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+// A sample driver that comes with CUPS itself.
+const QString kPostScriptDriver = QStringLiteral("drv:///sample.drv/generic.ppd");
 
 int queueCounter = 0;
 
@@ -79,7 +81,7 @@ bool PrivateCups::start() {
                                                                                "PageLog %1/log/page_log\n"
                                                                                "Printcap %1/printcap\n"
                                                                                "SystemGroup root\n"
-                                                                               "FileDevice No\n")
+                                                                               "FileDevice Yes\n")
                                                                     .arg(r)) ||
         !writeFile(r + QStringLiteral("/conf/cupsd.conf"),
                    QStringLiteral("Listen %1/cups.sock\n"
@@ -193,6 +195,26 @@ QString PrivateCups::addPdfQueue(const QString& name) {
               QStringLiteral("pdftops-renderer-default=pdftocairo")}))
         return QString();
     return name;
+}
+
+QString PrivateCups::addPostScriptQueue(const QString& name) {
+    if (!cupsd_) return QString();
+    const QString out = outputFolder(name);
+    if (!QDir().mkpath(out)) {
+        error_ = QStringLiteral("cannot make ") + out;
+        return QString();
+    }
+    // lpadmin warns that drivers are deprecated; the queue is made all the same.
+    if (!run(QStringLiteral("lpadmin"),
+             {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+              QStringLiteral("file:") + out + u'/' + name + QStringLiteral(".ps"), QStringLiteral("-m"),
+              kPostScriptDriver}))
+        return QString();
+    return name;
+}
+
+bool PrivateCups::removeQueue(const QString& queue) {
+    return run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}).has_value();
 }
 
 bool PrivateCups::setAccepting(const QString& queue, bool accepting) {

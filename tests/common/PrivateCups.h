@@ -19,6 +19,12 @@
 // page. The document a job carried in is kept (jobDocuments()) for checks of
 // the text itself.
 //
+// A queue of another kind, with another list of paper forms, is made from
+// the "Generic PostScript Printer" sample driver of CUPS on a `file:` device
+// (addPostScriptQueue): its forms start with US Letter where the CUPS-PDF
+// queue's start with 11x14, and A4 is its sixth. The scheduler accepts
+// `file:` devices (FileDevice Yes) for it.
+//
 // The scheduler is started as a child that the kernel ends when this process
 // ends, so a test that crashes leaves no scheduler behind.
 //
@@ -27,7 +33,7 @@
 //     const QString queue = cups.addPdfQueue();
 //     ... print on `queue` through Qt's print support ...
 //     const QStringList pdfs = cups.waitForPdfs(queue, 1);
-// A second queue is one more addPdfQueue().
+// A second queue is one more addPdfQueue(), or an addPostScriptQueue().
 
 #include <QProcess>
 #include <QString>
@@ -52,6 +58,12 @@ class PrivateCups {
     // Adds an enabled queue of that name that accepts jobs and writes each
     // job as a PDF file; its name, or "" with error() set.
     QString addPdfQueue(const QString& name = QStringLiteral("VUDI_PDF"));
+    // Adds an enabled queue of that name made from CUPS's generic PostScript
+    // sample driver, whose jobs are written as PostScript into one file
+    // "<name>.ps" in its output folder; its name, or "" with error() set.
+    QString addPostScriptQueue(const QString& name = QStringLiteral("VUDI_PS"));
+    // Deletes a queue (lpadmin -x).
+    bool removeQueue(const QString& queue);
     // The folder the queue's PDF files land in.
     QString outputFolder(const QString& queue) const;
     // Lets the queue accept new jobs, or refuse them (cupsaccept / cupsreject).
