@@ -289,8 +289,16 @@ void Part::applyPresParams() {
                 pal.setColor(group, r, c);
         }
     };
-    if (auto c = presParams_.color(pp::Foreground))
-        setRoles(QPalette::All, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, qColorOf(*c));
+    if (auto c = presParams_.color(pp::Foreground)) {
+        // A disabled control keeps the greyed text of the application's
+        // palette, so that it shows it is disabled.
+        const QPalette standard = QApplication::palette();
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            pal.setColor(QPalette::Active, r, qColorOf(*c));
+            pal.setColor(QPalette::Inactive, r, qColorOf(*c));
+            pal.setColor(QPalette::Disabled, r, standard.color(QPalette::Disabled, r));
+        }
+    }
     if (auto c = presParams_.color(pp::Background)) {
         setRoles(QPalette::All, {QPalette::Window, QPalette::Base, QPalette::Button}, qColorOf(*c));
         widget_->setAutoFillBackground(true);

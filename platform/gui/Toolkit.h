@@ -50,6 +50,7 @@
 #include "platform/gui/DrawingArea.h"
 #include "platform/gui/EntryField.h"
 #include "platform/gui/Events.h"
+#include "platform/gui/FontDialog.h"
 #include "platform/gui/Geometry.h"
 #include "platform/gui/HelpWindow.h"
 #include "platform/gui/KeyCodes.h"

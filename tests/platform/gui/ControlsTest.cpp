@@ -436,6 +436,28 @@ TEST(CheckBoxTest, TheUserTogglingRunsSelectedWithTheNewState) {
     expectKeepsBottomDistance(d, box);
 }
 
+TEST(CheckBoxTest, ADisabledBoxWithItsOwnTextColourShowsGreyedText) {
+    guitest::ShownDialog d;
+    const int black = 16777216;
+    auto* box = new xb::CheckBox(d.area(), nullptr, QPointF(16, 100), QSizeF(200, 20),
+                                 xb::PresParams{{xb::pp::Foreground, xb::Value(black)}});
+    box->setCaption(QStringLiteral("Забрана за запис"));
+    box->setTransparent(true);
+    box->create();
+    const QPalette pal = box->widget()->palette();
+    EXPECT_EQ(pal.color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_EQ(pal.color(QPalette::Disabled, QPalette::WindowText),
+              QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+    EXPECT_NE(pal.color(QPalette::Disabled, QPalette::WindowText), QColor(0, 0, 0));
+    box->disable();
+    const QImage shown = box->widget()->grab().toImage();
+    bool anyBlack = false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 20; x < shown.width(); ++x)
+            anyBlack = anyBlack || shown.pixelColor(x, y) == QColor(0, 0, 0);
+    EXPECT_FALSE(anyBlack);  // the caption is drawn grey
+}
+
 TEST(RadioButtonTest, ButtonsOfOneParentExcludeEachOther) {
     guitest::ShownDialog d;
     auto* portrait = new xb::RadioButton(d.area(), nullptr, QPointF(16, 100), QSizeF(150, 20));
