@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "app/AppMessage.h"
 #include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
+#include "preview/PaperPosition.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ const QString kVariable = QStringLiteral("D_DefaultPrinterObject");
 
 }  // namespace
 
-void makeDefaultPrinterObject() {
+void makeDefaultPrinterObject(xb::Part* owner) {
     vars::Store& store = vars::Store::global();
     releaseDefaultPrinterObject();
     const QString name = text::rTrim(store.get(QStringLiteral("N_DefaultPrinter")).toText());
@@ -29,13 +31,17 @@ void makeDefaultPrinterObject() {
     gfx::Printer printer = lookup() ? lookup()(name) : gfx::Printer::open(name);
     if (!printer.isValid()) return;
     const std::vector<gfx::PaperForm> forms = printer.forms();
-    const int paper = static_cast<int>(store.get(QStringLiteral("N_DefaultPaper")).toNumber());
-    if (paper >= 1 && paper <= static_cast<int>(forms.size())) printer.selectForm(forms[paper - 1].id);
+    const int stored = static_cast<int>(store.get(QStringLiteral("N_DefaultPaper")).toNumber());
+    const PaperPosition paper = paperPosition(stored, static_cast<int>(forms.size()));
+    if (paper.position > 0) printer.selectForm(forms[paper.position - 1].id);
     const int orientation = static_cast<int>(store.get(QStringLiteral("N_DefaultOrientation")).toNumber());
     printer.setOrientation(orientation == 1 ? gfx::Orientation::Portrait : gfx::Orientation::Landscape);
     printer.setResolution(gfx::Printer::kHighQuality);
     slot() = std::make_unique<gfx::Printer>(printer);
     store.declare(kVariable, vars::Value::object<gfx::Printer>(slot().get(), QStringLiteral("Printer")));
+    if (paper.fellBack)
+        appMessage(owner, QStringLiteral("Внимание!"),
+                   paperFallbackText(name, stored, paper.position > 0 ? forms.front().name : QString()));
 }
 
 void releaseDefaultPrinterObject() {

@@ -7,13 +7,18 @@
 
 #include "platform/gfx/Printer.h"
 
+namespace xb {
+class Part;
+}
+
 // Makes `D_DefaultPrinterObject` from N_DefaultPrinter (the printer),
 // N_DefaultPaper (position of its paper form in the printer's list) and
 // N_DefaultOrientation (1 portrait, else landscape) at high print quality.
 // With no printer named, or one that is no longer installed, the variable is
-// left empty and nothing is said: printing then does nothing. A paper position
-// outside the printer's list keeps the printer's own form.
-void makeDefaultPrinterObject();
+// left empty and nothing is said: printing then says that no printer is
+// chosen. A paper position outside the printer's list takes the printer's
+// first form, and one message owned by `owner` says so.
+void makeDefaultPrinterObject(xb::Part* owner = nullptr);
 // Empties `D_DefaultPrinterObject` and drops the printer object.
 void releaseDefaultPrinterObject();
 // The printer held, or nullptr.

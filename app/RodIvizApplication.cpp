@@ -204,7 +204,7 @@ void RodIvizApplication::PreRun() {
         if (vars::Store::global().get(QStringLiteral("N_ChangeLanguage")).toLogical())
             LOADKEYBOARDLAYOUT(QStringLiteral("bg"));
         LoaderBar->increment(Value(10));
-        makeDefaultPrinterObject();
+        makeDefaultPrinterObject(Loader ? Loader->drawingArea() : nullptr);
         const QString firmDir = GetValue(QStringLiteral("%FIRM_DIR%")).toText();
         if (!firmDir.isEmpty()) {
             if (firmFolderHoldsTables(firmDir))

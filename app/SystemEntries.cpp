@@ -3,46 +3,21 @@
 #include <QSet>
 
 #include "app/AboutBox.h"
-#include "app/AppMessage.h"
 #include "app/ChoiceFirm.h"
+#include "app/DefaultPrinter.h"
 #include "app/FirmEditor.h"
-#include "app/RodIvizApplication.h"
 #include "data/DataCommands.h"
 #include "editor/DocumentCommands.h"
 #include "editor/EditorFunctions.h"
 #include "nomenclature/NomenclatureEntries.h"
 #include "nomenclature/OpenDocument.h"
 #include "platform/expr/Registry.h"
+#include "preview/ConfigurationEditor.h"
 #include "preview/PreviewEntries.h"
 #include "templates/GenerateRed.h"
 #include "ui/ToolkitEntries.h"
 
 namespace {
-
-// Commands of the settings dialog (Setup).
-struct Pending {
-    const char* name;
-    int minArgs;
-    int maxArgs;
-};
-const Pending kPending[] = {
-    {"Setup", 0, 0},
-};
-
-void registerPendingCommands(expr::Registry& registry) {
-    for (const Pending& p : kPending) {
-        const QString name = QString::fromLatin1(p.name);
-        registry.add(
-            name,
-            [name](QList<expr::Value>&) {
-                RodIvizApplication* app = RodIvizApplication::current();
-                xb::Part* owner = app && app->AppDialog() ? app->AppDialog()->drawingArea() : nullptr;
-                appMessage(owner, QStringLiteral("Информация"), pendingCommandMessage(name));
-                return expr::Result::success();
-            },
-            p.minArgs, p.maxArgs);
-    }
-}
 
 void registerApplicationEntries(expr::Registry& registry) {
     registry.add(
@@ -67,6 +42,13 @@ void registerApplicationEntries(expr::Registry& registry) {
         },
         0, 0);
     registry.add(
+        QStringLiteral("Setup"),
+        [](QList<expr::Value>&) {
+            Setup();
+            return expr::Result::success();
+        },
+        0, 0);
+    registry.add(
         QStringLiteral("PROBA"),
         [](QList<expr::Value>&) {
             PROBA();
@@ -81,7 +63,6 @@ void registerSystemEntries(expr::Registry& registry) {
     static QSet<const expr::Registry*> done;
     if (done.contains(&registry)) return;
     done.insert(&registry);
-    registerPendingCommands(registry);
     registerToolkitEntries(registry);
     registerDataFunctions(registry);
     registerTemplateFunctions(registry);
@@ -91,23 +72,11 @@ void registerSystemEntries(expr::Registry& registry) {
     registerJournalCommands(registry);
     registerApplicationEntries(registry);
     installPrintPreview();
+    ConfigurationEditor::setPrinterObjectMaker([](xb::Part* owner) { makeDefaultPrinterObject(owner); });
 }
 
 void registerSystemEntries() {
     registerSystemEntries(expr::Registry::global());
-}
-
-QStringList pendingCommandNames() {
-    QStringList names;
-    for (const Pending& p : kPending) names.append(QString::fromLatin1(p.name));
-    return names;
-}
-
-QString pendingCommandMessage(const QString& command) {
-    return QStringLiteral(
-               "Функцията \"%1\" все още не е включена в тази версия на програмата.#"
-               "Командата не е изпълнена.")
-        .arg(command);
 }
 
 void PROBA() {}

@@ -179,6 +179,16 @@ def icon_204():  # a folder with a tool
     return c
 
 
+def icon_205():  # the printer's own settings: a small printer
+    c = Canvas(16, 16)
+    c.rect(4, 1, 11, 5, fill=WHITE, outline=GREY)
+    c.rect(1, 5, 14, 11, fill=LIGHT, outline=(64, 64, 64))
+    c.rect(4, 10, 11, 14, fill=WHITE, outline=GREY)
+    c.line(5, 12, 10, 12, GREY)
+    c.set(12, 7, GREEN)
+    return c
+
+
 def icon_206():  # the etched L-shaped connector of a sub-option
     c = Canvas(16, 36)
     c.line(6, 0, 6, 27, GREY)
@@ -302,7 +312,7 @@ def app_icon(size):
 
 PICTURES = {
     10099: icon_10099, 10100: icon_10100, 10101: icon_10101, 10102: icon_10102, 10104: icon_10104,
-    10201: icon_10201, 201: icon_201, 202: icon_202, 203: icon_203, 204: icon_204, 206: icon_206,
+    10201: icon_10201, 201: icon_201, 202: icon_202, 203: icon_203, 204: icon_204, 205: icon_205, 206: icon_206,
     110: lambda: app_icon(32), 111: lambda: app_icon(16),
     10: icon_10, 11: framed(icon_10), 20: icon_20, 21: framed(icon_20),
     101: lambda: magnifier("+"), 102: lambda: magnifier("-"), 103: magnifier, 104: icon_104, 105: icon_105,

@@ -1,6 +1,6 @@
 // The application object: process variables, named values, the window queue,
 // the main menu from the menu table, the about box, the printer object and the
-// stand-ins of commands that are not built yet.
+// settings dialog opened from the menu.
 
 #include <sys/stat.h>
 
@@ -16,6 +16,8 @@
 #include "platform/gui/HelpWindow.h"
 #include "platform/gui/KeyCodes.h"
 #include "platform/os/HelpFile.h"
+#include "preview/ConfigurationEditor.h"
+#include "preview/PaperPosition.h"
 #include "ui/ButtonsBox.h"
 #include "ui/SharedColors.h"
 #include "ui/XMenu.h"
@@ -382,7 +384,7 @@ TEST_F(Application, HostedMenuHasNoFirmEntries) {
     EXPECT_EQ(system->NumItems(), 4);
 }
 
-TEST_F(Application, CommandsNotBuiltYetSayItAndDoNothingElse) {
+TEST_F(Application, TheSettingsItemOpensTheSettingsDialogAndReturnsWhileItStaysOpen) {
     EntryVariables entry;
     MadeApp app;
     Messages messages;
@@ -390,10 +392,16 @@ TEST_F(Application, CommandsNotBuiltYetSayItAndDoNothingElse) {
     const qsizetype setup = captions(system).indexOf(QStringLiteral("Настройки"));
     ASSERT_GE(setup, 0);
     system->Elements[setup].action();  // "Setup()"
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, pendingCommandMessage(QStringLiteral("Setup")));
-    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Информация"));
-    for (const QString& name : pendingCommandNames()) EXPECT_TRUE(expr::Registry::global().has(name)) << name;
+    ASSERT_EQ(app->windowQueue().size(), 1);
+    auto* dialog = qobject_cast<ConfigurationEditor*>(app->windowQueue().first());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->title(), QStringLiteral("Настройки"));
+    EXPECT_TRUE(app->AppDialog()->isEnabled());
+    EXPECT_TRUE(messages.shown.isEmpty());
+    // Taken down with the application, like any queued window.
+    app->Destroy();
+    EXPECT_TRUE(dialog->isDestroyed());
 }
 
 TEST_F(Application, NestedMenusKeepTheirHelpTextsAlignedAndACycleEnds) {
@@ -583,7 +591,7 @@ TEST_F(Application, TheAboutBoxBlocksTheOtherWindowsUntilItCloses) {
 
 // ---- printer object ---------------------------------------------------------------------------
 
-TEST_F(Application, APrinterThatIsNotInstalledLeavesNoPrinterAndSaysNothing) {
+TEST_F(Application, ThePrinterObjectOfTheSettingsIsLeftOutSilentlyForAPrinterNotInstalled) {
     EntryVariables entry;
     Messages messages;
     vars::Store& s = vars::Store::global();
@@ -603,9 +611,20 @@ TEST_F(Application, APrinterThatIsNotInstalledLeavesNoPrinterAndSaysNothing) {
     EXPECT_EQ(printer->form(), printer->forms()[1].id);
     EXPECT_EQ(printer->orientation(), gfx::Orientation::Landscape);
 
-    s.set(QStringLiteral("N_DefaultPaper"), Value(999));  // beyond the list: the printer's own form
-    makeDefaultPrinterObject();
-    EXPECT_TRUE(s.get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>());
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    // A position beyond the printer's forms takes its first form and says so once.
+    for (int beyond : {999, 0}) {
+        s.set(QStringLiteral("N_DefaultPaper"), Value(beyond));
+        makeDefaultPrinterObject();
+        printer = s.get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>();
+        ASSERT_TRUE(printer);
+        EXPECT_EQ(printer->form(), printer->forms().front().id) << beyond;
+        ASSERT_EQ(messages.shown.size(), 1) << beyond;
+        EXPECT_EQ(messages.shown[0].text,
+                  paperFallbackText(QStringLiteral("Няма такъв"), beyond, printer->forms().front().name));
+        messages.shown.clear();
+    }
     s.set(QStringLiteral("N_DefaultPrinter"), Value(QString()));
     makeDefaultPrinterObject();
     EXPECT_TRUE(s.get(QStringLiteral("D_DefaultPrinterObject")).isNil());
