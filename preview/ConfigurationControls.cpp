@@ -103,6 +103,19 @@ xb::CheckBox* makeCheckBox(xb::Part* page, QPointF pos, QSizeF size, const QStri
     return box;
 }
 
+// The user checking `governing` enables the box that depends on it, clearing
+// it disables that box; the dependent box keeps its state either way.
+void enables(xb::CheckBox* governing, const QPointer<xb::CheckBox>* dependent) {
+    governing->onSelected = [dependent](bool on, xb::Part*) {
+        xb::CheckBox* box = *dependent;
+        if (!box) return;
+        if (on)
+            box->enable();
+        else
+            box->disable();
+    };
+}
+
 }  // namespace
 
 void ConfigurationEditor::PrepareControls() {
@@ -295,13 +308,7 @@ void ConfigurationEditor::makeUserPage() {
 
     ValidationChoice = makeCheckBox(page, QPointF(8, T - 144), wide,
                                     QStringLiteral("Проверки за коректност на данните"), "N_Validation");
-    ValidationChoice->onSelected = [this](bool on, xb::Part*) {
-        if (!CorrectionChoice) return;
-        if (on)
-            CorrectionChoice->enable();
-        else
-            CorrectionChoice->disable();
-    };
+    enables(ValidationChoice, &CorrectionChoice);
     ValidationChoice->create();
     ValidationChoice->setData();
 
@@ -337,13 +344,7 @@ void ConfigurationEditor::makeDocumentsPage() {
 
     DoubleChoice = makeCheckBox(page, QPointF(8, T - 108), QSizeF(W - 16, 20),
                                 QStringLiteral("Печат на два екземпляра"), "N_DoublePrinting");
-    DoubleChoice->onSelected = [this](bool on, xb::Part*) {
-        if (!EnumerationChoice) return;
-        if (on)
-            EnumerationChoice->enable();
-        else
-            EnumerationChoice->disable();
-    };
+    enables(DoubleChoice, &EnumerationChoice);
     DoubleChoice->create();
     DoubleChoice->setData();
 

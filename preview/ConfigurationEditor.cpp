@@ -184,7 +184,7 @@ bool ConfigurationEditor::marginsFit() {
     QStringList lines{QStringLiteral("Непечатируемите полета не оставят място за документа:")};
     if (!acrossFits)
         lines << QStringLiteral(
-                     "лявото, дясното и полето за подвързване са общо %1 mm, а листът е широк %2 mm;")
+                     "лявото и дясното поле и полето за подвързване са общо %1 mm, а листът е широк %2 mm;")
                      .arg(millimetres(across), millimetres(width));
     if (!downFits)
         lines << QStringLiteral("горното и долното поле са общо %1 mm, а листът е висок %2 mm;")

@@ -179,13 +179,9 @@ def icon_204():  # a folder with a tool
     return c
 
 
-def icon_205():  # the printer's own settings: a small printer
+def icon_205():  # the printer's own settings: the small printer on a 16 x 16 picture
     c = Canvas(16, 16)
-    c.rect(4, 1, 11, 5, fill=WHITE, outline=GREY)
-    c.rect(1, 5, 14, 11, fill=LIGHT, outline=(64, 64, 64))
-    c.rect(4, 10, 11, 14, fill=WHITE, outline=GREY)
-    c.line(5, 12, 10, 12, GREY)
-    c.set(12, 7, GREEN)
+    small_printer(c, 1, 2)
     return c
 
 
@@ -268,13 +264,17 @@ def icon_106():  # the whole page: a cross of four arrows pointing outwards
     return c
 
 
+def small_printer(c, x, y):  # a printer 13 x 13 pixels from (x, y)
+    c.rect(x + 3, y, x + 9, y + 4, fill=WHITE, outline=GREY)
+    c.rect(x, y + 4, x + 12, y + 9, fill=LIGHT, outline=(64, 64, 64))
+    c.rect(x + 3, y + 8, x + 9, y + 12, fill=WHITE, outline=GREY)
+    c.line(x + 4, y + 10, x + 8, y + 10, GREY)
+    c.set(x + 10, y + 6, GREEN)
+
+
 def icon_107():  # print: a printer
     c = Canvas(13, 13)
-    c.rect(3, 0, 9, 4, fill=WHITE, outline=GREY)
-    c.rect(0, 4, 12, 9, fill=LIGHT, outline=(64, 64, 64))
-    c.rect(3, 8, 9, 12, fill=WHITE, outline=GREY)
-    c.line(4, 10, 8, 10, GREY)
-    c.set(10, 6, GREEN)
+    small_printer(c, 0, 0)
     return c
 
 

@@ -246,7 +246,7 @@ TEST_F(SettingsPrinter, OkRefusesMarginsThatLeaveNoRoomOnThePaperSaysWhichAndSta
         ASSERT_EQ(boxes.boxes.size(), 1);
         EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Грешка!"));
         const QString text = boxes.boxes[0].text;
-        EXPECT_EQ(text.contains(QStringLiteral("лявото, дясното и полето за подвързване")), c.across)
+        EXPECT_EQ(text.contains(QStringLiteral("лявото и дясното поле и полето за подвързване")), c.across)
             << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("горното и долното поле")), c.down) << text.toStdString();
         // The margins are shown for mending, the first too large one in focus.
