@@ -16,7 +16,11 @@ namespace dbf {
 namespace {
 
 constexpr int kHeaderSize = 1024;
-constexpr int kMaxDepth = 48;
+constexpr int kMaxDepth = CdxFile::kMaxDepth;
+// Changed pages that exclusive use keeps back before writing them.
+constexpr size_t kDirtyLimit = 8192;
+// Longest run of neighbouring pages written with one call.
+constexpr int kRunBytes = 64 * kCdxPage;
 constexpr int kDirectoryKeyLength = 10;
 constexpr quint32 kReplaced = 0xFFFFFFFF;
 // Header bytes 16..19 while a shared change is being written.
@@ -458,13 +462,12 @@ void CdxFile::markForRebuild() {
 
 const CdxNode* CdxFile::node(quint32 page, int keyLength, char fill) {
     ++pagesTouched_;
-    auto it = cache_.find(page);
-    if (it != cache_.end()) {
-        if (it->second.keyLength != keyLength) {
+    if (const CdxNode* cached = cache_.find(page)) {
+        if (cached->keyLength != keyLength) {
             fail(QStringLiteral("page %1 is shared by trees with different keys").arg(page));
             return nullptr;
         }
-        return &it->second;
+        return cached;
     }
     if (!pageOk(page)) {
         fail(QStringLiteral("page pointer %1 lies outside the file").arg(page));
@@ -481,26 +484,30 @@ const CdxNode* CdxFile::node(quint32 page, int keyLength, char fill) {
         fail(QStringLiteral("page %1: %2").arg(page).arg(why));
         return nullptr;
     }
-    return &cache_.emplace(page, std::move(*decoded)).first->second;
+    return cache_.put(page, std::move(*decoded));
 }
 
 bool CdxFile::writeNode(int t, quint32 page, const CdxNode& n) {
+    const bool compress = tags_[t].compress;
+    if (!shared_) {
+        if (!CdxCodec::fits(n, compress)) return fail(QStringLiteral("a node does not fit its page"));
+        return writePage(t, page, n, nullptr);
+    }
     char buf[kCdxPage];
-    if (!CdxCodec::encode(n, tags_[t].compress, buf))
-        return fail(QStringLiteral("a node does not fit its page"));
-    return writePage(page, n, buf);
+    if (!CdxCodec::encode(n, compress, buf)) return fail(QStringLiteral("a node does not fit its page"));
+    return writePage(t, page, n, buf);
 }
 
-bool CdxFile::writePage(quint32 page, const CdxNode& n, const char* bytes) {
+bool CdxFile::writePage(int t, quint32 page, const CdxNode& n, const char* bytes) {
     if (shared_) {
         if (!beginChange()) return false;
         if (!file_.writeAt(page, bytes, kCdxPage))
             return fail(QStringLiteral("cannot write: ") + file_.lastErrorText());
     } else {
-        dirty_[page] = QByteArray(bytes, kCdxPage);
-        if (dirty_.size() >= 1024 && !writeDirty()) return false;
+        dirty_[page] = {n, tags_[t].compress};
+        if (dirty_.size() >= kDirtyLimit && !writeDirty()) return false;
     }
-    cache_[page] = n;
+    cache_.put(page, n);
     fileSize_ = qMax(fileSize_, qint64(page) + kCdxPage);
     newGeneration();
     return true;
@@ -517,14 +524,31 @@ bool CdxFile::writeDirty() {
     if (dirty_.empty() || !file_.isOpen()) return true;
     std::vector<quint32> pages;
     pages.reserve(dirty_.size());
-    for (const auto& [page, bytes] : dirty_) pages.push_back(page);
+    for (const auto& [page, kept] : dirty_) pages.push_back(page);
     std::sort(pages.begin(), pages.end());
+    // Neighbouring pages go out in one write.
+    QByteArray run;
+    run.reserve(kRunBytes);
+    qint64 runStart = 0;
+    auto writeRun = [&] {
+        if (run.isEmpty() || file_.writeAt(runStart, run)) return true;
+        dirty_.clear();
+        return fail(QStringLiteral("cannot write: ") + file_.lastErrorText());
+    };
     for (quint32 page : pages) {
-        if (!file_.writeAt(page, dirty_[page])) {
+        if (run.isEmpty() || page != runStart + run.size() || run.size() >= kRunBytes) {
+            if (!writeRun()) return false;
+            run.resize(0);
+            runStart = page;
+        }
+        const DirtyPage& kept = dirty_[page];
+        run.resize(run.size() + kCdxPage);
+        if (!CdxCodec::encode(kept.node, kept.compress, run.data() + run.size() - kCdxPage)) {
             dirty_.clear();
-            return fail(QStringLiteral("cannot write: ") + file_.lastErrorText());
+            return fail(QStringLiteral("a node does not fit its page"));
         }
     }
+    if (!writeRun()) return false;
     dirty_.clear();
     return true;
 }
@@ -547,15 +571,17 @@ bool CdxFile::setRoot(int t, quint32 page) {
 
 // ---------------------------------------------------------------- walking
 
-bool CdxFile::descend(int t, Compare cmp, const void* ctx, bool forInsert, std::vector<Step>& path) {
-    Q_UNUSED(forInsert);
+const CdxNode* CdxFile::descend(int t, Compare cmp, const void* ctx, Path& path) {
     path.clear();
     quint32 page = tags_[t].root;
     for (int depth = 0; depth <= kMaxDepth; ++depth) {
         for (const Step& s : path)
-            if (s.page == page) return fail(QStringLiteral("a cycle of pages"));
+            if (s.page == page) {
+                fail(QStringLiteral("a cycle of pages"));
+                return nullptr;
+            }
         const CdxNode* n = tagNode(t, page);
-        if (!n) return false;
+        if (!n) return nullptr;
         int lo = 0, hi = n->count();
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
@@ -566,20 +592,22 @@ bool CdxFile::descend(int t, Compare cmp, const void* ctx, bool forInsert, std::
         }
         if (n->isLeaf()) {
             path.push_back({page, lo});
-            return true;
+            return n;
         }
-        if (n->count() == 0) return fail(QStringLiteral("an empty interior node"));
+        if (n->count() == 0) {
+            fail(QStringLiteral("an empty interior node"));
+            return nullptr;
+        }
         lo = qMin(lo, n->count() - 1);
         path.push_back({page, lo});
         page = n->children[lo];
     }
-    return fail(QStringLiteral("the tree is too deep (a cycle of pages?)"));
+    fail(QStringLiteral("the tree is too deep (a cycle of pages?)"));
+    return nullptr;
 }
 
-bool CdxFile::settle(int t, std::vector<Step>& path, CdxPos& pos) {
-    const Step leaf = path.back();
-    const CdxNode* n = tagNode(t, leaf.page);
-    if (!n) return false;
+bool CdxFile::settle(int t, const Path& path, const CdxNode* n, CdxPos& pos) {
+    const Step leaf = *(path.end() - 1);
     if (leaf.index < n->count()) {
         pos = {leaf.page, leaf.index};
         return true;
@@ -593,22 +621,25 @@ bool CdxFile::settle(int t, std::vector<Step>& path, CdxPos& pos) {
     return next(t, pos);
 }
 
-quint32 CdxFile::edgeLeaf(int t, bool leftmost) {
+quint32 CdxFile::edgeLeaf(int t, bool leftmost, const CdxNode** leaf) {
     quint32 page = tags_[t].root;
-    std::vector<quint32> seen;
+    quint32 seen[kMaxDepth + 1];
     for (int depth = 0;; ++depth) {
         if (depth > kMaxDepth) {
             fail(QStringLiteral("the tree is too deep (a cycle of pages?)"));
             return kCdxNone;
         }
-        if (std::find(seen.begin(), seen.end(), page) != seen.end()) {
+        if (std::find(seen, seen + depth, page) != seen + depth) {
             fail(QStringLiteral("a cycle of pages"));
             return kCdxNone;
         }
-        seen.push_back(page);
+        seen[depth] = page;
         const CdxNode* n = tagNode(t, page);
         if (!n) return kCdxNone;
-        if (n->isLeaf()) return page;
+        if (n->isLeaf()) {
+            if (leaf) *leaf = n;
+            return page;
+        }
         if (n->count() == 0) {
             fail(QStringLiteral("an empty interior node"));
             return kCdxNone;
@@ -618,10 +649,9 @@ quint32 CdxFile::edgeLeaf(int t, bool leftmost) {
 }
 
 bool CdxFile::edge(int t, bool leftmost, CdxPos& pos) {
-    const quint32 page = edgeLeaf(t, leftmost);
+    const CdxNode* n = nullptr;
+    const quint32 page = edgeLeaf(t, leftmost, &n);
     if (page == kCdxNone) return false;
-    const CdxNode* n = tagNode(t, page);
-    if (!n) return false;
     if (n->count() > 0) {
         pos = {page, leftmost ? 0 : n->count() - 1};
         return true;
@@ -718,39 +748,37 @@ bool CdxFile::prev(int t, CdxPos& pos) {
 
 const char* CdxFile::keyAt(const CdxPos& pos) {
     if (!pos.valid()) return nullptr;
-    auto it = cache_.find(pos.page);
-    const CdxNode* n = it != cache_.end() ? &it->second : nullptr;
+    const CdxNode* n = cache_.find(pos.page);
     if (!n || pos.index >= n->count()) return nullptr;
     return n->key(pos.index);
 }
 
 quint32 CdxFile::recAt(const CdxPos& pos) {
     if (!pos.valid()) return 0;
-    auto it = cache_.find(pos.page);
-    const CdxNode* n = it != cache_.end() ? &it->second : nullptr;
+    const CdxNode* n = cache_.find(pos.page);
     if (!n || pos.index >= n->count()) return 0;
     return n->recs[pos.index];
 }
 
 bool CdxFile::lowerBound(int t, const char* key, quint32 rec, CdxPos& pos) {
     ExactTarget target{key, rec};
-    std::vector<Step> path;
-    if (!descend(t, cmpExact, &target, false, path)) return false;
-    return settle(t, path, pos);
+    Path path;
+    const CdxNode* leaf = descend(t, cmpExact, &target, path);
+    return leaf && settle(t, path, leaf, pos);
 }
 
 bool CdxFile::prefixLowerBound(int t, const char* prefix, int length, CdxPos& pos) {
     PrefixTarget target{prefix, qMin(length, tags_[t].keyLength)};
-    std::vector<Step> path;
-    if (!descend(t, cmpPrefixLower, &target, false, path)) return false;
-    return settle(t, path, pos);
+    Path path;
+    const CdxNode* leaf = descend(t, cmpPrefixLower, &target, path);
+    return leaf && settle(t, path, leaf, pos);
 }
 
 bool CdxFile::prefixUpperBound(int t, const char* prefix, int length, CdxPos& pos) {
     PrefixTarget target{prefix, qMin(length, tags_[t].keyLength)};
-    std::vector<Step> path;
-    if (!descend(t, cmpPrefixUpper, &target, false, path)) return false;
-    return settle(t, path, pos);
+    Path path;
+    const CdxNode* leaf = descend(t, cmpPrefixUpper, &target, path);
+    return leaf && settle(t, path, leaf, pos);
 }
 
 qint64 CdxFile::count(int t) {
@@ -827,19 +855,21 @@ QVector<CdxNode> CdxFile::split(const CdxNode& n, bool compress, bool atEnd) {
     return out;
 }
 
-bool CdxFile::store(int t, std::vector<Step>& path, int level, CdxNode n, bool atEnd) {
+bool CdxFile::store(int t, Path& path, int level, CdxNode n, bool atEnd) {
     const quint32 page = path[level].page;
     const bool compress = tags_[t].compress;
+    // Shared, the page is encoded now (written at once); exclusive use only
+    // needs to know that it fits.
     char encoded[kCdxPage];
-    if (CdxCodec::encode(n, compress, encoded)) {
-        if (!writePage(page, n, encoded)) return false;
+    if (shared_ ? CdxCodec::encode(n, compress, encoded) : CdxCodec::fits(n, compress)) {
+        if (!writePage(t, page, n, shared_ ? encoded : nullptr)) return false;
         if (level == 0 || n.count() == 0) return true;
         const CdxNode* parent = tagNode(t, path[level - 1].page);
         if (!parent) return false;
         const int pi = path[level - 1].index;
         if (pi >= parent->count()) return fail(QStringLiteral("the tree is damaged"));
         const char* lastKey = n.key(n.count() - 1);
-        const quint32 lastRec = n.recs[n.count() - 1];
+        const quint32 lastRec = n.recs.at(n.count() - 1);
         if (std::memcmp(parent->key(pi), lastKey, n.keyLength) == 0 && parent->recs[pi] == lastRec)
             return true;
         CdxNode p = *parent;
@@ -872,7 +902,8 @@ bool CdxFile::store(int t, std::vector<Step>& path, int level, CdxNode n, bool a
             root.insert(i, c.key(c.count() - 1), c.recs[c.count() - 1], pages[i]);
         }
         const quint32 rootPage = allocPage();
-        std::vector<Step> top{{rootPage, 0}};
+        Path top;
+        top.push_back({rootPage, 0});
         const quint32 before = tags_[t].root;
         if (!store(t, top, 0, root, false)) return false;
         // The new root is written before the header points at it (unless it
@@ -894,8 +925,8 @@ bool CdxFile::store(int t, std::vector<Step>& path, int level, CdxNode n, bool a
     return store(t, path, level - 1, p, parentAtEnd);
 }
 
-bool CdxFile::shrink(int t, std::vector<Step>& path, int level, CdxNode n) {
-    if (n.count() > 0) return store(t, path, level, n, false);
+bool CdxFile::shrink(int t, Path& path, int level, CdxNode n) {
+    if (n.count() > 0) return store(t, path, level, std::move(n), false);
     const quint32 page = path[level].page;
     if (level == 0) {
         CdxNode empty;
@@ -929,9 +960,8 @@ bool CdxFile::shrink(int t, std::vector<Step>& path, int level, CdxNode n) {
 bool CdxFile::insert(int t, const char* key, quint32 rec) {
     if (!file_.writable()) return fail(QStringLiteral("opened read-only"));
     ExactTarget target{key, rec};
-    std::vector<Step> path;
-    if (!descend(t, cmpExact, &target, true, path)) return false;
-    const CdxNode* leaf = tagNode(t, path.back().page);
+    Path path;
+    const CdxNode* leaf = descend(t, cmpExact, &target, path);
     if (!leaf) return false;
     const int idx = path.back().index;
     if (idx < leaf->count() &&
@@ -940,15 +970,14 @@ bool CdxFile::insert(int t, const char* key, quint32 rec) {
     CdxNode n = *leaf;
     const bool atEnd = idx == n.count() && n.right == kCdxNone;
     n.insert(idx, key, rec);
-    return store(t, path, int(path.size()) - 1, n, atEnd);
+    return store(t, path, path.size() - 1, std::move(n), atEnd);
 }
 
 bool CdxFile::remove(int t, const char* key, quint32 rec) {
     if (!file_.writable()) return fail(QStringLiteral("opened read-only"));
     ExactTarget target{key, rec};
-    std::vector<Step> path;
-    if (!descend(t, cmpExact, &target, false, path)) return false;
-    const CdxNode* leaf = tagNode(t, path.back().page);
+    Path path;
+    const CdxNode* leaf = descend(t, cmpExact, &target, path);
     if (!leaf) return false;
     const int idx = path.back().index;
     if (idx >= leaf->count() ||
@@ -956,7 +985,7 @@ bool CdxFile::remove(int t, const char* key, quint32 rec) {
         return false;
     CdxNode n = *leaf;
     n.remove(idx);
-    if (!shrink(t, path, int(path.size()) - 1, n)) return false;
+    if (!shrink(t, path, path.size() - 1, std::move(n))) return false;
     return true;
 }
 

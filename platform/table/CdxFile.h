@@ -39,6 +39,7 @@
 #include <QList>
 #include <QString>
 #include <QVector>
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -168,12 +169,57 @@ class CdxFile {
     const QString& error() const { return error_; }
     void clearError() { error_.clear(); }
 
+    // Deepest tree walked (deeper is taken for a cycle of pages).
+    static constexpr int kMaxDepth = 48;
+
   private:
     struct Step {
         quint32 page;
         int index;
     };
+    // The steps from a root down to a leaf, kept without allocating.
+    class Path {
+      public:
+        void clear() { size_ = 0; }
+        void push_back(Step s) { steps_[size_++] = s; }
+        Step& back() { return steps_[size_ - 1]; }
+        Step& operator[](int i) { return steps_[i]; }
+        int size() const { return size_; }
+        const Step* begin() const { return steps_; }
+        const Step* end() const { return steps_ + size_; }
+
+      private:
+        Step steps_[kMaxDepth + 2];
+        int size_ = 0;
+    };
+    // A changed page kept back under exclusive use; encoded when written.
+    struct DirtyPage {
+        CdxNode node;
+        bool compress = true;
+    };
     using Compare = int (*)(const CdxNode& node, int i, const void* ctx);
+    // Decoded pages, in a table indexed by page number. A node keeps its
+    // address until the cache is cleared (put() assigns into it).
+    class PageCache {
+      public:
+        const CdxNode* find(quint32 page) const {
+            const size_t i = page / kCdxPage;
+            return page % kCdxPage == 0 && i < slots_.size() ? slots_[i].get() : nullptr;
+        }
+        const CdxNode* put(quint32 page, CdxNode n) {
+            const size_t i = page / kCdxPage;
+            if (i >= slots_.size()) slots_.resize(std::max(i + 1, slots_.size() * 2));
+            if (slots_[i])
+                *slots_[i] = std::move(n);
+            else
+                slots_[i] = std::make_unique<CdxNode>(std::move(n));
+            return slots_[i].get();
+        }
+        void clear() { slots_.clear(); }
+
+      private:
+        std::vector<std::unique_ptr<CdxNode>> slots_;
+    };
 
     bool readHeaders(QString* error);
     bool readTagHeader(CdxTag& tag, QString* error);
@@ -181,11 +227,15 @@ class CdxFile {
     const CdxNode* tagNode(int t, quint32 page) { return node(page, tags_[t].keyLength, tags_[t].fill); }
     bool pageOk(quint32 page) const;
     bool fail(const QString& message);
-    bool descend(int t, Compare cmp, const void* ctx, bool forInsert, std::vector<Step>& path);
-    bool settle(int t, std::vector<Step>& path, CdxPos& pos);
+    // Walks from the root to the leaf where `cmp` places its target; the
+    // leaf, or nullptr on an error.
+    const CdxNode* descend(int t, Compare cmp, const void* ctx, Path& path);
+    // The first entry at or after the leaf step that descend() ended on.
+    bool settle(int t, const Path& path, const CdxNode* leaf, CdxPos& pos);
     bool edge(int t, bool leftmost, CdxPos& pos);
-    // The first or last leaf page of a tag (kCdxNone on an error).
-    quint32 edgeLeaf(int t, bool leftmost);
+    // The first or last leaf page of a tag (kCdxNone on an error), and its
+    // node in *leaf.
+    quint32 edgeLeaf(int t, bool leftmost, const CdxNode** leaf = nullptr);
     // Where a walk along the leaves found no further sibling: an error
     // unless `page` is the tag's edge leaf on that side.
     bool chainEnds(int t, quint32 page, bool rightwards);
@@ -193,10 +243,12 @@ class CdxFile {
     bool writeMark(bool on);
     void newGeneration() { generation_ = ++generations_; }
     bool writeNode(int t, quint32 page, const CdxNode& n);
-    bool writePage(quint32 page, const CdxNode& n, const char* bytes);
+    // Shared: writes the encoded page now; exclusive (`bytes` null): keeps
+    // the node back for writeDirty().
+    bool writePage(int t, quint32 page, const CdxNode& n, const char* bytes);
     quint32 allocPage();
-    bool store(int t, std::vector<Step>& path, int level, CdxNode n, bool atEnd);
-    bool shrink(int t, std::vector<Step>& path, int level, CdxNode n);
+    bool store(int t, Path& path, int level, CdxNode n, bool atEnd);
+    bool shrink(int t, Path& path, int level, CdxNode n);
     bool setRoot(int t, quint32 page);
     QVector<CdxNode> split(const CdxNode& n, bool compress, bool atEnd);
 
@@ -212,8 +264,8 @@ class CdxFile {
     static inline quint64 generations_ = 0;
     quint64 generation_ = ++generations_;
     QList<CdxTag> tags_;
-    std::unordered_map<quint32, CdxNode> cache_;
-    std::unordered_map<quint32, QByteArray> dirty_;  // pages not yet written (exclusive use)
+    PageCache cache_;
+    std::unordered_map<quint32, DirtyPage> dirty_;  // pages not yet written (exclusive use)
     QString error_;
     static inline quint64 pagesTouched_ = 0;
 };

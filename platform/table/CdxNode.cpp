@@ -1,5 +1,7 @@
 #include "platform/table/CdxNode.h"
 
+#include <QtAlgorithms>
+#include <QtEndian>
 #include <cstring>
 
 #include "platform/table/ByteOrder.h"
@@ -15,10 +17,9 @@ using bytes::putBe32;
 using bytes::putLe16;
 using bytes::putLe32;
 
+// Bits needed to write v (at least one).
 int bitsFor(quint64 v) {
-    int b = 1;
-    while (b < 64 && (v >> b) != 0) ++b;
-    return b;
+    return v == 0 ? 1 : 64 - qCountLeadingZeroBits(v);
 }
 
 struct LeafLayout {
@@ -35,25 +36,57 @@ LeafLayout layoutFor(quint32 maxRec, int keyLength) {
 }
 
 LeafLayout leafLayout(const CdxNode& n) {
-    quint32 maxRec = 1;
-    for (quint32 r : n.recs) maxRec = qMax(maxRec, r);
-    return layoutFor(maxRec, n.keyLength);
+    if (n.maxRec == 0) {
+        quint32 maxRec = 1;
+        const quint32* r = n.recs.constData();
+        for (int i = 0; i < n.count(); ++i) maxRec = qMax(maxRec, r[i]);
+        n.maxRec = maxRec;
+    }
+    return layoutFor(n.maxRec, n.keyLength);
 }
 
-// Bytes the key area of a leaf needs (keys and entries); -1 when over a page.
-int leafUsage(const CdxNode& n, bool compress, const LeafLayout& l) {
-    int stored = 0;
-    int prevTrail = 0;
-    for (int i = 0; i < n.count(); ++i) {
-        const char* k = n.key(i);
-        const int trail = CdxCodec::trailingCount(k, n.keyLength, compress);
-        stored +=
-            n.keyLength -
-            CdxCodec::duplicateCount(i == 0 ? nullptr : n.key(i - 1), prevTrail, k, trail, n.keyLength) -
-            trail;
-        prevTrail = trail;
+// Bytes a key shares with the previous one, eight at a time: the first
+// differing byte is the lowest set byte of the difference read in
+// little-endian order. Never into the previous key's trailing blanks: some
+// readers rebuild those as zero bytes and would copy zeros into this key.
+inline int sharedBytes(const char* prev, int prevTrail, const char* key, int trail, int len) {
+    const int limit = qMin(len - trail, len - prevTrail);
+    int i = 0;
+    for (; i + 8 <= limit; i += 8) {
+        const quint64 diff = qFromLittleEndian<quint64>(prev + i) ^ qFromLittleEndian<quint64>(key + i);
+        if (diff) return i + qCountTrailingZeroBits(diff) / 8;
     }
-    return n.count() * l.bytes + stored;
+    while (i < limit && prev[i] == key[i]) ++i;
+    return i;
+}
+
+// Trailing blanks of a key, eight at a time from the end: the blanks are the
+// highest bytes of the little-endian word that equal a blank.
+inline int trailingBlanks(const char* key, int len) {
+    constexpr quint64 kBlanks = 0x2020202020202020ULL;
+    int t = 0;
+    for (; t + 8 <= len; t += 8) {
+        const quint64 diff = qFromLittleEndian<quint64>(key + len - t - 8) ^ kBlanks;
+        if (diff) return t + qCountLeadingZeroBits(diff) / 8;
+    }
+    while (t < len && key[len - 1 - t] == ' ') ++t;
+    return t;
+}
+
+// Every leaf entry takes at least 3 bytes: more keys than this never fit.
+constexpr int kMaxLeafKeys = (kCdxPage - 24) / 3;
+
+// Makes sure the shapes of a leaf's keys are known (for `compress`) and
+// returns the bytes of its key area (keys and entries).
+int leafShapes(const CdxNode& n, bool compress, const LeafLayout& l) {
+    if (!n.shapesKnown || n.shapeCompress != compress) {
+        n.shapeCompress = compress;
+        n.shapes.fill(CdxKeyShape(), n.count());
+        n.storedBytes = n.count() * n.keyLength;
+        for (int i = 0; i < n.count(); ++i) n.reshape(i);
+        n.shapesKnown = true;
+    }
+    return n.count() * l.bytes + n.storedBytes;
 }
 
 }  // namespace
@@ -62,17 +95,44 @@ void CdxNode::insert(int at, const char* k, quint32 rec, quint32 child) {
     keys.insert(qsizetype(at) * keyLength, k, keyLength);
     recs.insert(at, rec);
     if (!isLeaf()) children.insert(at, child);
+    if (maxRec) maxRec = qMax(maxRec, rec);
+    if (shapesKnown) {
+        shapes.insert(at, CdxKeyShape());
+        storedBytes += keyLength;
+        reshape(at);
+        if (at + 1 < count()) reshape(at + 1);
+    }
 }
 
 void CdxNode::remove(int at) {
+    if (recs.at(at) == maxRec) maxRec = 0;
     keys.remove(qsizetype(at) * keyLength, keyLength);
     recs.remove(at);
     if (!isLeaf()) children.remove(at);
+    if (shapesKnown) {
+        storedBytes -= keyLength - shapes.at(at).dup - shapes.at(at).trail;
+        shapes.remove(at);
+        if (at < count()) reshape(at);
+    }
 }
 
 void CdxNode::set(int at, const char* k, quint32 rec) {
     std::memcpy(keys.data() + qsizetype(at) * keyLength, k, size_t(keyLength));
+    if (maxRec && recs.at(at) == maxRec && rec < maxRec) maxRec = 0;
+    if (maxRec) maxRec = qMax(maxRec, rec);
     recs[at] = rec;
+    if (shapesKnown) {
+        reshape(at);
+        if (at + 1 < count()) reshape(at + 1);
+    }
+}
+
+void CdxNode::reshape(int i) const {
+    const char* k = key(i);
+    const int trail = shapeCompress ? trailingBlanks(k, keyLength) : 0;
+    const int dup = i == 0 ? 0 : sharedBytes(k - keyLength, shapes.at(i - 1).trail, k, trail, keyLength);
+    storedBytes += shapes.at(i).dup + shapes.at(i).trail - dup - trail;
+    shapes[i] = {quint16(dup), quint16(trail)};
 }
 
 CdxNode CdxNode::slice(int from, int to) const {
@@ -82,6 +142,14 @@ CdxNode CdxNode::slice(int from, int to) const {
     n.keys = keys.mid(qsizetype(from) * keyLength, qsizetype(to - from) * keyLength);
     n.recs = recs.mid(from, to - from);
     if (!isLeaf()) n.children = children.mid(from, to - from);
+    if (shapesKnown) {
+        n.shapes = shapes.mid(from, to - from);
+        if (!n.shapes.isEmpty()) n.shapes[0].dup = 0;  // the first key of a node shares nothing
+        n.storedBytes = 0;
+        for (const CdxKeyShape& s : std::as_const(n.shapes)) n.storedBytes += keyLength - s.dup - s.trail;
+        n.shapeCompress = shapeCompress;
+        n.shapesKnown = true;
+    }
     return n;
 }
 
@@ -92,20 +160,11 @@ int entryBytes(quint32 maxRec, int keyLength) {
 }
 
 int duplicateCount(const char* prev, int prevTrail, const char* key, int trail, int len) {
-    if (!prev) return 0;
-    // Never into the previous key's trailing blanks: some readers rebuild
-    // those as zero bytes and would copy zeros into this key.
-    const int limit = qMin(len - trail, len - prevTrail);
-    int i = 0;
-    while (i < limit && prev[i] == key[i]) ++i;
-    return i;
+    return prev ? sharedBytes(prev, prevTrail, key, trail, len) : 0;
 }
 
 int trailingCount(const char* key, int len, bool compress) {
-    if (!compress) return 0;
-    int t = 0;
-    while (t < len && key[len - 1 - t] == ' ') ++t;
-    return t;
+    return compress ? trailingBlanks(key, len) : 0;
 }
 
 std::optional<CdxNode> decode(const char* page, int keyLength, char fill, QString* error) {
@@ -187,8 +246,8 @@ std::optional<CdxNode> decode(const char* page, int keyLength, char fill, QStrin
 
 bool fits(const CdxNode& n, bool compress) {
     if (!n.isLeaf()) return n.count() <= interiorCapacity(n.keyLength);
-    const LeafLayout l = leafLayout(n);
-    return leafUsage(n, compress, l) <= kCdxPage - 24;
+    if (n.count() > kMaxLeafKeys) return false;
+    return leafShapes(n, compress, leafLayout(n)) <= kCdxPage - 24;
 }
 
 bool encode(const CdxNode& n, bool compress, char* page) {
@@ -207,8 +266,10 @@ bool encode(const CdxNode& n, bool compress, char* page) {
         }
         return true;
     }
+    if (n.count() > kMaxLeafKeys) return false;
     const LeafLayout l = leafLayout(n);
-    const int usage = leafUsage(n, compress, l);
+    const int usage = leafShapes(n, compress, l);
+    const CdxKeyShape* shapes = n.shapes.constData();
     if (usage > kCdxPage - 24) return false;
     putLe16(page + 12, quint16(kCdxPage - 24 - usage));
     putLe32(page + 14, l.recBits >= 32 ? 0xFFFFFFFFu : ((1u << l.recBits) - 1));
@@ -218,20 +279,36 @@ bool encode(const CdxNode& n, bool compress, char* page) {
     page[21] = char(l.dupBits);
     page[22] = char(l.trailBits);
     page[23] = char(l.bytes);
+    // The entries, in order: all but the last few as eight-byte stores whose
+    // excess the next entries overwrite; the last ones byte by byte, so that
+    // nothing is written past the entries.
+    const quint32* recs = n.recs.constData();
+    const int count = n.count();
+    const int bytes = l.bytes, dupShift = l.recBits, trailShift = l.recBits + l.dupBits;
+    const int wide = count - (8 + bytes - 1) / bytes;
+    for (int i = 0; i < count; ++i) {
+        const quint64 v = quint64(recs[i]) | (quint64(shapes[i].dup) << dupShift) |
+                          (quint64(shapes[i].trail) << trailShift);
+        char* e = page + 24 + i * bytes;
+        if (i < wide) {
+            qToLittleEndian(v, e);
+        } else {
+            for (int b = 0; b < bytes; ++b) e[b] = char((v >> (8 * b)) & 0xFF);
+        }
+    }
+    // The keys' own bytes, from the end of the page downwards.
+    const int len = n.keyLength;
+    const char* keys = n.keys.constData();
     int cursor = kCdxPage;
-    int prevTrail = 0;
-    for (int i = 0; i < n.count(); ++i) {
-        const char* k = n.key(i);
-        const int trail = CdxCodec::trailingCount(k, n.keyLength, compress);
-        const int dup = duplicateCount(i == 0 ? nullptr : n.key(i - 1), prevTrail, k, trail, n.keyLength);
-        prevTrail = trail;
-        const int stored = n.keyLength - dup - trail;
+    for (int i = 0; i < count; ++i) {
+        const int stored = len - shapes[i].dup - shapes[i].trail;
         cursor -= stored;
-        std::memcpy(page + cursor, k + dup, stored);
-        const quint64 v =
-            quint64(n.recs[i]) | (quint64(dup) << l.recBits) | (quint64(trail) << (l.recBits + l.dupBits));
-        char* e = page + 24 + i * l.bytes;
-        for (int b = 0; b < l.bytes; ++b) e[b] = char((v >> (8 * b)) & 0xFF);
+        const char* from = keys + qsizetype(i) * len + shapes[i].dup;
+        if (stored > 16) {
+            std::memcpy(page + cursor, from, size_t(stored));
+        } else {
+            for (int b = 0; b < stored; ++b) page[cursor + b] = from[b];
+        }
     }
     return true;
 }

@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <QtEndian>
 #include <cstring>
 #include <optional>
 
@@ -28,6 +29,13 @@ namespace dbf {
 
 inline constexpr int kCdxPage = 512;
 inline constexpr quint32 kCdxNone = 0xFFFFFFFF;
+
+// How a leaf stores a key: the bytes it shares with the key before it and its
+// trailing blanks are left out of the page.
+struct CdxKeyShape {
+    quint16 dup = 0;
+    quint16 trail = 0;
+};
 
 struct CdxNode {
     quint16 attributes = 3;
@@ -37,6 +45,15 @@ struct CdxNode {
     QByteArray keys;            // count() * keyLength bytes, each key complete
     QVector<quint32> recs;      // record numbers (for a leaf) or of the child's last key
     QVector<quint32> children;  // interior nodes only
+    // Leaves: the shape of every key (for trailing compression or not, as
+    // shapeCompress says) once the codec has worked them out. insert(),
+    // remove(), set() and slice() keep them, so a changed leaf is encoded
+    // again without comparing all its keys.
+    mutable QVector<CdxKeyShape> shapes;
+    mutable bool shapesKnown = false;
+    mutable bool shapeCompress = false;
+    mutable int storedBytes = 0;  // with the shapes: the key bytes a page holds
+    mutable quint32 maxRec = 0;   // leaves: the largest record number (0: not known)
 
     int count() const { return int(recs.size()); }
     bool isLeaf() const { return attributes & 2; }
@@ -48,6 +65,8 @@ struct CdxNode {
     void set(int at, const char* key, quint32 rec);
     // The entries [from, to) as a new node of the same kind (no siblings, no root bit).
     CdxNode slice(int from, int to) const;
+    // Works out the shape of key i from it and the key before it.
+    void reshape(int i) const;
 };
 
 namespace CdxCodec {
@@ -71,9 +90,22 @@ int duplicateCount(const char* prev, int prevTrail, const char* key, int trail, 
 // Trailing blanks of a character key (0 when not compressing).
 int trailingCount(const char* key, int length, bool compress);
 
+// Order of two keys as unsigned bytes (the sign of memcmp), eight bytes at a
+// time: in big-endian order a word compares as its bytes do.
+inline int compareKeys(const char* a, const char* b, int length) {
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        const quint64 x = qFromBigEndian<quint64>(a + i), y = qFromBigEndian<quint64>(b + i);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    for (; i < length; ++i)
+        if (a[i] != b[i]) return quint8(a[i]) < quint8(b[i]) ? -1 : 1;
+    return 0;
+}
+
 // Order of two entries: by key bytes, then by record number.
 inline int compareEntry(const char* keyA, quint32 recA, const char* keyB, quint32 recB, int keyLength) {
-    const int c = std::memcmp(keyA, keyB, size_t(keyLength));
+    const int c = compareKeys(keyA, keyB, keyLength);
     if (c != 0) return c;
     return recA < recB ? -1 : (recA > recB ? 1 : 0);
 }
