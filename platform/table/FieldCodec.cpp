@@ -1,6 +1,9 @@
 #include "platform/table/FieldCodec.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 
@@ -13,12 +16,20 @@ namespace dbf::FieldCodec {
 
 namespace {
 
-// Reads an ASCII number such as "  -12.50"; false for anything else.
-bool parseNumber(const char* p, int len, double* out) {
+// The part of a numeric field between its blanks (or NULs): [*begin, *end).
+void trimBlanks(const char* p, int len, int* begin, int* end) {
     int i = 0;
     while (i < len && (p[i] == ' ' || p[i] == '\0')) ++i;
-    int end = len;
-    while (end > i && (p[end - 1] == ' ' || p[end - 1] == '\0')) --end;
+    int e = len;
+    while (e > i && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
+    *begin = i;
+    *end = e;
+}
+
+// Reads an ASCII number such as "  -12.50"; false for anything else.
+bool parseNumber(const char* p, int len, double* out) {
+    int i = 0, end = 0;
+    trimBlanks(p, len, &i, &end);
     if (i == end) {
         *out = 0;
         return true;
@@ -57,34 +68,171 @@ bool typeError(const FieldDef& f, const Value& v, QString* error) {
     return false;
 }
 
-const char16_t* cp1251Table() {
-    static const auto table = [] {
-        std::array<char16_t, 256> t{};
-        for (int b = 0; b < 256; ++b) t[b] = text::fromCp1251(static_cast<unsigned char>(b)).unicode();
-        return t;
-    }();
-    return table.data();
+// The code page as a table, and whether its letters А..я (0xC0..0xFF) are
+// the one run U+0410..U+044F, which lets blocks of text convert without the
+// table.
+struct Cp1251 {
+    std::array<char16_t, 256> toUnicode{};
+    bool lettersInARun = true;
+    Cp1251() {
+        for (int b = 0; b < 256; ++b)
+            toUnicode[b] = text::fromCp1251(static_cast<unsigned char>(b)).unicode();
+        for (int k = 0; k < 64; ++k) {
+            lettersInARun = lettersInARun && toUnicode[0xC0 + k] == 0x0410 + k &&
+                            text::toCp1251(QChar(char16_t(0x0410 + k))) == 0xC0 + k;
+        }
+    }
+};
+
+const Cp1251& cp1251() {
+    static const Cp1251 table;
+    return table;
+}
+
+constexpr char16_t kLetterShift = 0x0410 - 0xC0;
+
+#if defined(__SSE2__)
+// Converts the bytes of `v` (eight or sixteen of them) when they are all ASCII
+// or letters А..я; false when one of them needs the table.
+template <bool Sixteen>
+inline bool decodeBlock(__m128i v, char16_t* dst) {
+    const __m128i top2 = _mm_set1_epi8(char(0xC0));
+    const __m128i bits = _mm_and_si128(v, top2);
+    const int odd = _mm_movemask_epi8(_mm_cmpeq_epi8(bits, _mm_set1_epi8(char(0x80))));
+    if (Sixteen ? odd != 0 : (odd & 0xFF) != 0) return false;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i shift = _mm_set1_epi16(short(kLetterShift));
+    const __m128i letter = _mm_cmpeq_epi8(bits, top2);
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(dst),
+        _mm_add_epi16(_mm_unpacklo_epi8(v, zero), _mm_and_si128(_mm_unpacklo_epi8(letter, letter), shift)));
+    if (Sixteen)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8),
+                         _mm_add_epi16(_mm_unpackhi_epi8(v, zero),
+                                       _mm_and_si128(_mm_unpackhi_epi8(letter, letter), shift)));
+    return true;
+}
+#endif
+
+void decodeBytes(const unsigned char* src, qsizetype length, char16_t* dst) {
+    const Cp1251& cp = cp1251();
+    auto table = [&](qsizetype from, qsizetype n) {
+        for (qsizetype k = from; k < from + n; ++k) dst[k] = cp.toUnicode[src[k]];
+    };
+#if defined(__SSE2__)
+    // Blocks of sixteen bytes (eight for a short text), the last one ending
+    // at the end of the text and overlapping the one before it; a block with
+    // a byte other than ASCII or a letter goes through the table.
+    if (cp.lettersInARun && length >= 16) {
+        for (qsizetype i = 0;; i += 16) {
+            if (i + 16 > length) i = length - 16;
+            if (!decodeBlock<true>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i))
+                table(i, 16);
+            if (i + 16 == length) return;
+        }
+    }
+    if (cp.lettersInARun && length >= 8) {
+        for (qsizetype i : {qsizetype(0), length - 8})
+            if (!decodeBlock<false>(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), dst + i))
+                table(i, 8);
+        return;
+    }
+#endif
+    table(0, length);
+}
+
+inline char encodeChar(char16_t u, bool lettersInARun) {
+    if (u < 0x80) return char(u);
+    if (lettersInARun && u >= 0x0410 && u < 0x0450) return char(u - kLetterShift);
+    return char(text::toCp1251(QChar(u)));
+}
+
+// Whether QDate has the day y-m-d: no year 0, a month of the year, a day of
+// the month (leap years by the Gregorian rule, also before 1582).
+bool isCalendarDay(int y, int m, int d) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+// The Julian day of a calendar day (proleptic Gregorian, as QDate counts),
+// without QDate's calendar code.
+qint64 julianDay(int y, int m, int d) {
+    const int a = (14 - m) / 12;
+    const qint64 yy = qint64(y) + 4800 - a;
+    const int mm = m + 12 * a - 3;
+    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+}
+
+// A memo block number written as digits between blanks (or NULs), the usual
+// form; false for anything else, which parseNumber() then reads.
+bool plainBlockNumber(const char* p, int len, quint32* out) {
+    int i = 0, end = 0;
+    trimBlanks(p, len, &i, &end);
+    if (end - i > 9) return false;  // larger numbers take the general way
+    quint32 v = 0;
+    for (; i < end; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v = v * 10 + quint32(p[i] - '0');
+    }
+    *out = v;
+    return true;
 }
 
 }  // namespace
 
 QString decodeText(const char* bytes, qsizetype length) {
-    const char16_t* table = cp1251Table();
     QString out(length, Qt::Uninitialized);
-    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-    const auto* src = reinterpret_cast<const unsigned char*>(bytes);
+    decodeBytes(reinterpret_cast<const unsigned char*>(bytes), length,
+                reinterpret_cast<char16_t*>(out.data()));
+    return out;
+}
+
+void decodeTextInto(QString& out, const char* bytes, qsizetype length) {
+    // A string nobody else holds is written over; a larger buffer is kept
+    // only while it is not far too large.
+    if (out.isDetached() && out.capacity() >= length && out.capacity() <= 4 * length + 256) {
+        if (out.size() != length) out.resize(length);
+        decodeBytes(reinterpret_cast<const unsigned char*>(bytes), length,
+                    reinterpret_cast<char16_t*>(out.data()));
+        return;
+    }
+    out = decodeText(bytes, length);
+}
+
+void encodeText(const QChar* text, qsizetype length, char* out) {
+    const bool run = cp1251().lettersInARun;
+    const auto* src = reinterpret_cast<const char16_t*>(text);
     qsizetype i = 0;
-    // Runs of ASCII (blank padding, digits, Latin text) widen without the table.
-    for (; i + 8 <= length; i += 8) {
-        quint64 word;
-        std::memcpy(&word, src + i, 8);
-        if (word & 0x8080808080808080ULL) {
-            for (int k = 0; k < 8; ++k) dst[i + k] = table[src[i + k]];
-        } else {
-            for (int k = 0; k < 8; ++k) dst[i + k] = char16_t(src[i + k]);
+#if defined(__SSE2__)
+    // Eight characters at a time while they are ASCII or letters А..я.
+    if (run) {
+        const __m128i asciiBits = _mm_set1_epi16(short(0xFF80));
+        const __m128i letterBits = _mm_set1_epi16(short(0xFFC0));
+        const __m128i firstLetter = _mm_set1_epi16(short(0x0410));
+        const __m128i shift = _mm_set1_epi16(short(kLetterShift));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= length; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, asciiBits), zero);
+            const __m128i letter =
+                _mm_cmpeq_epi16(_mm_and_si128(_mm_sub_epi16(v, firstLetter), letterBits), zero);
+            if (_mm_movemask_epi8(_mm_or_si128(ascii, letter)) != 0xFFFF) {
+                for (int k = 0; k < 8; ++k) out[i + k] = encodeChar(src[i + k], run);
+                continue;
+            }
+            const __m128i bytes = _mm_sub_epi16(v, _mm_and_si128(letter, shift));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(bytes, bytes));
         }
     }
-    for (; i < length; ++i) dst[i] = table[src[i]];
+#endif
+    for (; i < length; ++i) out[i] = encodeChar(src[i], run);
+}
+
+QByteArray encodeText(const QString& text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    encodeText(text.constData(), text.size(), out.data());
     return out;
 }
 
@@ -98,7 +246,7 @@ bool decodeDate(const char* bytes, int* year, int* month, int* day) {
     const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
     const int m = v[4] * 10 + v[5];
     const int d = v[6] * 10 + v[7];
-    if (!QDate::isValid(y, m, d)) return false;
+    if (!isCalendarDay(y, m, d)) return false;
     *year = y;
     *month = m;
     *day = d;
@@ -116,7 +264,7 @@ Value decode(const FieldDef& f, const char* p) {
         }
         case 'D': {
             int y = 0, m = 0, d = 0;
-            return Value(decodeDate(p, &y, &m, &d) ? QDate(y, m, d) : QDate());
+            return Value(decodeDate(p, &y, &m, &d) ? QDate::fromJulianDay(julianDay(y, m, d)) : QDate());
         }
         case 'L':
             return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
@@ -127,6 +275,8 @@ Value decode(const FieldDef& f, const char* p) {
 
 std::optional<quint32> memoBlock(const FieldDef& f, const char* p) {
     if (f.length == 4) return bytes::le32(p);
+    quint32 plain = 0;
+    if (plainBlockNumber(p, f.length, &plain)) return plain;
     double v = 0;
     if (!parseNumber(p, f.length, &v) || v < 0 || v > 4294967295.0 || v != std::floor(v)) return std::nullopt;
     return quint32(v);
@@ -152,9 +302,10 @@ bool encode(const FieldDef& f, const Value& v, char* out, QString* error) {
     switch (f.type) {
         case 'C': {
             if (!v.isText() && !v.isNil()) return typeError(f, v, error);
-            const QByteArray b = text::toCp1251(v.toText());
-            const int n = int(qMin<qsizetype>(b.size(), f.length));
-            std::memcpy(out, b.constData(), n);
+            const QString t = v.toText();
+            // One byte per character: the text cut to the width, blanks after it.
+            const int n = int(qMin<qsizetype>(t.size(), f.length));
+            encodeText(t.constData(), n, out);
             std::memset(out + n, ' ', f.length - n);
             return true;
         }
@@ -206,6 +357,14 @@ bool encode(const FieldDef& f, const Value& v, char* out, QString* error) {
                 }
             } else if (!v.isNil()) {
                 return typeError(f, v, error);
+            }
+            if (d.isValid() && d.year() >= 1 && d.year() <= 9999) {
+                int y = 0, m = 0, day = 0;
+                d.getDate(&y, &m, &day);
+                const int digits[8] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10,
+                                       m / 10,   m % 10,       day / 10,    day % 10};
+                for (int i = 0; i < 8; ++i) out[i] = char('0' + digits[i]);
+                return true;
             }
             const QByteArray s = d.isValid() ? text::dtos(d).toLatin1() : QByteArray(8, ' ');
             if (s.size() != 8) {

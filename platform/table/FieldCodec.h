@@ -25,9 +25,15 @@ Value decode(const FieldDef& field, const char* bytes);
 // not have (each the empty date).
 bool decodeDate(const char* bytes, int* year, int* month, int* day);
 
-// Code page 1251 bytes as text (the same mapping as text::fromCp1251, through
-// a table, since every field and memo read passes here).
+// Code page 1251 bytes as text and text as 1251 bytes: the same mapping as
+// text::fromCp1251 and text::toCp1251 (one byte per character, "?" for a
+// character the code page lacks), made fast for blocks of ASCII and of the
+// letters А..я, since every field and memo read and written passes here.
 QString decodeText(const char* bytes, qsizetype length);
+// The same into `out`, reusing its buffer when nobody else holds it.
+void decodeTextInto(QString& out, const char* bytes, qsizetype length);
+void encodeText(const QChar* text, qsizetype length, char* out);
+QByteArray encodeText(const QString& text);
 
 // The block number of a memo field: 0 when blank, std::nullopt when the
 // bytes are not a block number (damage).

@@ -36,7 +36,7 @@ bool MemoFile::open(const QString& path, bool writable, QString* error, bool cac
     nextFree_ = 0;
     headerDirty_ = false;
     window_.clear();
-    windowStart_ = 0;
+    windowStart_ = windowLength_ = 0;
     if (!file_.open(path, writable ? RawFile::Mode::ReadWrite : RawFile::Mode::Read, error)) return false;
     char h[8];
     if (!file_.readAt(0, h, 8) || file_.size() < kHeaderSize) {
@@ -56,14 +56,14 @@ bool MemoFile::open(const QString& path, bool writable, QString* error, bool cac
 const char* MemoFile::peek(qint64 offset, qint64 length) const {
     const qint64 kWindow = cache_ ? 256 * 1024 : 64 * 1024;
     if (length > kWindow || offset < 0) return nullptr;
-    if (offset < windowStart_ || offset + length > windowStart_ + window_.size()) {
+    if (offset < windowStart_ || offset + length > windowStart_ + windowLength_) {
         // Only a reader walking forward through the file gets a window.
         const bool sequential = offset > lastOffset_ && offset - lastOffset_ < 16384;
         lastOffset_ = offset;
         if (!sequential) return nullptr;
-        window_.resize(kWindow);
+        if (window_.size() != kWindow) window_.resize(kWindow);
         const qint64 n = file_.readSomeAt(offset, window_.data(), kWindow);
-        window_.resize(qMax<qint64>(n, 0));
+        windowLength_ = qMax<qint64>(n, 0);
         windowStart_ = offset;
         if (n < length) return nullptr;
     }
@@ -79,17 +79,21 @@ qint64 MemoFile::readSome(qint64 offset, char* out, qint64 length) const {
     return file_.readSomeAt(offset, out, length);
 }
 
-std::optional<QString> MemoFile::readText(quint32 block, QString* error) const {
+bool MemoFile::readText(quint32 block, QString& out, QString* error) const {
     const qint64 offset = qint64(block) * blockSize_;
     if (block != 0 && offset >= kHeaderSize) {
         if (const char* h = peek(offset, 8)) {
             const quint32 length = be32(h + 4);
-            if (const char* d = peek(offset + 8, length)) return FieldCodec::decodeText(d, length);
+            if (const char* d = peek(offset + 8, length)) {
+                FieldCodec::decodeTextInto(out, d, length);
+                return true;
+            }
         }
     }
     auto data = read(block, error);
-    if (!data) return std::nullopt;
-    return FieldCodec::decodeText(data->constData(), data->size());
+    if (!data) return false;
+    FieldCodec::decodeTextInto(out, data->constData(), data->size());
+    return true;
 }
 
 std::optional<QByteArray> MemoFile::read(quint32 block, QString* error) const {
@@ -179,15 +183,17 @@ std::optional<quint32> MemoFile::write(const QByteArray& data, quint32 reuseBloc
         }
         block = *next;
     }
-    QByteArray out(qsizetype(needBlocks * blockSize_), '\0');
+    QByteArray& out = block_;
+    out.resize(qsizetype(needBlocks * blockSize_));
+    std::memset(out.data(), 0, size_t(out.size()));
     putBe32(out.data(), 1);
     putBe32(out.data() + 4, quint32(data.size()));
     std::memcpy(out.data() + 8, data.constData(), data.size());
-    if (windowStart_ + window_.size() > qint64(block) * blockSize_) {  // what it held may change now
-        window_.clear();
-        windowStart_ = 0;
-    }
-    if (!file_.writeAt(qint64(block) * blockSize_, out)) {
+    if (windowStart_ + windowLength_ > qint64(block) * blockSize_)  // what it held may change now
+        windowStart_ = windowLength_ = 0;
+    const bool written = file_.writeAt(qint64(block) * blockSize_, out);
+    if (out.size() > 65536) out = QByteArray();  // a long memo's buffer is not kept
+    if (!written) {
         nextFree_ = 0;
         if (error) *error = where(file_.path()) + QStringLiteral(": cannot write: ") + file_.lastErrorText();
         return std::nullopt;

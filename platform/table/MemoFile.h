@@ -32,8 +32,7 @@ class MemoFile {
     bool open(const QString& path, bool writable, QString* error, bool cache = false);
     void dropWindow() {
         if (cache_) return;
-        window_.clear();
-        windowStart_ = 0;
+        windowStart_ = windowLength_ = 0;
     }
     void close() {
         flushHeader();
@@ -49,8 +48,9 @@ class MemoFile {
     // The memo at `block`. A block number inside the header or beyond the end
     // of the file, or a length running past it, is an error naming the file.
     std::optional<QByteArray> read(quint32 block, QString* error) const;
-    // The same memo decoded from code page 1251.
-    std::optional<QString> readText(quint32 block, QString* error) const;
+    // The same memo decoded from code page 1251 into `out` (its buffer
+    // reused when nobody else holds it).
+    bool readText(quint32 block, QString& out, QString* error) const;
 
     // Stores `data` as a text memo and returns its first block. When
     // `reuseBlock` is not 0 and `inPlace` is true, the old memo's blocks are
@@ -67,8 +67,12 @@ class MemoFile {
     RawFile file_;
     quint16 blockSize_ = kDefaultBlockSize;
     bool cache_ = false;
+    // The window's buffer stays allocated; [windowStart_, +windowLength_) of
+    // the file is in it.
     mutable QByteArray window_;
     mutable qint64 windowStart_ = 0;
+    mutable qint64 windowLength_ = 0;
+    QByteArray block_;  // the blocks of the memo being written
     mutable qint64 lastOffset_ = -1;
     quint32 nextFree_ = 0;  // exclusive use: next free block, ahead of the header
     bool headerDirty_ = false;

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 #include <QAtomicInteger>
-#include <chrono>
 #include <cstring>
+#include <ctime>
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
@@ -22,10 +22,23 @@ QString tableWhere(const QString& path) {
 
 QAtomicInteger<int> packCounter;
 
-qint64 monotonicMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+// A monotonic clock in milliseconds that is cheap enough to read for every
+// record (the kernel's tick, read without asking the time source), and how
+// far it may lag behind the exact time.
+qint64 coarseMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+qint64 coarseLagMs() {
+    static const qint64 lag = [] {
+        timespec res{};
+        if (clock_getres(CLOCK_MONOTONIC_COARSE, &res) != 0) return qint64(20);
+        // The tick, rounded up, and the milliseconds cut off by coarseMs().
+        return qint64(res.tv_sec) * 1000 + (res.tv_nsec + 999999) / 1000000 + 1;
+    }();
+    return lag;
 }
 
 }  // namespace
@@ -60,8 +73,14 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
     // The header first, the size after it: another opener appends the record
     // before it counts it, so a size taken after the count covers every
     // record the count includes.
-    QByteArray head(65536, Qt::Uninitialized);
-    const qint64 got = file_.readSomeAt(0, head.data(), head.size());
+    // One read for the usual header; a longer one (up to 64 KB) is read on.
+    QByteArray head(4096, Qt::Uninitialized);
+    qint64 got = file_.readSomeAt(0, head.data(), head.size());
+    if (got == head.size() && bytes::le16(head.constData() + 8) > got) {
+        head.resize(65536);
+        const qint64 more = file_.readSomeAt(got, head.data() + got, head.size() - got);
+        got = more < 0 ? more : got + more;
+    }
     if (got < 0) {
         if (error) *error = tableWhere(path) + QStringLiteral(": cannot read the header");
         file_.close();
@@ -160,16 +179,13 @@ std::optional<qint64> TableFile::freshCount(QString* error) {
 
 void TableFile::dropWindow() {
     if (exclusive_) return;
-    if (windowCount_ > 0) {
-        window_.clear();
-        windowFirst_ = windowCount_ = 0;
-    }
+    windowFirst_ = windowCount_ = 0;  // the buffer stays for the next window
     if (memo_.isOpen()) memo_.dropWindow();
 }
 
 bool TableFile::readShared(qint64 recno, char* out, QString* error) {
     const int len = header_.recordLength;
-    const qint64 now = monotonicMs();
+    const qint64 now = coarseMs();
     if (windowCount_ > 0 && now > windowDeadline_) dropWindow();
     const bool sequential = recno == lastRead_ + 1;
     lastRead_ = recno;
@@ -188,13 +204,11 @@ bool TableFile::readShared(qint64 recno, char* out, QString* error) {
     if (span < 2) return readRecords(recno, 1, out, error);
     dropWindow();  // the memos' window too: both start fresh
     window_.resize(span * len);
-    if (!readRecords(recno, span, window_.data(), error)) {
-        window_.clear();
-        return false;
-    }
+    if (!readRecords(recno, span, window_.data(), error)) return false;
     windowFirst_ = recno;
     windowCount_ = span;
-    windowDeadline_ = now + kSharedWindowMs;
+    // Used no longer than kSharedWindowMs by the exact clock.
+    windowDeadline_ = now + kSharedWindowMs - coarseLagMs();
     std::memcpy(out, window_.constData(), len);
     return true;
 }
@@ -381,17 +395,20 @@ void TableFile::unlockAll() {
     dropWindow();
 }
 
-std::optional<QString> TableFile::readMemo(const FieldDef& field, const char* bytes, QString* error) {
+bool TableFile::readMemo(const FieldDef& field, const char* bytes, QString& out, QString* error) {
     const auto block = FieldCodec::memoBlock(field, bytes);
     if (!block) {
         if (error)
             *error = tableWhere(path()) +
                      QStringLiteral(": field %1 holds \"%2\", which is not a memo block number")
                          .arg(field.name, QString::fromLatin1(bytes, field.length).trimmed());
-        return std::nullopt;
+        return false;
     }
-    if (*block == 0 || !memo_.isOpen()) return QString();
-    return memo_.readText(*block, error);
+    if (*block == 0 || !memo_.isOpen()) {
+        out = QString();
+        return true;
+    }
+    return memo_.readText(*block, out, error);
 }
 
 bool TableFile::sync() {

@@ -100,8 +100,11 @@ class TableFile {
     QList<qint64> lockedRecords() const;
     void unlockAll();
 
-    // The text of a memo field's bytes (code page 1251 decoded).
-    std::optional<QString> readMemo(const FieldDef& field, const char* bytes, QString* error);
+    // The text of a memo field's bytes (code page 1251 decoded) into `out`,
+    // its buffer reused when nobody else holds it; a field without a memo
+    // gives a null text. False (with *error) when the field or the memo
+    // file is damaged.
+    bool readMemo(const FieldDef& field, const char* bytes, QString& out, QString* error);
 
     bool sync();
 

@@ -1,6 +1,7 @@
 #include "platform/table/WorkArea.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -147,15 +148,23 @@ bool WorkArea::failNet(const QString& message) {
     return fail(message);
 }
 
-QString WorkArea::memoText(const FieldDef& f, const char* bytes) const {
+bool WorkArea::readMemo(const FieldDef& f, const char* bytes, QString& out) const {
     QString why;
-    auto text = const_cast<TableFile&>(table_).readMemo(f, bytes, &why);
-    if (!text) {
-        error_ = why;
-        if (engine_) engine_->setLastError(why);
-        return QString();
-    }
-    return *text;
+    if (const_cast<TableFile&>(table_).readMemo(f, bytes, out, &why)) return true;
+    error_ = why;
+    if (engine_) engine_->setLastError(why);
+    return false;
+}
+
+QString WorkArea::memoText(const FieldDef& f, const char* bytes) const {
+    QString text;
+    return readMemo(f, bytes, text) ? text : QString();
+}
+
+const QByteArray* WorkArea::pendingMemo(int index) const {
+    for (const auto& [field, text] : pendingMemos_)
+        if (field == index) return &text;
+    return nullptr;
 }
 
 bool WorkArea::open(const QString& path, const QString& alias, bool exclusive, bool readOnly, bool* busy) {
@@ -181,6 +190,7 @@ bool WorkArea::close() {
     filterText_.clear();
     table_.close();
     alias_.clear();
+    texts_.clear();
     record_.clear();
     original_.clear();
     pendingMemos_.clear();
@@ -213,15 +223,16 @@ int WorkArea::fieldPos(const QString& name) const {
 
 bool WorkArea::loadRecord(qint64 recno) {
     QString why;
-    record_.resize(table_.header().recordLength);
+    const int length = table_.header().recordLength;
+    if (record_.size() != length) record_.resize(length);
     if (!table_.readRecord(recno, record_.data(), &why)) {
         record_ = blankRecord();
         return fail(why);
     }
     // Two unshared buffers, so moving on allocates nothing.
-    original_.resize(record_.size());
+    if (original_.size() != length) original_.resize(length);
     std::memcpy(original_.data(), record_.constData(), size_t(record_.size()));
-    if (!pendingMemos_.isEmpty()) pendingMemos_.clear();
+    if (!pendingMemos_.empty()) pendingMemos_.clear();
     recno_ = recno;
     eof_ = false;
     dirty_ = keysPending_ = false;
@@ -265,7 +276,7 @@ bool WorkArea::flush() {
     // Index and memo updates run inside the append section; a plain record
     // write needs none.
     std::optional<TableSection> section;
-    if (indexed || !pendingMemos_.isEmpty()) {
+    if (indexed || !pendingMemos_.empty()) {
         section.emplace(table_, true, &why);
         if (!section->ok()) return failNet(why);
     }
@@ -315,13 +326,13 @@ void WorkArea::revert() {
 }
 
 bool WorkArea::writeMemos() {
-    if (pendingMemos_.isEmpty()) return true;
+    if (pendingMemos_.empty()) return true;
     MemoFile* memo = table_.memo();
     QString why;
-    for (auto it = pendingMemos_.cbegin(); it != pendingMemos_.cend(); ++it) {
-        const FieldDef& f = fields()[it.key()];
+    for (const auto& [field, text] : pendingMemos_) {
+        const FieldDef& f = fields()[field];
         const quint32 oldBlock = FieldCodec::decodeMemoBlock(f, original_.constData() + f.offset);
-        const auto block = memo->write(it.value(), oldBlock, table_.exclusive(), &why);
+        const auto block = memo->write(text, oldBlock, table_.exclusive(), &why);
         if (!block) return fail(why);
         FieldCodec::encodeMemoBlock(f, *block, record_.data() + f.offset);
     }
@@ -420,6 +431,14 @@ bool WorkArea::goEnd(bool top) {
 
 qint64 WorkArea::skip(qint64 n) {
     if (!isOpen() || !flush()) return 0;
+    if (n == 1 && order_ == 0 && !filter_ && !eof_) {
+        // The step of a physical scan: what the walk below does for it,
+        // without the bookkeeping of an index place.
+        bof_ = false;
+        if (usable(recno_ + 1) && loadRecord(recno_ + 1)) return 1;
+        setEof();
+        return 0;
+    }
     if (n == 0) {
         if (!eof_) loadRecord(recno_);
         return 0;
@@ -564,13 +583,7 @@ Value WorkArea::value(int pos) {
         fail(QStringLiteral("work area %1: no field %2").arg(alias_).arg(pos));
         return Value();
     }
-    const FieldDef& f = fields()[pos - 1];
-    if (f.type == 'M') {
-        auto pending = pendingMemos_.constFind(pos - 1);
-        if (pending != pendingMemos_.cend()) return Value(text::fromCp1251(*pending));
-        return Value(memoText(f, record_.constData() + f.offset));
-    }
-    return FieldCodec::decode(f, record_.constData() + f.offset);
+    return fieldValue(pos - 1);
 }
 
 QByteArrayView WorkArea::rawValue(int pos) const {
@@ -603,7 +616,13 @@ bool WorkArea::putValue(int pos, const Value& v) {
                             .arg(v.typeLetter()));
         if (!table_.memo()) return fail(QStringLiteral("table file \"%1\" has no memo file").arg(path()));
         // Written to the memo file with the record (flush).
-        pendingMemos_.insert(pos - 1, text::toCp1251(v.toText()));
+        QByteArray text = FieldCodec::encodeText(v.toText());
+        auto at = std::find_if(pendingMemos_.begin(), pendingMemos_.end(),
+                               [&](const auto& p) { return p.first >= pos - 1; });
+        if (at != pendingMemos_.end() && at->first == pos - 1)
+            at->second = std::move(text);
+        else
+            pendingMemos_.insert(at, {pos - 1, std::move(text)});
     } else if (!FieldCodec::encode(f, v, record_.data() + f.offset, &why)) {
         return fail(QStringLiteral("table file \"%1\": %2").arg(path(), why));
     }
@@ -990,12 +1009,17 @@ int WorkArea::fieldIndex(const QString& name) const {
 Value WorkArea::fieldValue(int index) const {
     if (index < 0 || index >= fieldCount() || record_.isEmpty()) return Value();
     const FieldDef& f = fields()[index];
-    if (f.type == 'M') {
-        auto pending = pendingMemos_.constFind(index);
-        if (pending != pendingMemos_.cend()) return Value(text::fromCp1251(*pending));
-        return Value(memoText(f, record_.constData() + f.offset));
+    const char* bytes = record_.constData() + f.offset;
+    if (f.type != 'M' && f.type != 'C') return FieldCodec::decode(f, bytes);
+    if (texts_.size() != size_t(fieldCount())) texts_.resize(fieldCount());
+    QString& text = texts_[index];
+    if (f.type == 'C') {
+        FieldCodec::decodeTextInto(text, bytes, f.length);
+        return Value(text);
     }
-    return FieldCodec::decode(f, record_.constData() + f.offset);
+    if (const QByteArray* pending = pendingMemo(index)) return Value(text::fromCp1251(*pending));
+    if (!readMemo(f, bytes, text)) return Value(QString());
+    return Value(text);
 }
 
 const expr::FieldSource* WorkArea::aliasSource(const QString& alias) const {

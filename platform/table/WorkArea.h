@@ -22,7 +22,6 @@
 // more steps than the index has entries.
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -206,6 +205,11 @@ class WorkArea : public expr::FieldSource {
     // Reports an index that does not match its table and marks it for rebuilding.
     void staleIndex(Walker& w, const QString& what);
     QString memoText(const FieldDef& f, const char* bytes) const;
+    // The text of a memo field into `out` (see TableFile::readMemo); a
+    // failure is reported and gives false.
+    bool readMemo(const FieldDef& f, const char* bytes, QString& out) const;
+    // The memo text (1251) of a field set and not yet written, or nullptr.
+    const QByteArray* pendingMemo(int index) const;
     const Order& controlling() const { return orders_.at(order_ - 1); }
     // The controlling order's file up to date, under the table's shared
     // section (nothing to do in natural order); endIndexRead() leaves it.
@@ -228,7 +232,11 @@ class WorkArea : public expr::FieldSource {
     QByteArray original_;
     bool dirty_ = false;
     bool keysPending_ = false;
-    QHash<int, QByteArray> pendingMemos_;  // field index -> memo text (1251) not yet written
+    // Memo texts (1251) set and not yet written, by field index in field order.
+    std::vector<std::pair<int, QByteArray>> pendingMemos_;
+    // The last text read of each character and memo field: its buffer is
+    // reused for the next record's value once the caller has let go of it.
+    mutable std::vector<QString> texts_;
 
     std::function<bool()> filter_;
     QString filterText_;
