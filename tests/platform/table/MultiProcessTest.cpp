@@ -256,8 +256,8 @@ TEST_F(MultiProcess, AForwardWalkReadsTheFileAgainAfterALockAJumpAndAPause) {
     ASSERT_TRUE(reader->goTo(6));
     EXPECT_EQ(key(), "J6");  // a jump
 
-    change(8, "P8");
-    ASSERT_EQ(reader->skip(1), 1);
+    ASSERT_EQ(reader->skip(1), 1);  // record 7: a window read ahead
+    change(8, "P8");                // inside that window
     QThread::msleep(TableFile::kSharedWindowMs + 20);
     ASSERT_EQ(reader->skip(1), 1);
     EXPECT_EQ(key(), "P8");  // a pause
