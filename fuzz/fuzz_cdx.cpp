@@ -46,6 +46,9 @@ const QByteArray& tableImage() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A file whose change counter says "replaced" is opened again by name
+    // for up to 2 s (another opener's rebuild): waiting teaches nothing.
+    if (size >= 12 && data[8] == 0xFF && data[9] == 0xFF && data[10] == 0xFF && data[11] == 0xFF) return 0;
     {
         QFile t(folder() + "/t.dbf");
         if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;

@@ -168,16 +168,15 @@ qint64 julianDay(int y, int m, int d) {
 // A memo block number written as digits between blanks (or NULs), the usual
 // form; false for anything else, which parseNumber() then reads.
 bool plainBlockNumber(const char* p, int len, quint32* out) {
-    int i = 0, end = 0;
-    trimBlanks(p, len, &i, &end);
-    if (end - i > 9) return false;  // larger numbers take the general way
+    int i = 0;
+    while (i < len && (p[i] == ' ' || p[i] == '\0')) ++i;
+    const int first = i;
     quint32 v = 0;
-    for (; i < end; ++i) {
-        if (p[i] < '0' || p[i] > '9') return false;
-        v = v * 10 + quint32(p[i] - '0');
-    }
+    for (; i < len && p[i] >= '0' && p[i] <= '9'; ++i) v = v * 10 + quint32(p[i] - '0');
+    if (i - first > 9) return false;  // larger numbers take the general way
+    while (i < len && (p[i] == ' ' || p[i] == '\0')) ++i;
     *out = v;
-    return true;
+    return i == len;
 }
 
 }  // namespace
