@@ -16,20 +16,12 @@ namespace dbf::FieldCodec {
 
 namespace {
 
-// The part of a numeric field between its blanks (or NULs): [*begin, *end).
-void trimBlanks(const char* p, int len, int* begin, int* end) {
-    int i = 0;
-    while (i < len && (p[i] == ' ' || p[i] == '\0')) ++i;
-    int e = len;
-    while (e > i && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
-    *begin = i;
-    *end = e;
-}
-
 // Reads an ASCII number such as "  -12.50"; false for anything else.
 bool parseNumber(const char* p, int len, double* out) {
-    int i = 0, end = 0;
-    trimBlanks(p, len, &i, &end);
+    int i = 0;
+    while (i < len && (p[i] == ' ' || p[i] == '\0')) ++i;
+    int end = len;
+    while (end > i && (p[end - 1] == ' ' || p[end - 1] == '\0')) --end;
     if (i == end) {
         *out = 0;
         return true;
