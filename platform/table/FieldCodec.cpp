@@ -76,7 +76,8 @@ struct Cp1251 {
     }
 };
 
-const Cp1251& cp1251() {
+// Read for every field: the check that the table is made is kept inline.
+[[gnu::always_inline]] inline const Cp1251& cp1251() {
     static const Cp1251 table;
     return table;
 }
@@ -144,8 +145,8 @@ inline char encodeChar(char16_t u, bool lettersInARun) {
 bool isCalendarDay(int y, int m, int d) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (y < 1 || m < 1 || m > 12 || d < 1) return false;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+    if (d <= kDays[m - 1]) return true;
+    return m == 2 && d == 29 && (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0));
 }
 
 // The Julian day of a calendar day (proleptic Gregorian, as QDate counts),
