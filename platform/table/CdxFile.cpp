@@ -607,7 +607,7 @@ const CdxNode* CdxFile::descend(int t, Compare cmp, const void* ctx, Path& path)
 }
 
 bool CdxFile::settle(int t, const Path& path, const CdxNode* n, CdxPos& pos) {
-    const Step leaf = *(path.end() - 1);
+    const Step leaf = path.back();
     if (leaf.index < n->count()) {
         pos = {leaf.page, leaf.index};
         return true;

@@ -183,6 +183,7 @@ class CdxFile {
         void clear() { size_ = 0; }
         void push_back(Step s) { steps_[size_++] = s; }
         Step& back() { return steps_[size_ - 1]; }
+        const Step& back() const { return steps_[size_ - 1]; }
         Step& operator[](int i) { return steps_[i]; }
         int size() const { return size_; }
         const Step* begin() const { return steps_; }
@@ -207,6 +208,7 @@ class CdxFile {
             return page % kCdxPage == 0 && i < slots_.size() ? slots_[i].get() : nullptr;
         }
         const CdxNode* put(quint32 page, CdxNode n) {
+            Q_ASSERT(page % kCdxPage == 0);  // every page pointer is checked before it is used
             const size_t i = page / kCdxPage;
             if (i >= slots_.size()) slots_.resize(std::max(i + 1, slots_.size() * 2));
             if (slots_[i])
