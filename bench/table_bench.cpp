@@ -3,7 +3,9 @@
 // descending date index and a character index, each figure beside an anchor
 // measured in the same run. The runs are paired: every run measures a figure
 // and its anchor one after the other, so a busy machine slows both; the
-// ratios are printed as min / median / max over the runs.
+// ratios are printed as min / median / max over the runs. The benchmark and
+// the anchors' processes keep to the processor it started on: on a shared
+// machine one processor can be several times as busy as another.
 //
 //   physical scan, every field decoded (the open and close included), in
 //   exclusive and in shared use, against
@@ -26,6 +28,7 @@
 //   append-exclusive, append-shared.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -331,7 +334,14 @@ int main(int argc, char** argv) {
     if (runs == 0) runs = 9;
 
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::printf("table engine benchmark: %d records of the journal's shape, %d paired runs\n", records, runs);
+    const int cpu = sched_getcpu();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    const bool pinned = cpu >= 0 && sched_setaffinity(0, sizeof one, &one) == 0;
+    std::printf("table engine benchmark: %d records of the journal's shape, %d paired runs%s\n", records,
+                runs,
+                pinned ? qPrintable(QStringLiteral(", on processor %1 with its anchors").arg(cpu)) : "");
     QTemporaryDir dir;
     const QString table = dir.path() + "/vudi.dbf";
     const Built base = build(engine, dir.path(), records, true);
