@@ -406,6 +406,10 @@ int main(int argc, char** argv) {
         ">= 40 % of cat's throughput");
     row("appends with two indexes, exclusive", "pwrite of the records", appX, floor, floorX, "x", "< 1.5 s");
     row("appends with two indexes, shared", "pwrite of the records", appS, floor, floorS, "x", "< 4 s");
+    // The append goals are in seconds: their spread, beside the ratios above.
+    const Spread ax = spread(appX), as = spread(appS);
+    std::printf("\nappends, seconds (min / median / max): exclusive %.3f %.3f %.3f, shared %.3f %.3f %.3f\n",
+                ax.min, ax.median, ax.max, as.min, as.median, as.max);
     const Spread sk = spread(seeks), is = spread(ixS), ix = spread(ixX);
     std::printf("\nno anchor (min / median / max, seconds):\n");
     std::printf("  100,000 random seeks, shared use:       %.3f %.3f %.3f  (%d found)\n", sk.min, sk.median,
