@@ -1,9 +1,8 @@
 #include "app/Rodiviz.h"
 
-#include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "app/WindowedDataStoreUi.h"
 #include "data/DatabaseEngine.h"
 #include "platform/gui/AppServices.h"
+#include "platform/gui/Application.h"
 #include "platform/table/Engine.h"
 #include "platform/vars/Store.h"
 #include "ui/AppWindows.h"
@@ -45,18 +45,18 @@ namespace {
 
 // The application object of an entry called without one (by the launcher),
 // for the time the entry runs.
-std::unique_ptr<QApplication> applicationOfEntry() {
-    if (QCoreApplication::instance()) return nullptr;
+std::unique_ptr<xb::Application> applicationOfEntry() {
+    if (xb::Application::exists()) return nullptr;
     static int argc = 1;
     static char name[] = "vudi";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<xb::Application>(argc, argv);
 }
 
 }  // namespace
 
 extern "C" void VUDIHELP(const char* fileUtf8) {
-    std::unique_ptr<QApplication> ownApplication = applicationOfEntry();
+    std::unique_ptr<xb::Application> ownApplication = applicationOfEntry();
     QPointer<QWidget> window =
         HelpLink(nullptr, HelpLink::contentsTopic(), QString::fromUtf8(fileUtf8 ? fileUtf8 : "")).Show();
     if (!window) return;
@@ -66,7 +66,7 @@ extern "C" void VUDIHELP(const char* fileUtf8) {
 }
 
 extern "C" void RODIVIZ() {
-    std::unique_ptr<QApplication> ownApplication = applicationOfEntry();
+    std::unique_ptr<xb::Application> ownApplication = applicationOfEntry();
     // The loading window and the dialogs come and go before the main window
     // shows: no window closing may end the event loops.
     const bool quitOnLastWindow = QGuiApplication::quitOnLastWindowClosed();

@@ -1,7 +1,6 @@
 #include "app/WindowedDataStoreUi.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include "app/AppMessage.h"
 #include "platform/gui/Dialog.h"

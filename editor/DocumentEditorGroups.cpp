@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QThread>
-#include <QWidget>
 
 #include "data/DatabaseEngine.h"
 #include "data/DatabaseRecord.h"

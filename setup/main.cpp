@@ -2,14 +2,15 @@
 // data folder of the user's choice, records them in the registry store and
 // makes the links. It takes no command-line arguments.
 
-#include <QApplication>
+#include <QGuiApplication>
 
+#include "platform/gui/Application.h"
 #include "setup/PayloadData.h"
 #include "setup/SetupMain.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    xb::Application app(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     registerPayload();
     APPSYS();
     DBESYS();

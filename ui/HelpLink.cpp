@@ -1,6 +1,5 @@
 #include "ui/HelpLink.h"
 
-#include <QWidget>
 #include <memory>
 
 #include "platform/fs/Path.h"

@@ -1,6 +1,6 @@
 #include "ui/SharedColors.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 
 #include "platform/gfx/Color.h"
@@ -47,7 +47,7 @@ int GetColor(const QString& className, bool background) {
 }
 
 int GETSYSCOLOR(int index) {
-    const QPalette pal = QApplication::palette();
+    const QPalette pal = QGuiApplication::palette();
     QColor c;
     switch (index) {
         case 0:  // scroll bar
@@ -214,7 +214,7 @@ gfx::Font* SystemFont() {
 
 QFont SystemQFont() {
     const gfx::Font* f = SystemFont();
-    QFont font = QApplication::font();
+    QFont font = xb::applicationFont();
     if (!f) return font;
     if (!f->family.isEmpty()) font.setFamily(gfx::standInFamily(f->family));
     if (f->pointSize > 0) font.setPointSizeF(f->pointSize);

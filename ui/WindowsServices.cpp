@@ -1,11 +1,11 @@
 #include "ui/WindowsServices.h"
 
 #include <QHash>
-#include <QWidget>
 #include <cmath>
 #include <memory>
 
 #include "platform/gui/Events.h"
+#include "platform/gui/WindowStyle.h"
 #include "platform/os/KeyboardLayout.h"
 #include "platform/os/RegistryStore.h"
 #include "platform/os/WebLink.h"
@@ -24,8 +24,6 @@ QHash<unsigned, OpenKey>& openKeys() {
     static QHash<unsigned, OpenKey> keys;
     return keys;
 }
-
-const char* const kExStyleProperty = "xbExStyle";
 
 }  // namespace
 
@@ -82,20 +80,20 @@ QString QUERYREGISTRY(unsigned root, const QString& subKey, const QString& value
 
 unsigned GETWINDOWLONGA(QWidget* window, int index) {
     if (!window || index != kGwlExStyle) return 0;
-    return window->property(kExStyleProperty).toUInt();
+    return xb::windowExStyle(window);
 }
 
 unsigned SETWINDOWLONGA(QWidget* window, int index, unsigned value) {
     if (!window || index != kGwlExStyle) return 0;
-    const unsigned previous = window->property(kExStyleProperty).toUInt();
-    window->setProperty(kExStyleProperty, value);
-    if (!(value & kWsExLayered)) window->setWindowOpacity(1.0);
+    const unsigned previous = xb::windowExStyle(window);
+    xb::setWindowExStyle(window, value);
+    if (!(value & kWsExLayered)) xb::setWindowOpacity(window, 1.0);
     return previous;
 }
 
 int SETLAYEREDWINDOWATTRIBUTES(QWidget* window, unsigned, int alpha, unsigned flags) {
     if (!window || !(GETWINDOWLONGA(window, kGwlExStyle) & kWsExLayered)) return 0;
-    if (flags & kLwaAlpha) window->setWindowOpacity(qBound(0, alpha, 255) / 255.0);
+    if (flags & kLwaAlpha) xb::setWindowOpacity(window, qBound(0, alpha, 255) / 255.0);
     return 1;
 }
 

@@ -2,15 +2,16 @@
 // before the firms' data) removes the installation that the registry records.
 // It takes no command-line arguments.
 
-#include <QApplication>
+#include <QGuiApplication>
 
+#include "platform/gui/Application.h"
 #include "platform/vars/Store.h"
 #include "ui/SharedColors.h"
 #include "uninstall/Uninstaller.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    xb::Application app(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     vars::Store::global().declare(QStringLiteral("D_StandAlone"), vars::Value(true));
     LOADCOLORS();
     UNINSTALL();

@@ -1,5 +1,6 @@
 #include "platform/gui/AppServices.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -32,6 +33,10 @@ void setWindowFont(const std::optional<QFont>& font) {
 
 std::optional<QFont> windowFont() {
     return windowFontSetting();
+}
+
+QFont applicationFont() {
+    return QApplication::font();
 }
 
 std::optional<QString> clipboardText() {

@@ -22,5 +22,8 @@ bool appTimerRunning();
 // inherit it unless they set their own); nothing: the application's font.
 void setWindowFont(const std::optional<QFont>& font);
 std::optional<QFont> windowFont();
+// The application's font: what a part shows its text in when neither it nor
+// setWindowFont() names another.
+QFont applicationFont();
 
 }  // namespace xb

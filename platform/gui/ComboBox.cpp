@@ -1,6 +1,7 @@
 #include "platform/gui/ComboBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -16,6 +17,13 @@ ComboBox::ComboBox(Part* parent, Part* owner, const QPointF& pos, const QSizeF& 
 
 QComboBox* ComboBox::comboBox() const {
     return static_cast<QComboBox*>(widget());
+}
+
+bool ComboBox::containsFocus() const {
+    if (Part::containsFocus()) return true;
+    const QComboBox* box = comboBox();
+    const QWidget* popup = QApplication::activePopupWidget();
+    return box && popup && popup == box->view()->window();
 }
 
 void ComboBox::setType(int type) {

@@ -51,6 +51,7 @@ class ComboBox : public Part {
     int editHeight() const;
 
     QComboBox* comboBox() const;
+    bool containsFocus() const override;
 
   protected:
     QWidget* makeWidget(QWidget* parentWidget) override;

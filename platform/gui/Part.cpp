@@ -222,6 +222,11 @@ bool Part::hasInputFocus() const {
     return widget_ && widget_->hasFocus();
 }
 
+bool Part::containsFocus() const {
+    QWidget* focus = QApplication::focusWidget();
+    return widget_ && focus && (focus == widget_ || widget_->isAncestorOf(focus));
+}
+
 QSize Part::preferredSize() const {
     return widget_ ? widget_->sizeHint() : QSize();
 }

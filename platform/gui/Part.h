@@ -114,6 +114,9 @@ class Part : public QObject {
     // Gives the part the input focus (activating its window).
     void setFocus();
     bool hasInputFocus() const;
+    // Whether the input focus is on the part's widget or on a widget inside
+    // it (a combo box counts its dropped-down list as well).
+    virtual bool containsFocus() const;
     void toFront();
     void toBack();
     // Direct child parts in the order they were made.

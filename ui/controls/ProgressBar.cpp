@@ -1,9 +1,8 @@
 #include "ui/controls/ProgressBar.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QSocketNotifier>
-#include <QWidget>
 #include <chrono>
 
 #include <fcntl.h>
@@ -215,7 +214,7 @@ int ProgressBar::parentBackground() const {
         if (const QWidget* area = p->childArea())
             return gfx::fromQColor(area->palette().color(area->backgroundRole()));
     }
-    return gfx::fromQColor(QApplication::palette().color(QPalette::Window));
+    return gfx::fromQColor(QGuiApplication::palette().color(QPalette::Window));
 }
 
 void ProgressBar::takeSize() {

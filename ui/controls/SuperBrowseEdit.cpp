@@ -3,9 +3,7 @@
 // and the closing of the editor, which stores the value through the data
 // store or throws it away.
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "data/DatabaseEngine.h"
@@ -263,13 +261,5 @@ void SuperBrowse::disarmEditorFocusLost() {
 }
 
 bool SuperBrowse::editorHasFocus() const {
-    QWidget* editor = EditControl ? EditControl->widget() : nullptr;
-    if (!editor) return false;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == editor || editor->isAncestorOf(focus))) return true;
-    if (auto* combo = qobject_cast<xb::ComboBox*>(EditControl.data()); combo && combo->comboBox()) {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (popup && popup == combo->comboBox()->view()->window()) return true;
-    }
-    return false;
+    return EditControl && EditControl->containsFocus();
 }

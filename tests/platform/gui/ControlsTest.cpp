@@ -312,6 +312,40 @@ TEST(ComboBoxTest, ProtocolPositionItemsAndKeys) {
     expectKeepsBottomDistance(d, combo);
 }
 
+// Whether the focus is in a part: on its widget or, for a combo box, on its
+// open list.
+TEST(ComboBoxTest, TheFocusIsInsideWhileOnTheBoxOrItsDroppedList) {
+    guitest::ShownDialog d;
+    auto* field = new xb::EntryField(d.area(), nullptr, QPointF(16, 200), QSizeF(150, 24));
+    field->create();
+    auto* combo = new xb::ComboBox(d.area(), nullptr, QPointF(16, 16), QSizeF(150, 120));
+    combo->setType(xb::ComboBox::DropDown);
+    combo->create();
+    combo->addItem(QStringLiteral("2024"));
+    combo->addItem(QStringLiteral("2025"));
+
+    field->setFocus();
+    settle();
+    EXPECT_TRUE(field->containsFocus());
+    EXPECT_FALSE(combo->containsFocus());
+
+    combo->setFocus();
+    settle();
+    EXPECT_TRUE(combo->containsFocus());
+    EXPECT_FALSE(field->containsFocus());
+
+    combo->comboBox()->showPopup();
+    settle();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(combo->containsFocus());
+    EXPECT_FALSE(field->containsFocus());
+    combo->comboBox()->hidePopup();
+    settle();
+    field->setFocus();
+    settle();
+    EXPECT_FALSE(combo->containsFocus());
+}
+
 TEST(SpinButtonTest, LimitsKeysAndMarking) {
     guitest::ShownDialog d;
     int bound = 2024;
