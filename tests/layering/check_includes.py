@@ -5,8 +5,9 @@ Every quoted include that names a folder of the tree ("data/DatabaseEngine.h",
 "ui/controls/XbpGet.h") must name the including file's own folder or one of
 the lower folders that the table below allows it. A file belongs to the
 deepest folder of the table that holds it (ui/controls/XbpGet.cpp belongs to
-ui/controls, not to ui). Headless folders, in addition, include no Qt Widgets
-header. The tests, benchmarks and fuzz targets are not checked.
+ui/controls, not to ui). Only the toolkit folders include a Qt Widgets header
+(<QWidget>, <QtWidgets/QLineEdit>); every other folder reaches the widgets
+through them. The tests, benchmarks and fuzz targets are not checked.
 
     check_includes.py <source root> <Qt Widgets include folder>
 
@@ -56,9 +57,9 @@ ALLOWED = {
     "winutil": PLATFORM,
 }
 
-# Folders that run without windows: no Qt Widgets header.
-HEADLESS = ["platform/text", "platform/fs", "platform/vars", "platform/expr", "platform/table",
-            "platform/os", "report", "data", "templates"]
+# The folders that include Qt Widgets headers: the window toolkit and the
+# graphics layer under it.
+WIDGETS = ["platform/gui", "platform/gfx"]
 
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 ANGLED = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
@@ -80,8 +81,24 @@ def top_levels():
     return {f.split("/")[0] for f in ALLOWED}
 
 
+def widgets_headers(widgets_dir):
+    """The headers of the Qt Widgets module: the names in its include folder,
+    less those that another module beside it holds as well (the Widgets folder
+    keeps forwarding headers for classes that moved to Qt Gui, such as
+    qaction.h)."""
+    if not os.path.isdir(widgets_dir):
+        return set()
+    names = set(os.listdir(widgets_dir))
+    qt_root = os.path.dirname(os.path.normpath(widgets_dir))
+    for module in ("QtCore", "QtGui"):
+        other = os.path.join(qt_root, module)
+        if os.path.isdir(other):
+            names -= set(os.listdir(other))
+    return names
+
+
 def check(root, widgets_dir):
-    widgets = set(os.listdir(widgets_dir)) if os.path.isdir(widgets_dir) else set()
+    widgets = widgets_headers(widgets_dir)
     tops = top_levels()
     faults = []
     for folder in sorted(ALLOWED):
@@ -111,10 +128,11 @@ def check(root, widgets_dir):
                             faults.append(f"{path}:{number}: {owner} may not include \"{target}\"")
                             continue
                         m = ANGLED.match(line)
-                        if m and owner in HEADLESS:
+                        if m and owner not in WIDGETS:
                             header = m.group(1)
                             if header.startswith("QtWidgets/") or header in widgets:
-                                faults.append(f"{path}:{number}: {owner} runs without windows: <{header}>")
+                                faults.append(f"{path}:{number}: {owner} reaches Qt Widgets only through "
+                                              f"platform/gui: <{header}>")
     return faults
 
 
