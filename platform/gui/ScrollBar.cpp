@@ -1,10 +1,65 @@
 #include "platform/gui/ScrollBar.h"
 
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "platform/gui/KeyCodes.h"
 
 namespace xb {
+
+namespace {
+
+// Qt's raster painting shares a fill of many lines out among the threads of
+// its pool, and waking them costs far more than a scroll bar's fills. At rest
+// (no part of the bar under the mouse or pressed, so Qt would paint it with no
+// part active) a bar on a background of its own is painted band by band into
+// a picture of a few lines, each band on that background exactly as Qt paints
+// it, and the bands are copied onto the bar.
+class ScrollBarWidget : public QScrollBar {
+  public:
+    using QScrollBar::QScrollBar;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QBrush background = palette().brush(backgroundRole());
+        if (pressed_ || underMouse() || !autoFillBackground() || !background.isOpaque() ||
+            devicePixelRatio() != 1) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        constexpr int kBand = 32;
+        QImage band(width(), kBand, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(this);
+        for (int y = 0; y < height(); y += kBand) {
+            QPainter bandPainter(&band);
+            bandPainter.fillRect(band.rect(), background);
+            bandPainter.translate(0, -y);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &bandPainter, this);
+            bandPainter.end();
+            painter.drawImage(0, y, band);
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        pressed_ = true;
+        QScrollBar::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QScrollBar::mouseReleaseEvent(event);
+        if (event->buttons() == Qt::NoButton) pressed_ = false;
+    }
+
+  private:
+    bool pressed_ = false;  // from a press until every button is up again
+};
+
+}  // namespace
 
 ScrollBar::ScrollBar(Part* parent, Part* owner, const QPointF& pos, const QSizeF& size,
                      const PresParams& presParams, bool visible)
@@ -48,7 +103,7 @@ void ScrollBar::handleEvent(int code, const Value& mp1, const Value& mp2) {
 }
 
 QWidget* ScrollBar::makeWidget(QWidget* parentWidget) {
-    auto* s = new QScrollBar(parentWidget);
+    auto* s = new ScrollBarWidget(parentWidget);
     QObject::connect(s, &QScrollBar::actionTriggered, this, [this](int action) { lastAction_ = action; });
     QObject::connect(s, &QScrollBar::valueChanged, this, [this](int v) {
         value_ = v;

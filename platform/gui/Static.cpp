@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
@@ -15,10 +16,23 @@ class StaticWidget : public QWidget {
     StaticWidget(Static* part, QWidget* parent) : QWidget(parent), part_(part) {}
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         if (!part_) return;
-        part_->paint(painter, rect());
+        // A picture with opaque children on it (a page under its entry
+        // fields) is to be painted in a region of many rectangles; drawn
+        // through that region, it is blended line by line and Qt shares the
+        // lines out among its threads. Drawn a rectangle at a time, it is
+        // copied.
+        if (part_->type() == Static::Bitmap && event->region().rectCount() > 1) {
+            for (const QRect& r : event->region()) {
+                painter.setClipRect(r);
+                part_->paint(painter, rect());
+            }
+            painter.setClipping(false);
+        } else {
+            part_->paint(painter, rect());
+        }
         if (part_->onPaint) part_->onPaint(painter, part_);
     }
 

@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -14,6 +16,7 @@
 
 #include "common/GuiTestSupport.h"
 #include "common/QtPrinters.h"
+#include "platform/gfx/Color.h"
 
 namespace {
 
@@ -154,6 +157,39 @@ TEST(StaticTest, PictureLinesAndBoxes) {
     EXPECT_EQ(lineShot.pixel(20, 1), pal.color(QPalette::Light).rgb());
     const QImage boxShot = box->widget()->grab().toImage();
     EXPECT_EQ(boxShot.pixel(25, 10), qRgb(255, 0, 0));  // filled with its background colour
+}
+
+// A picture under opaque children of its own (a page under its entry fields)
+// is painted around them a rectangle at a time; every pixel of it is there.
+TEST(StaticTest, APictureShowsWholeAroundItsOpaqueChildren) {
+    guitest::ShownDialog d;
+    QImage picture(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x, y, (x * y) % 256));
+    auto* page = new xb::Static(d.area(), nullptr, QPointF(10, 10), QSizeF(200, 150));
+    page->setType(xb::Static::Bitmap);
+    page->setPicture(picture);
+    page->create();
+    QImage expected = picture;
+    QPainter painter(&expected);
+    const struct {
+        QPointF pos;
+        QSizeF size;
+        int color;
+    } children[] = {{{5, 5}, {40, 20}, gfx::rgb(255, 0, 0)},
+                    {{60, 5}, {120, 20}, gfx::rgb(0, 255, 0)},
+                    {{20, 70}, {20, 60}, gfx::rgb(0, 0, 255)},
+                    {{30, 100}, {150, 12}, gfx::rgb(255, 255, 0)},
+                    {{190, 140}, {10, 10}, gfx::rgb(0, 255, 255)}};
+    for (const auto& c : children) {
+        auto* child = new xb::Static(page, nullptr, c.pos, c.size,
+                                     xb::PresParams{{xb::pp::Background, xb::Value(c.color)}});
+        child->create();
+        painter.fillRect(child->widget()->geometry(), xb::qColorOf(c.color));
+    }
+    painter.end();
+    settle();
+    EXPECT_EQ(page->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
 }
 
 TEST(StaticTest, AnOverlongLineShowsItsBeginningWhateverItsAlignment) {
@@ -532,6 +568,60 @@ TEST(ScrollBarTest, UserMovesReportTheNewPosition) {
     xb::sendAppEvent(xb::event::Scroll, {}, {}, bar);  // no parameters: the current position
     EXPECT_EQ(log, (QStringList{QStringLiteral("7/3/7"), QStringLiteral("6/2/6"), QStringLiteral("6/0/6")}));
     expectKeepsBottomDistance(d, bar);
+}
+
+// The toolkit paints a bar at rest in bands of its own (a long bar's fills
+// would otherwise be shared out among threads); what it shows is what Qt's
+// own scroll bar shows in the same state, pixel for pixel.
+TEST(ScrollBarTest, ABarAtRestLooksAsQtPaintsIt) {
+    struct Case {
+        int orientation;
+        QSizeF size;
+        int value;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {xb::ScrollBar::Vertical, QSizeF(14, 660), 0, true},
+        {xb::ScrollBar::Vertical, QSizeF(14, 660), 7, true},
+        {xb::ScrollBar::Vertical, QSizeF(17, 301), 12, true},
+        {xb::ScrollBar::Vertical, QSizeF(14, 660), 3, false},
+        {xb::ScrollBar::Horizontal, QSizeF(700, 17), 5, true},
+    };
+    guitest::ShownDialog d(QSizeF(760, 700));
+    QCursor::setPos(d.window()->mapToGlobal(QPoint(-100, -100)));  // nothing under the mouse
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3")
+                         .arg(c.size.width())
+                         .arg(c.size.height())
+                         .arg(c.value)
+                         .toStdString());
+        xb::PresParams pp;
+        pp.set(xb::pp::Background, vars::Value(gfx::rgb(212, 208, 200)));
+        auto* bar = new xb::ScrollBar(d.area(), nullptr, QPointF(8, 8), c.size, pp);
+        bar->setOrientation(c.orientation);
+        bar->setRange(0, 12);
+        bar->setScrollBoxSize(4);
+        bar->setData(c.value);
+        bar->create();
+        if (!c.enabled) bar->disable();
+        auto* qt = new QScrollBar(c.orientation == xb::ScrollBar::Vertical ? Qt::Vertical : Qt::Horizontal,
+                                  d.area()->widget());
+        qt->setPalette(bar->widget()->palette());
+        qt->setAutoFillBackground(true);
+        qt->setRange(0, 12);
+        qt->setPageStep(4);
+        qt->setValue(c.value);
+        qt->setEnabled(c.enabled);
+        qt->setGeometry(QRect(QPoint(30, 8), c.size.toSize()));
+        qt->show();
+        settle();
+        const QImage ours = bar->widget()->grab().toImage();
+        EXPECT_FALSE(bar->widget()->underMouse());
+        EXPECT_EQ(ours, qt->grab().toImage());
+        bar->destroy();
+        delete qt;
+        settle();
+    }
 }
 
 TEST(TabPageTest, TabsSwitchPagesAndHideTheControlsOfMinimizedPages) {
