@@ -169,8 +169,7 @@ DocumentEditor* DocumentEditor::Create() {
         b->create();
     }
 
-    DrawArea_ = new xb::Static(ScrollCanvas_, nullptr, QPointF(0, layout_.pageY(0)), layout_.page);
-    DrawArea_->setType(xb::Static::Bitmap);
+    DrawArea_ = new DocumentPage(ScrollCanvas_, QPointF(0, layout_.pageY(0)), layout_.page);
     DrawArea_->setColorBG(0);
     DrawArea_->create();
 
@@ -290,6 +289,10 @@ ReportEngineDocument& DocumentEditor::Document() {
 
 QString DocumentEditor::DocType() const {
     return DocType_;
+}
+
+QList<FieldIcon*> DocumentEditor::fieldIcons() const {
+    return DrawArea_ ? DrawArea_->icons() : QList<FieldIcon*>();
 }
 
 DocumentEditor::EditField* DocumentEditor::editField(const QString& fieldName) {

@@ -33,6 +33,7 @@
 #include <optional>
 
 #include "editor/DocumentFields.h"
+#include "editor/DocumentPage.h"
 #include "editor/DocumentStore.h"
 #include "editor/EditorLayout.h"
 #include "platform/gui/CheckBox.h"
@@ -127,6 +128,8 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     QList<EditField>& EditFields() { return EditFields_; }
     const QList<EditField>& EditFields() const { return EditFields_; }
     xb::Static* DrawArea() const { return DrawArea_; }
+    // The field icons on the page, in the order they were made.
+    QList<FieldIcon*> fieldIcons() const;
     xb::Static* ScrollCanvas() const { return ScrollCanvas_; }
     xb::ScrollBar* Scroller() const { return Scroller_; }
     xb::CheckBox* PreviewCB() const { return PreviewCB_; }
@@ -181,7 +184,7 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     int ask(const QString& title, const QString& text, const QStringList& buttons);
     void saveFailed(int outcome, bool overwrite, const QString& problem);
 
-    QPointer<xb::Static> DrawArea_;
+    QPointer<DocumentPage> DrawArea_;
     QPointer<xb::Static> ScrollCanvas_;
     QPointer<xb::ScrollBar> Scroller_;
     QString DocID_;

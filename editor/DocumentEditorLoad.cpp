@@ -6,7 +6,6 @@
 #include <QHash>
 
 #include "editor/DocumentEditor.h"
-#include "editor/FieldIcon.h"
 #include "editor/FieldValueText.h"
 #include "editor/PageOrigin.h"
 #include "platform/expr/Expression.h"
@@ -170,6 +169,10 @@ void DocumentEditor::makeEntryField(ReportEngineElement& element, const FieldPro
     get->create();
     get->onKeyboard = [this, fieldName, get](int key, xb::Part*) { EditFieldHandler(key, fieldName, get); };
     get->onSetInputFocus = [this, get](xb::Part*) { EditFieldHandler(xb::key::Enter, QString(), get); };
+    // The mouse on an entry field is on none of the page's icons.
+    get->onMotion = [page = DrawArea_](QPoint, xb::Part*) {
+        if (page) page->mouseAway();
+    };
     get->SetData();
     EditFields_[n - 1].get = get;
 
@@ -184,10 +187,8 @@ void DocumentEditor::makeFieldIcons(XbpGet* get, const QString& fieldName) {
     get->setSize(QSizeF(size.width() - 40, size.height()));
     const QPoint at = get->currentPos();
     const double y = at.y() + (size.height() - 20) / 2.0;
-    auto* load = new FieldIcon(DrawArea_, QPointF(at.x() + size.width() - 40, y), 10, 11);
-    load->create();
-    load->onLbClick = [this, fieldName](QPoint, xb::Part*) { LoadFromTable(fieldName); };
-    auto* save = new FieldIcon(DrawArea_, QPointF(at.x() + size.width() - 20, y), 20, 21);
-    save->create();
-    save->onLbClick = [this, fieldName](QPoint, xb::Part*) { SaveToTable(fieldName); };
+    DrawArea_->addIcon(QPointF(at.x() + size.width() - 40, y), 10, 11,
+                       [this, fieldName] { LoadFromTable(fieldName); });
+    DrawArea_->addIcon(QPointF(at.x() + size.width() - 20, y), 20, 21,
+                       [this, fieldName] { SaveToTable(fieldName); });
 }

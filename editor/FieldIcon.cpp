@@ -1,53 +1,62 @@
 #include "editor/FieldIcon.h"
 
-#include <QEvent>
 #include <QHash>
+#include <QPainter>
 
+#include "platform/gui/Geometry.h"
+#include "platform/gui/PresParams.h"
 #include "ui/Bitmaps.h"
 #include "ui/ColorArithmetic.h"
-#include "ui/SharedColors.h"
 
 namespace {
 
-// A picture of the program's resources, with magenta as its transparent
-// colour; each is read once, as every form shows them many times.
-gfx::Bitmap iconPicture(int resource) {
-    static QHash<int, gfx::Bitmap> pictures;
+// A picture of the program's resources with magenta as its transparent
+// colour, as it is drawn; each is read once, as every form shows them many
+// times.
+QImage iconPicture(int resource) {
+    static QHash<int, QImage> pictures;
     auto it = pictures.find(resource);
-    if (it == pictures.end()) it = pictures.insert(resource, ::Bitmap(resource, RGB(255, 0, 255)));
+    if (it == pictures.end())
+        it = pictures.insert(resource, ::Bitmap(resource, RGB(255, 0, 255)).drawableImage());
     return *it;
 }
 
 }  // namespace
 
-FieldIcon::FieldIcon(xb::Part* parent, const QPointF& pos, int normal, int hover)
-    : xb::Static(parent, nullptr, pos, QSizeF(20, 20), PresArray(QStringLiteral("aStaticPP"))),
-      normal_(iconPicture(normal)),
-      hover_(iconPicture(hover)) {
-    setType(xb::Static::Bitmap);
-    setPicture(normal_);
-    setColorBG(0);
+FieldIcon::FieldIcon(const QPointF& pos, int normal, int hover)
+    : pos_(pos), normal_(iconPicture(normal)), hover_(iconPicture(hover)) {}
+
+QPoint FieldIcon::currentPos() const {
+    return QPoint(xb::roundHalfAway(pos_.x()), xb::roundHalfAway(pos_.y()));
 }
 
-void FieldIcon::showHighlighted(bool on) {
-    if (on == highlighted_) return;
+QRect FieldIcon::qtRect(int pageHeight) const {
+    return xb::toQtRect(pos_, QSizeF(currentSize()), pageHeight);
+}
+
+int FieldIcon::colorBG() const {
+    return highlighted_ ? RGB(204, 204, 255) : 0;
+}
+
+bool FieldIcon::setMouseOn(bool on) {
+    if (on == mouseOn_) return false;
+    mouseOn_ = on;
+    if (highlighted_ == on) return false;
     highlighted_ = on;
-    setPicture(on ? hover_ : normal_);
-    setColorBG(on ? RGB(204, 204, 255) : 0);
-    invalidate();
+    return true;
 }
 
-void FieldIcon::lbClick(QPoint pos) {
-    showHighlighted(false);
-    xb::Static::lbClick(pos);
+bool FieldIcon::clicked() {
+    if (!highlighted_) return false;
+    highlighted_ = false;
+    return true;
 }
 
-bool FieldIcon::widgetEvent(QObject* watched, QEvent* event) {
-    if (watched == widget()) {
-        if (event->type() == QEvent::Enter)
-            showHighlighted(true);
-        else if (event->type() == QEvent::Leave)
-            showHighlighted(false);
-    }
-    return xb::Static::widgetEvent(watched, event);
+void FieldIcon::paint(QPainter& painter, int pageHeight) const {
+    // As a picture static paints: its background, then the picture from its
+    // lower-left corner.
+    const QRect r = qtRect(pageHeight);
+    painter.fillRect(r, xb::qColorOf(colorBG()));
+    const QImage& p = picture();
+    painter.drawImage(QPoint(r.left(), r.bottom() + 1 - p.height()), p);
 }

@@ -282,6 +282,10 @@ void Part::invalidate() {
     if (widget_) widget_->update();
 }
 
+void Part::invalidate(const QPointF& pos, const QSizeF& size) {
+    if (widget_) widget_->update(toQtRect(pos, size, widget_->height()));
+}
+
 void Part::applyPresParams() {
     if (!widget_) return;
     QPalette pal = widget_->palette();

@@ -133,6 +133,8 @@ class Part : public QObject {
     // Mouse capture: every mouse event goes to this part until released.
     void captureMouse(bool on);
     void invalidate();
+    // Repaints a rectangle of the part only (lower-left corner and size in it).
+    void invalidate(const QPointF& pos, const QSizeF& size);
 
     // --- events ----------------------------------------------------------------
     virtual void handleEvent(int code, const Value& mp1 = Value(), const Value& mp2 = Value());

@@ -3,7 +3,9 @@
 // refusal of a document that cannot be shown, scrolling, the field icons and
 // the document as the rules of its type see it.
 
+#include <QPainter>
 #include <QWheelEvent>
+#include <functional>
 
 #include "EditorTestSupport.h"
 #include "editor/DocumentCommands.h"
@@ -135,16 +137,17 @@ TEST_F(Editor, EntryFieldsLieOverTheirFieldsWithTheirLookAndIcons) {
     EXPECT_TRUE(
         near(QPoint(bank->currentSize().width(), bank->currentSize().height()), {5.0 * s - 2 - 40, h}));
     EXPECT_EQ(bank->colorBG(), BLENDCOLOR(dialogBackground, RGB(128, 255, 128), 0.8, 0.2));
-    QList<FieldIcon*> icons;
-    for (xb::Part* p : editor->DrawArea()->childList())
-        if (auto* icon = qobject_cast<FieldIcon*>(p)) icons.append(icon);
+    const QList<FieldIcon*> icons = editor->fieldIcons();
     ASSERT_GE(icons.size(), 2);
     const QPoint right(bank->currentPos().x() + bank->currentSize().width(), bank->currentPos().y());
     const double iconY = bank->currentPos().y() + (bank->currentSize().height() - 20) / 2.0;
     EXPECT_TRUE(near(icons[0]->currentPos(), {double(right.x()), iconY}));
     EXPECT_TRUE(near(icons[1]->currentPos(), {right.x() + 20.0, iconY}));
     EXPECT_EQ(icons[0]->currentSize(), QSize(20, 20));
-    EXPECT_FALSE(icons[0]->tabStop());
+    // No window lies where the icons are, so nothing there takes the focus:
+    // the icons are no tab stops.
+    for (const FieldIcon* icon : icons.mid(0, 2))
+        EXPECT_EQ(editor->DrawArea()->widget()->childAt(iconCentre(editor, icon)), nullptr);
 
     // "КЛОН": the same box 0.85 cm lower, a plain text field.
     XbpGet* branch = editor->editField(QStringLiteral("КЛОН"))->get;
@@ -295,21 +298,33 @@ TEST_F(Editor, AFormWithoutFieldsGivesTheFocusToTheWindow) {
 TEST_F(Editor, FieldIconsLightUpUnderTheMouseWithoutHoldingBackOtherEvents) {
     DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
     ASSERT_TRUE(editor);
-    FieldIcon* load = nullptr;
-    for (xb::Part* p : editor->DrawArea()->childList())
-        if ((load = qobject_cast<FieldIcon*>(p))) break;
-    ASSERT_TRUE(load);
+    ASSERT_FALSE(editor->fieldIcons().isEmpty());
+    FieldIcon* load = editor->fieldIcons().first();
+    QWidget* page = editor->DrawArea()->widget();
     const QImage normal = ::Bitmap(10, RGB(255, 0, 255)).drawableImage();
     const QImage hover = ::Bitmap(11, RGB(255, 0, 255)).drawableImage();
     ASSERT_FALSE(normal.isNull());
     ASSERT_NE(normal, hover);
     EXPECT_EQ(load->picture(), normal);
+    // What the page shows at the icon: the icon's background and its picture.
+    const QRect at = load->qtRect(page->height());
+    auto shown = [&] {
+        settle();
+        return page->grab(at).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto look = [&](const QImage& picture, int background) {
+        QImage image(at.size(), QImage::Format_RGB32);
+        image.fill(xb::qColorOf(background));
+        QPainter(&image).drawImage(0, 0, picture);
+        return image;
+    };
+    EXPECT_EQ(shown(), look(normal, 0));
 
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(load->widget(), &enter);
+    moveMouse(page, iconCentre(editor, load));
     EXPECT_TRUE(load->highlighted());
     EXPECT_EQ(load->picture(), hover);
     EXPECT_EQ(load->colorBG(), RGB(204, 204, 255));
+    EXPECT_EQ(shown(), look(hover, RGB(204, 204, 255)));
 
     // While the mouse is on the icon, every other window is served as usual:
     // a key for another window and a close event both arrive.
@@ -329,14 +344,35 @@ TEST_F(Editor, FieldIconsLightUpUnderTheMouseWithoutHoldingBackOtherEvents) {
     EXPECT_TRUE(closed);
     EXPECT_TRUE(load->highlighted());
 
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(load->widget(), &leave);
-    EXPECT_FALSE(load->highlighted());
-    EXPECT_EQ(load->picture(), normal);
-    EXPECT_EQ(load->colorBG(), 0);
+    // The mouse leaves the icon for the page, for the entry field beside it,
+    // or for another window: the normal look each time.
+    XbpGet* bank = editor->editField(QStringLiteral("ДО БАНКА"))->get;
+    const struct {
+        const char* to;
+        std::function<void()> leave;
+    } leaves[] = {
+        {"the page", [&] { moveMouse(page, at.topLeft() - QPoint(0, 8)); }},
+        {"the entry field", [&] { moveMouse(bank->widget(), QPoint(5, 5)); }},
+        {"another window",
+         [&] {
+             QEvent leave(QEvent::Leave);
+             QApplication::sendEvent(page, &leave);
+         }},
+    };
+    for (const auto& l : leaves) {
+        SCOPED_TRACE(l.to);
+        moveMouse(page, iconCentre(editor, load));
+        ASSERT_TRUE(load->highlighted());
+        l.leave();
+        EXPECT_FALSE(load->highlighted());
+        EXPECT_EQ(load->picture(), normal);
+        EXPECT_EQ(load->colorBG(), 0);
+        EXPECT_EQ(shown(), look(normal, 0));
+    }
 
     // A click opens the picker of the field's table under the field (through
-    // the hook the application installs) and shows the normal look again.
+    // the hook the application installs) and shows the normal look again,
+    // until the mouse comes onto the icon anew.
     QString table, field;
     setPickerHook([&](DocumentEditor& e, const QString& t, const QString& f, XbpGet* focus) {
         EXPECT_EQ(&e, editor);
@@ -344,12 +380,32 @@ TEST_F(Editor, FieldIconsLightUpUnderTheMouseWithoutHoldingBackOtherEvents) {
         table = t;
         field = f;
     });
-    QApplication::sendEvent(load->widget(), &enter);
-    load->lbClick(QPoint(5, 5));
+    moveMouse(page, iconCentre(editor, load));
+    clickIcon(editor, load);
     setPickerHook({});
     EXPECT_EQ(table, QStringLiteral("BANK"));
     EXPECT_EQ(text::rTrim(field), QStringLiteral("ДО БАНКА"));
     EXPECT_FALSE(load->highlighted());
+    EXPECT_EQ(shown(), look(normal, 0));
+    moveMouse(page, iconCentre(editor, load) + QPoint(1, 1));
+    EXPECT_FALSE(load->highlighted()) << "still on it since the click";
+    moveMouse(page, at.topLeft() - QPoint(0, 8));
+    moveMouse(page, iconCentre(editor, load));
+    EXPECT_TRUE(load->highlighted());
+
+    // A press on the icon let go elsewhere is no click.
+    table.clear();
+    setPickerHook([&](DocumentEditor&, const QString& t, const QString&, XbpGet*) { table = t; });
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(iconCentre(editor, load)),
+                     QPointF(page->mapToGlobal(iconCentre(editor, load))), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(page, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at.topLeft() - QPoint(0, 8)),
+                   QPointF(page->mapToGlobal(at.topLeft() - QPoint(0, 8))), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(page, &up);
+    setPickerHook({});
+    EXPECT_TRUE(table.isEmpty());
 }
 
 TEST_F(Editor, TheDataLinkFetchesAndStoresTheEntrysValue) {
@@ -500,8 +556,7 @@ TEST_F(Editor, AtSixtyPixelsACentimetreTheSlipsFieldsStandWhereTheirBoxesAre) {
     EXPECT_EQ(bank->currentPos(), QPoint(151, 559));
     EXPECT_EQ(bank->currentSize(), QSize(258, 26));
     QList<QPoint> icons;
-    for (xb::Part* p : editor->DrawArea()->childList())
-        if (qobject_cast<FieldIcon*>(p)) icons << p->currentPos();
+    for (const FieldIcon* icon : editor->fieldIcons()) icons << icon->currentPos();
     ASSERT_GE(icons.size(), 2);
     EXPECT_EQ(icons[0], QPoint(409, 562));
     EXPECT_EQ(icons[1], QPoint(429, 562));

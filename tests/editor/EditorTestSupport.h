@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <tuple>
 
 #include "EditorWorld.h"
 #include "app/AppTestSupport.h"
 #include "editor/DocumentName.h"
+#include "editor/FieldIcon.h"
 #include "platform/gui/PushButton.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/Cp1251.h"
@@ -52,6 +54,34 @@ inline void press(xb::Dialog* dialog, const QString& caption) {
 
 inline void press(xb::PushButton* button) {
     xb::sendAppEvent(xb::event::Activate, {}, {}, button);
+}
+
+// The mouse as the window system hands it to a window: a move to `at` (Qt's
+// coordinates in the window), and a press and a release of the left button.
+inline void moveMouse(QWidget* window, QPoint at) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(window->mapToGlobal(at)), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &e);
+}
+
+inline void clickMouse(QWidget* window, QPoint at) {
+    const QPointF global(window->mapToGlobal(at));
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(window, &up);
+}
+
+// The centre of a field icon in Qt's coordinates of the editor's page.
+inline QPoint iconCentre(DocumentEditor* editor, const FieldIcon* icon) {
+    return icon->qtRect(editor->DrawArea()->widget()->height()).center();
+}
+
+// A click on a field icon, as the mouse gives it to the page.
+inline void clickIcon(DocumentEditor* editor, const FieldIcon* icon) {
+    clickMouse(editor->DrawArea()->widget(), iconCentre(editor, icon));
 }
 
 // What the boxes and prompts of one action showed.

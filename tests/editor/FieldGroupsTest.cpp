@@ -178,14 +178,13 @@ TEST_F(StoringGroups, CtrlF1InAnyFieldOfAGroupStoresTheWholeGroupAsANewRecordEac
     // field's right end, the one further right.
     XbpGet* name = editor->editField(QStringLiteral("ИМЕ"))->get;
     FieldIcon* save = nullptr;
-    for (xb::Part* p : editor->DrawArea()->childList())
-        if (auto* icon = qobject_cast<FieldIcon*>(p);
-            icon && icon->currentPos().x() > name->currentPos().x() &&
+    for (FieldIcon* icon : editor->fieldIcons())
+        if (icon->currentPos().x() > name->currentPos().x() &&
             qAbs(icon->currentPos().y() - name->currentPos().y()) < name->currentSize().height() &&
             (!save || icon->currentPos().x() > save->currentPos().x()))
             save = icon;
     ASSERT_TRUE(save);
-    save->lbClick(QPoint(5, 5));
+    clickIcon(editor, save);
     settle();
     EXPECT_EQ(tableRecords(contractors(), kContractor).size(), 3);
 }

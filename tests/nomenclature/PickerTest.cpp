@@ -144,11 +144,8 @@ TEST_F(Picker, F1InTheBranchOfADepositSlipPicksABankUnderTheBankAndFillsItsGroup
 
     // The load icon of the key field opens the same picker; "ОК" hands back
     // the current record and the focus goes to the key field.
-    FieldIcon* load = nullptr;
-    for (xb::Part* p : editor->DrawArea()->childList())
-        if (auto* icon = qobject_cast<FieldIcon*>(p); icon && !load) load = icon;
-    ASSERT_TRUE(load);
-    load->lbClick(QPoint(5, 5));
+    ASSERT_FALSE(editor->fieldIcons().isEmpty());
+    editortest::clickIcon(editor, editor->fieldIcons().first());
     settle();
     picker = newestWindow();
     ASSERT_TRUE(picker);
