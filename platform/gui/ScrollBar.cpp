@@ -34,7 +34,10 @@ class ScrollBarWidget : public QScrollBar {
         initStyleOption(&option);
         option.subControls = QStyle::SC_All;
         option.activeSubControls = QStyle::SC_None;
-        constexpr int kBand = 32;
+        // Each band draws the whole bar clipped to it, so the fewer the
+        // better; Qt shares out a fill of a band of about 95 lines and more
+        // (seen with Qt 6.4), so a band stays well below that.
+        constexpr int kBand = 64;
         QImage band(width(), kBand, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(this);
         for (int y = 0; y < height(); y += kBand) {
