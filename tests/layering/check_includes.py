@@ -140,6 +140,10 @@ def main(argv):
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
+    # Without the Widgets headers every angled include would pass unseen.
+    if not widgets_headers(argv[2]):
+        print(f"no Qt Widgets headers in {argv[2]}", file=sys.stderr)
+        return 2
     faults = check(argv[1], argv[2])
     for fault in faults:
         print(fault)
