@@ -1,0 +1,642 @@
+// The whole program as its users meet it: the library's entry RODIVIZ run
+// in this process on the offscreen platform, driven only by synthesised keys
+// and clicks (User.h), from an empty installation to two printed payment
+// orders, and then the results read from outside the program.
+//
+// The journey: a new firm and, after a restart, its next year; after another
+// restart the firm and year chosen; a currency, a bank and a contractor
+// added in the nomenclature windows; a deposit slip filled from the pickers
+// (F1) and by typing, saved under a name, found in the journal by month and
+// type, opened, its amount changed and written over the stored document,
+// printed from the preview (two copies on one sheet with their copy number)
+// on a CUPS-PDF queue of the test's own scheduler and exported as a PNG
+// picture; then the same for a credit transfer.
+//
+// From outside: the firm's tables by python3-dbfread and every index by
+// Perl's XBase module (read_firm.py); the printed pages with pdftotext and
+// pdfinfo; the picture's size. The queue turns each job into PostScript and
+// back, which loses the text of digits and Latin letters for pdftotext: the
+// typed values are read from the job as the scheduler took it in, the queue's
+// PDF files are checked for their Cyrillic text, their pages and paper.
+//
+// A failure names the step of the journey (Session.h).
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "Installation.h"
+#include "Journey.h"
+#include "app/Rodiviz.h"
+#include "common/PrivateCups.h"
+#include "editor/DocumentEditor.h"
+#include "platform/gfx/Printer.h"
+#include "platform/gui/CheckBox.h"
+#include "preview/PrintPreview.h"
+#include "report/ReportEngineElement.h"
+#include "ui/controls/SuperBrowse.h"
+#include "ui/controls/XbpGet.h"
+
+using namespace journey;
+using vars::Value;
+
+namespace {
+
+PrivateCups* cups = nullptr;
+
+class CupsEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { cups = new PrivateCups(); }
+    void TearDown() override {
+        delete cups;
+        cups = nullptr;
+    }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new CupsEnvironment);
+
+const QString kFirm = QStringLiteral("Алфа ООД");
+
+// ---- the nomenclatures ------------------------------------------------------------------------
+
+const QString kBankName = QStringLiteral("Първа банка АД");
+const QString kBankIban = QStringLiteral("BG72RZBB91551012345678");
+const QString kBankBic = QStringLiteral("RZBBBGSF");
+const QString kContractor = QStringLiteral("Бета ЕООД");
+const QString kContractorIban = QStringLiteral("BG80BNBG96611020345678");
+const QString kContractorBic = QStringLiteral("BNBGBGSD");
+const QString kContractorBank = QStringLiteral("Българска народна банка");
+
+// The cells of a new row, in column order: a value to type, or an item of a
+// list column.
+struct Cell {
+    QString value;
+    bool fromList = false;
+};
+
+const QList<Cell> kCurrencyRow = {{QStringLiteral("GBP")},        {QStringLiteral("Британска лира")},
+                                  {QStringLiteral("паунд")},      {QStringLiteral("паунда")},
+                                  {QStringLiteral("пени")},       {QStringLiteral("пенита")},
+                                  {QStringLiteral("мъжки"), true}};
+const QList<Cell> kBankRow = {{QStringLiteral("РАЗПЛ"), true},
+                              {QStringLiteral("BGN"), true},
+                              {kBankName},
+                              {kBankIban},
+                              {kBankBic},
+                              {QStringLiteral("ул. Витоша 1")},
+                              {QStringLiteral("София")},
+                              {QStringLiteral("Център")}};
+const QList<Cell> kContractorRow = {
+    {kContractor},     {QStringLiteral("175074752")},      {kContractorIban},           {kContractorBic},
+    {kContractorBank}, {QStringLiteral("ул. Раковски 5")}, {QStringLiteral("България")}};
+
+// ---- the two documents ------------------------------------------------------------------------
+
+Form depositSlip() {
+    Form f;
+    f.menuItem = QStringLiteral("Вносна бележка");
+    f.display = QStringLiteral("Вносна бележка");
+    f.code = QStringLiteral("vb");
+    f.picks = {{QStringLiteral("ДО БАНКА"),
+                QStringLiteral("Номенклатура: банки"),
+                kBankName,
+                {{QStringLiteral("ДО БАНКА"), kBankName},
+                 {QStringLiteral("КЛОН"), QStringLiteral("Център")},
+                 {QStringLiteral("АДРЕС"), QStringLiteral("ул. Витоша 1")},
+                 {QStringLiteral("МЯСТО"), QStringLiteral("София")},
+                 {QStringLiteral("ВИД ВАЛУТА"), QStringLiteral("BGN")}}},
+               {QStringLiteral("ИМЕ"),
+                QStringLiteral("Номенклатура: контрагенти"),
+                kContractor,
+                {{QStringLiteral("ИМЕ"), kContractor},
+                 {QStringLiteral("IBAN"), kContractorIban},
+                 {QStringLiteral("ПРИ БАНКА"), kContractorBank}}},
+               {QStringLiteral("ВИД ВАЛУТА"),
+                QStringLiteral("Номенклатура: валути"),
+                QStringLiteral("GBP"),
+                {{QStringLiteral("ВИД ВАЛУТА"), QStringLiteral("GBP")}}}};
+    f.typed = {{QStringLiteral("ЛЕВА"), QStringLiteral("1250")},
+               {QStringLiteral("СТОТИНКИ"), QStringLiteral("50")},
+               {QStringLiteral("ВНОСИТЕЛ"), QStringLiteral("Иван Петров")},
+               {QStringLiteral("ОСНОВАНИЕ"), QStringLiteral("Вноска по договор 7")}};
+    return f;
+}
+
+Form creditTransfer() {
+    Form f;
+    f.menuItem = QStringLiteral("Преводно нареждане за кредитен превод");
+    f.display = QStringLiteral("Преводно нареждане за кредитен превод");
+    f.code = QStringLiteral("pnkp");
+    f.picks = {{QStringLiteral("ДО БАНКА"),
+                QStringLiteral("Номенклатура: банки"),
+                kBankName,
+                {{QStringLiteral("ДО БАНКА"), kBankName},
+                 {QStringLiteral("КЛОН"), QStringLiteral("Център")},
+                 {QStringLiteral("IBAN_OUR"), kBankIban},
+                 {QStringLiteral("BIC_OUR"), kBankBic},
+                 {QStringLiteral("ВИД ВАЛУТА"), QStringLiteral("BGN")}}},
+               {QStringLiteral("ИМЕ"),
+                QStringLiteral("Номенклатура: контрагенти"),
+                kContractor,
+                {{QStringLiteral("ИМЕ"), kContractor},
+                 {QStringLiteral("IBAN"), kContractorIban},
+                 {QStringLiteral("ПРИ БАНКА"), kContractorBank},
+                 {QStringLiteral("BIC ПОЛ"), kContractorBic}}}};
+    f.typed = {{QStringLiteral("ЛЕВА"), QStringLiteral("4321")},
+               {QStringLiteral("СТОТИНКИ"), QStringLiteral("9")},
+               {QStringLiteral("ОСНОВАНИЕ"), QStringLiteral("Фактура 1042")}};
+    return f;
+}
+
+// What the user changes after opening a saved document from the journal.
+const QList<std::pair<QString, QString>> kSlipChange = {{QStringLiteral("ЛЕВА"), QStringLiteral("980")},
+                                                        {QStringLiteral("СТОТИНКИ"), QStringLiteral("40")}};
+const QList<std::pair<QString, QString>> kTransferChange = {{QStringLiteral("ЛЕВА"), QStringLiteral("1500")}};
+
+// ---- the journey ------------------------------------------------------------------------------
+
+// The first start: an empty firm list; a new firm made from the firm editor.
+Task makeFirm(Session& s, User& u, int year, QString* info) {
+    s.step(QStringLiteral("the firm choice of an empty installation: \"Редакция\""));
+    co_await u.press(kChoice, QStringLiteral("Редакция"));
+    co_await u.shows(kFirmEditor);
+    s.step(QStringLiteral("the firm editor: \"Нова фирма\""));
+    co_await u.press(kFirmEditor, QStringLiteral("Нова фирма"));
+    co_await u.shows(kNewFirm);
+    s.step(QStringLiteral("the new firm: its first year typed over the year shown, its name, \"ОК\""));
+    QWidget* dialog = User::window(kNewFirm);
+    QPointer<QAbstractSpinBox> spin(dialog->findChild<QAbstractSpinBox*>());
+    s.require(spin, QStringLiteral("the dialog has the year field"));
+    const auto yearFocused = [&] { return spin && spin->hasFocus(); };
+    co_await s.until(yearFocused, QStringLiteral("the year field has the focus"));
+    u.type(QString::number(year));
+    const auto yearShown = [&] { return spin && spin->text().trimmed() == QString::number(year); };
+    co_await s.until(yearShown, QStringLiteral("the year field shows %1").arg(year));
+    u.key(Qt::Key_Tab);
+    // The year field's own entry line is a line too: the name's is another.
+    QPointer<QWidget> yearLine(User::focused());
+    const auto atName = [&] {
+        return qobject_cast<QLineEdit*>(User::focused()) && User::focused() != yearLine;
+    };
+    co_await s.until(atName, QStringLiteral("Tab moves on to the firm's name"));
+    QPointer<QLineEdit> name(qobject_cast<QLineEdit*>(User::focused()));
+    u.type(kFirm);
+    const auto named = [&] { return name && name->text().trimmed() == kFirm; };
+    co_await s.until(named, QStringLiteral("the name field shows the name"));
+    co_await u.press(kNewFirm, QStringLiteral("ОК"));
+    co_await u.answer(QStringLiteral("Информация"), QStringLiteral("ОК"), info);
+    co_await u.gone(kNewFirm);
+    s.step(QStringLiteral("\"Изход\" from the firm editor and from the firm choice"));
+    co_await u.press(kFirmEditor, QStringLiteral("Изход"));
+    co_await u.gone(kFirmEditor);
+    co_await u.press(kChoice, QStringLiteral("Изход"));
+    co_await u.gone(kChoice);
+}
+
+// The second start: the next year of the new firm.
+Task openNextYear(Session& s, User& u, QString* question, QString* info) {
+    s.step(QStringLiteral("the firm choice shows the new firm: \"Редакция\""));
+    co_await u.press(kChoice, QStringLiteral("Редакция"));
+    co_await u.shows(kFirmEditor);
+    s.step(QStringLiteral("the firm editor: \"Нова година\" for the firm shown"));
+    auto* firms = User::window(kFirmEditor)->findChild<QComboBox*>();
+    s.check(firms && firms->currentText() == kFirm,
+            QStringLiteral("the firm editor shows \"%1\"").arg(firms ? firms->currentText() : QString()));
+    co_await u.press(kFirmEditor, QStringLiteral("Нова година"));
+    co_await u.answer(QStringLiteral("Потвърждение"), QStringLiteral("ОК"), question);
+    co_await u.answer(QStringLiteral("Информация"), QStringLiteral("ОК"), info);
+    s.step(QStringLiteral("\"Изход\" from the firm editor and from the firm choice"));
+    co_await u.press(kFirmEditor, QStringLiteral("Изход"));
+    co_await u.gone(kFirmEditor);
+    co_await u.press(kChoice, QStringLiteral("Изход"));
+    co_await u.gone(kChoice);
+}
+
+// Types a value into the current cell of a grid and stores it with Enter, or
+// (a list column) opens the list with Enter and clicks the item.
+Task enterCell(Session& s, User& u, QString window, Cell cell) {
+    QPointer<SuperBrowse> grid(User::grid(User::window(window)));
+    s.require(grid && grid->colPos() > 0, QStringLiteral("the grid has a current cell"));
+    // The record, not the row: a stored key moves the record in the grid's order.
+    const qint64 record = grid->rowRecord(grid->rowPos());
+    const int column = grid->colPos();
+    const QString heading = grid->getColumn(column)->headingText();
+    if (cell.fromList) {
+        u.key(Qt::Key_Return);
+        const auto listOpen = [&] {
+            auto* list =
+                grid && grid->EditControl ? qobject_cast<QComboBox*>(grid->EditControl->widget()) : nullptr;
+            return list && list->view()->isVisible();
+        };
+        co_await s.until(listOpen, QStringLiteral("Enter opens the list of \"%1\"").arg(heading));
+        co_await u.pickOpen(qobject_cast<QComboBox*>(grid->EditControl->widget()), cell.value);
+    } else {
+        // The first character opens the cell's editor, which drops the input
+        // that waits meanwhile: the rest is typed once the editor is there.
+        u.type(cell.value.left(1));
+        const auto editing = [&] {
+            return grid && grid->EditControl && grid->EditControl->widget()->hasFocus();
+        };
+        co_await s.until(editing, QStringLiteral("a character opens the editor of \"%1\"").arg(heading));
+        u.type(cell.value.mid(1));
+        u.key(Qt::Key_Return);
+    }
+    const auto stored = [&] {
+        if (!grid || grid->EditControl) return false;
+        for (int row = 1; row <= grid->rowCount(); ++row)
+            if (grid->rowRecord(row) == record) return grid->cellText(row, column).trimmed() == cell.value;
+        return false;
+    };
+    const auto holds = [&] {
+        QStringList rows;
+        for (int row = 1; grid && row <= grid->rowCount(); ++row)
+            rows << QStringLiteral("%1:%2")
+                        .arg(grid->rowRecord(row))
+                        .arg(grid->cellText(row, column).trimmed());
+        return QStringLiteral("record %1, editing %2, rows %3")
+            .arg(record)
+            .arg(grid && grid->EditControl)
+            .arg(rows.join(u' '));
+    };
+    co_await s.until(stored, QStringLiteral("the cell \"%1\" holds \"%2\"").arg(heading, cell.value), holds);
+}
+
+// A nomenclature window from the menu; a new row filled cell by cell (after
+// "Добавяне"; in an empty table the first value stored makes the row); "ОК"
+// closes the window.
+Task addRow(Session& s, User& u, QString item, QString window, bool append, QList<Cell> cells) {
+    s.step(QStringLiteral("Номенклатури, %1: a new row").arg(item));
+    co_await u.menu(kMain, QStringLiteral("Номенклатури"), item);
+    co_await u.shows(window);
+    QPointer<SuperBrowse> grid(User::grid(User::window(window)));
+    s.require(grid, QStringLiteral("the window shows a grid"));
+    const auto gridFocused = [&] { return grid && grid->widget()->hasFocus(); };
+    co_await s.until(gridFocused, QStringLiteral("the grid has the focus"));
+    if (append) {
+        const int rows = int(grid->rowCount());
+        co_await u.press(window, QStringLiteral("Добавяне"));
+        const auto added = [&] { return grid && grid->rowCount() == rows + 1 && grid->widget()->hasFocus(); };
+        const auto seen = [&] {
+            return grid ? QStringLiteral("%1 rows, row %2 record %3, focus %4")
+                              .arg(grid->rowCount())
+                              .arg(grid->rowPos())
+                              .arg(grid->rowRecord(grid->rowPos()))
+                              .arg(grid->widget()->hasFocus())
+                        : QString();
+        };
+        co_await s.until(added, QStringLiteral("\"Добавяне\" adds a row (%1 before)").arg(rows), seen);
+        u.key(Qt::Key_Home);
+        const auto first = [&] { return grid && grid->colPos() == 1; };
+        co_await s.until(first, QStringLiteral("Home goes to the first column"));
+    }
+    for (const Cell& cell : cells) co_await enterCell(s, u, window, cell);
+    co_await u.press(window, QStringLiteral("ОК"));
+    co_await u.gone(window);
+}
+
+QString fieldShown(const QString& title, const QString& field) {
+    XbpGet* get = User::field(User::editor(title), field);
+    return get ? get->editBuffer().trimmed() : QString();
+}
+
+// One document from the menu to the exported picture.
+Task keepDocument(Session& s, User& u, Form form, QString name, QList<std::pair<QString, QString>> changes,
+                  QDate today, Kept* kept) {
+    co_await fillNew(s, u, form);
+    co_await saveUnderName(s, u, form.display, name, kept);
+    s.step(form.display + QStringLiteral(": \"Изход\" closes the editor"));
+    co_await u.press(kept->title, QStringLiteral("Изход"));
+    co_await u.gone(kept->title);
+
+    s.step(form.display + QStringLiteral(": the journal narrowed to this month and the type"));
+    QStringList listed;
+    co_await narrowJournal(s, u, form.display, today, &listed);
+    s.check(listed == QStringList{journalItem(form.display, name, today)},
+            QStringLiteral("the journal lists the one document of the type: %1").arg(listed.join(u'|')));
+    s.step(form.display + QStringLiteral(": marked in the journal and opened"));
+    co_await openFromJournal(s, u, form.display, *kept, today);
+    // What the picks and the typing left in the fields, a later pick over an earlier one.
+    QMap<QString, QString> saved;
+    for (const Pick& p : form.picks)
+        for (const auto& [field, value] : p.filled) saved.insert(field, value);
+    for (const auto& [field, text] : form.typed) saved.insert(field, text);
+    for (auto it = saved.begin(); it != saved.end(); ++it)
+        s.check(fieldShown(kept->title, it.key()) == it.value(),
+                QStringLiteral("the opened document shows \"%1\" in \"%2\", not \"%3\"")
+                    .arg(it.value(), it.key(), fieldShown(kept->title, it.key())));
+
+    s.step(form.display + QStringLiteral(": the amount changed and written over the stored document"));
+    for (const std::pair<QString, QString>& change : changes)
+        co_await u.fill(User::editor(kept->title), change.first, change.second);
+    co_await u.press(kept->title, QStringLiteral("Запис"));
+    QString question;
+    co_await u.answer(QStringLiteral("Моля, изберете:"), QStringLiteral("Не"), &question);
+    s.check(question == QStringLiteral("Документът вече съществува, да бъде ли създадено копие?"),
+            QStringLiteral("the question asks whether to make a copy: %1").arg(question));
+    co_await u.shows(kept->title);
+
+    s.step(form.display + QStringLiteral(": \"Печат\" shows the preview"));
+    DocumentEditor* editor = User::editor(kept->title);
+    auto* previewBox = qobject_cast<QAbstractButton*>(editor->PreviewCB()->widget());
+    s.check(previewBox && previewBox->isChecked(), QStringLiteral("\"Преглед преди печат\" is ticked"));
+    co_await u.press(kept->title, QStringLiteral("Печат"));
+    const QString previewTitle = kept->title + QStringLiteral(" - ");
+    const auto previewShown = [&] { return User::acceptsInput(User::windowStarting(previewTitle)); };
+    co_await s.until(previewShown, QStringLiteral("the preview shows"));
+    s.check(!User::acceptsInput(User::window(kept->title)),
+            QStringLiteral("the editor waits while the preview is open"));
+    auto* preview = qobject_cast<PrintPreview*>(xb::Part::ofWidget(User::windowStarting(previewTitle)));
+    s.require(preview && preview->Document(), QStringLiteral("the preview holds its document"));
+    const auto first = preview->Document()->GetElement(QStringLiteral("Номерация 1"));
+    const auto second = preview->Document()->GetElement(QStringLiteral("Номерация 2"));
+    s.require(first && second && !preview->DoublePrint(),
+              QStringLiteral("two copies stand on one sheet, each with its copy number"));
+    const QRegularExpression number(QStringLiteral("\\b(\\d{24})$"));
+    kept->copyNumber = number.match(first->Text.trimmed()).captured(1);
+    s.check(!kept->copyNumber.isEmpty() && second->Text == first->Text,
+            QStringLiteral("both copies carry one 24-digit copy number: %1 and %2")
+                .arg(first->Text, second->Text));
+
+    s.step(form.display + QStringLiteral(": \"Печат\", \"Печат\" in the preview's menu"));
+    co_await u.menu(previewTitle, QStringLiteral("Печат"), QStringLiteral("Печат"));
+    co_await s.pause(200);
+    s.check(!User::window(QStringLiteral("Грешка:")) && !User::window(QStringLiteral("Внимание!")),
+            QStringLiteral("the job is taken without a message: %1")
+                .arg(User::boxText(QStringLiteral("Грешка:")) + User::boxText(QStringLiteral("Внимание!"))));
+
+    s.step(form.display + QStringLiteral(": the preview exported as a PNG picture"));
+    co_await u.menu(previewTitle, QStringLiteral("Печат"), QStringLiteral("Експорт в графичен формат"));
+    co_await u.answer(QStringLiteral("Моля, изберете:"), QStringLiteral("PNG"));
+    QString said;
+    co_await u.answer(QStringLiteral("Съобщение:"), QStringLiteral("ОК"), &said);
+    const QString prefix = QStringLiteral("Документът е запазен в:#");
+    s.check(said.startsWith(prefix), QStringLiteral("the message names the picture: %1").arg(said));
+    kept->picture = said.mid(prefix.size());
+
+    s.step(form.display + QStringLiteral(": Esc closes the preview, \"Изход\" the editor"));
+    co_await s.until(previewShown, QStringLiteral("the preview takes input again"));
+    u.key(Qt::Key_Escape);
+    const auto previewGone = [&] { return !User::windowStarting(previewTitle); };
+    co_await s.until(previewGone, QStringLiteral("the preview closes"));
+    co_await u.shows(kept->title);
+    co_await u.press(kept->title, QStringLiteral("Изход"));
+    co_await u.gone(kept->title);
+}
+
+// The third start: the work of the journey.
+Task work(Session& s, User& u, int year, QDate today, Kept* slip, Kept* transfer) {
+    s.step(QStringLiteral("the firm choice: the new firm in its second year, \"Избор\""));
+    co_await chooseFirm(s, u, QString::number(year), kFirm);
+    co_await addRow(s, u, QStringLiteral("Валути"), QStringLiteral("Номенклатура: валути"), true,
+                    kCurrencyRow);
+    co_await addRow(s, u, QStringLiteral("Банки"), QStringLiteral("Номенклатура: банки"), false, kBankRow);
+    co_await addRow(s, u, QStringLiteral("Контрагенти"), QStringLiteral("Номенклатура: контрагенти"), false,
+                    kContractorRow);
+    co_await keepDocument(s, u, depositSlip(), QStringLiteral("Вноска декември"), kSlipChange, today, slip);
+    co_await keepDocument(s, u, creditTransfer(), QStringLiteral("Фактура 1042"), kTransferChange, today,
+                          transfer);
+    s.step(QStringLiteral("a click on the main window, Esc ends the program"));
+    co_await u.shows(kMain);
+    u.click(User::window(kMain));
+    u.key(Qt::Key_Escape);
+    co_await u.gone(kMain);
+}
+
+// ---- from outside -----------------------------------------------------------------------------
+
+QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(120000);
+    if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString squeezed(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// The field values of a stored document (its DOC_DATA), trimmed.
+QMap<QString, QString> storedFields(const QString& data) {
+    QMap<QString, QString> fields;
+    const QRegularExpression line(QStringLiteral("^\\[FIELD:(.{10})\\](.*)$"));
+    for (const QString& l : data.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (m.hasMatch()) fields.insert(m.captured(1).trimmed(), m.captured(2).trimmed());
+    }
+    return fields;
+}
+
+QList<QJsonObject> rowsWhere(const QJsonArray& rows, const QString& column, const QString& value) {
+    QList<QJsonObject> found;
+    for (const QJsonValue& r : rows)
+        if (r.toObject().value(column).toString().trimmed() == value) found << r.toObject();
+    return found;
+}
+
+// The A4 paper form of a queue.
+int a4Form(const QString& queue) {
+    for (const gfx::PaperForm& f : gfx::Printer::open(queue).forms())
+        if (f.name == QStringLiteral("A4")) return f.id;
+    return 0;
+}
+
+}  // namespace
+
+TEST(Journey, FromAnEmptyInstallationToTwoPrintedPaymentOrders) {
+    ASSERT_TRUE(cups && cups->running()) << (cups ? cups->error().toStdString() : "");
+    const QString queue = cups->addPdfQueue(QStringLiteral("VUDI_JOURNEY"));
+    ASSERT_FALSE(queue.isEmpty()) << cups->error().toStdString();
+    const int a4 = a4Form(queue);
+    ASSERT_GT(a4, 0) << "the queue offers A4 paper";
+
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    Installation inst(scratch.filePath(QStringLiteral("program")), scratch.filePath(QStringLiteral("data")),
+                      scratch.filePath(QStringLiteral("registry.ini")));
+    ASSERT_TRUE(inst.ready()) << inst.error().toStdString();
+    // The settings of the workstation: the queue on A4 paper, two copies with
+    // their copy number.
+    ASSERT_TRUE(inst.writeSettings({{QStringLiteral("N_DefaultPrinter"), Value(queue)},
+                                    {QStringLiteral("N_DefaultPaper"), Value(a4)},
+                                    {QStringLiteral("N_DoublePrinting"), Value(true)},
+                                    {QStringLiteral("N_Enumeration"), Value(true)}}))
+        << inst.error().toStdString();
+
+    const QDate today = QDate::currentDate();
+    const int year = today.year();
+    Session session(QStringLiteral("journey"));
+    User user(session);
+
+    // First start: a new firm, whose first year is the last one.
+    QString madeFirm;
+    session.start(makeFirm(session, user, year - 1, &madeFirm));
+    RODIVIZ();
+    session.finish();
+    ASSERT_FALSE(session.failed()) << session.failures().join(u'\n').toStdString();
+    EXPECT_TRUE(madeFirm.startsWith(QStringLiteral("Новата база данни за фирма: %1 #").arg(kFirm)))
+        << madeFirm.toStdString();
+    EXPECT_TRUE(QDir(inst.data() + QStringLiteral("/%1/F01/VUDI").arg(year - 1)).exists())
+        << madeFirm.toStdString();
+
+    // Second start: its next year (the new year is the current one).
+    QString askedYear;
+    QString madeYear;
+    session.start(openNextYear(session, user, &askedYear, &madeYear));
+    RODIVIZ();
+    session.finish();
+    ASSERT_FALSE(session.failed()) << session.failures().join(u'\n').toStdString();
+    EXPECT_EQ(askedYear, QStringLiteral("Желаете ли да създадете нова отчетна година %1 #за фирма: %2 #")
+                             .arg(year)
+                             .arg(kFirm));
+    EXPECT_TRUE(madeYear.startsWith(QStringLiteral("Новата отчетна година за фирма: %1 #").arg(kFirm)))
+        << madeYear.toStdString();
+
+    // Third start: the work.
+    Kept slip;
+    Kept transfer;
+    session.start(work(session, user, year, today, &slip, &transfer));
+    RODIVIZ();
+    session.finish();
+    ASSERT_FALSE(session.failed()) << session.failures().join(u'\n').toStdString();
+
+    // ---- the firm's tables, read by python3-dbfread and Perl's XBase
+    const QString firm = inst.data() + QStringLiteral("/%1/F01/VUDI").arg(year);
+    int exitCode = -1;
+    const QString json = run(QStringLiteral("/usr/bin/python3"),
+                             {QStringLiteral(VUDI_SOURCE_DIR "/tests/vudi/read_firm.py"), firm,
+                              inst.program() + QStringLiteral("/dbf"),
+                              QStringLiteral(VUDI_SOURCE_DIR "/tests/platform/table/read_cdx.pl")},
+                             &exitCode);
+    ASSERT_EQ(exitCode, 0) << "outside: read_firm.py fails";
+    const QJsonObject read = QJsonDocument::fromJson(json.toUtf8()).object();
+    EXPECT_EQ(read.value(QStringLiteral("problems")).toArray(), QJsonArray())
+        << "outside: the indexes do not match their tables: " << json.toStdString();
+    const QJsonObject tables = read.value(QStringLiteral("tables")).toObject();
+
+    const QJsonArray documents = tables.value(QStringLiteral("VUDI")).toArray();
+    EXPECT_EQ(documents.size(), 2) << "outside: the journal holds the two documents";
+    const struct {
+        const Kept& kept;
+        const char* type;
+        QMap<QString, QString> fields;
+    } stored[] = {
+        {slip,
+         "vb",
+         {{QStringLiteral("ДО БАНКА"), kBankName},
+          {QStringLiteral("ИМЕ"), kContractor},
+          {QStringLiteral("IBAN"), kContractorIban},
+          {QStringLiteral("ВИД ВАЛУТА"), QStringLiteral("GBP")},
+          {QStringLiteral("ЛЕВА"), QStringLiteral("980")},
+          {QStringLiteral("СТОТИНКИ"), QStringLiteral("40")},
+          {QStringLiteral("ВНОСИТЕЛ"), QStringLiteral("Иван Петров")},
+          {QStringLiteral("ОСНОВАНИЕ"), QStringLiteral("Вноска по договор 7")}}},
+        {transfer,
+         "pnkp",
+         {{QStringLiteral("ДО БАНКА"), kBankName},
+          {QStringLiteral("IBAN_OUR"), kBankIban},
+          {QStringLiteral("ИМЕ"), kContractor},
+          {QStringLiteral("BIC ПОЛ"), kContractorBic},
+          {QStringLiteral("ЛЕВА"), QStringLiteral("1500")},
+          {QStringLiteral("СТОТИНКИ"), QStringLiteral("9")},
+          {QStringLiteral("ОСНОВАНИЕ"), QStringLiteral("Фактура 1042")}}},
+    };
+    for (const auto& d : stored) {
+        const QList<QJsonObject> rows = rowsWhere(documents, QStringLiteral("DOC_ID"), d.kept.id);
+        ASSERT_EQ(rows.size(), 1) << "outside: one journal record " << d.kept.id.toStdString();
+        const QJsonObject r = rows.first();
+        EXPECT_EQ(r.value(QStringLiteral("DOC_TYPE")).toString().trimmed(), QLatin1String(d.type));
+        EXPECT_EQ(r.value(QStringLiteral("DOC_NAME")).toString().trimmed(), d.kept.name);
+        EXPECT_EQ(r.value(QStringLiteral("DOC_DATE")).toString(), today.toString(Qt::ISODate));
+        const QMap<QString, QString> fields = storedFields(r.value(QStringLiteral("DOC_DATA")).toString());
+        for (auto it = d.fields.begin(); it != d.fields.end(); ++it)
+            EXPECT_EQ(fields.value(it.key()), it.value())
+                << "outside: the stored " << d.type << " has " << it.key().toStdString();
+    }
+    const QList<QJsonObject> banks =
+        rowsWhere(tables.value(QStringLiteral("BANK")).toArray(), QStringLiteral("BANK_NAME"), kBankName);
+    ASSERT_EQ(banks.size(), 1) << "outside: the bank is stored once";
+    EXPECT_EQ(banks[0].value(QStringLiteral("BANK_IBAN")).toString().trimmed(), kBankIban);
+    EXPECT_EQ(banks[0].value(QStringLiteral("BANK_TYPE")).toString().trimmed(), QStringLiteral("РАЗПЛ"));
+    EXPECT_EQ(banks[0].value(QStringLiteral("BANK_CURR")).toString().trimmed(), QStringLiteral("BGN"));
+    EXPECT_EQ(banks[0].value(QStringLiteral("BANK_BRNCH")).toString().trimmed(), QStringLiteral("Център"));
+    const QList<QJsonObject> contractors = rowsWhere(tables.value(QStringLiteral("CONTRACTOR")).toArray(),
+                                                     QStringLiteral("CONTR_NAME"), kContractor);
+    ASSERT_EQ(contractors.size(), 1) << "outside: the contractor is stored once";
+    EXPECT_EQ(contractors[0].value(QStringLiteral("CONTR_ID")).toString().trimmed(),
+              QStringLiteral("175074752"));
+    EXPECT_EQ(contractors[0].value(QStringLiteral("CONTR_IBAN")).toString().trimmed(), kContractorIban);
+    EXPECT_EQ(contractors[0].value(QStringLiteral("CONTR_LAND")).toString().trimmed(),
+              QStringLiteral("България"));
+    const QList<QJsonObject> currencies = rowsWhere(tables.value(QStringLiteral("CURRENCY")).toArray(),
+                                                    QStringLiteral("CURR_CODE"), QStringLiteral("GBP"));
+    ASSERT_EQ(currencies.size(), 1) << "outside: the currency is stored once";
+    EXPECT_EQ(currencies[0].value(QStringLiteral("WORDN")).toString().trimmed(), QStringLiteral("паунда"));
+    EXPECT_EQ(currencies[0].value(QStringLiteral("ROD")).toString().trimmed(), QStringLiteral("мъжки"));
+
+    // ---- the printed pages
+    const QStringList pdfs = cups->waitForPdfs(queue, 2);
+    ASSERT_EQ(pdfs.size(), 2) << "outside: the queue made a PDF file of each document\n"
+                              << cups->logs().toStdString();
+    const QStringList jobs = cups->jobDocuments(queue);
+    ASSERT_EQ(jobs.size(), 2) << "outside: the scheduler kept both jobs";
+    EXPECT_EQ(cups->completedJobTitles(queue),
+              (QStringList{QStringLiteral("НУВ Документи - ") + slip.title,
+                           QStringLiteral("НУВ Документи - ") + transfer.title}));
+    const struct {
+        const Kept& kept;
+        QString pdf;
+        QString job;
+        QStringList typed;    // read on the job as the scheduler took it in
+        QStringList letters;  // Cyrillic text, read on the queue's PDF file too
+    } printed[] = {
+        {slip,
+         pdfs[0],
+         jobs[0],
+         {kContractorIban, QStringLiteral("<<<<<<<980"), QStringLiteral("40"), QStringLiteral("GBP"),
+          // 980.40 in the words of the pound added to the currencies.
+          QStringLiteral("Деветстотин и осемдесет паунда и 40 пенита.")},
+         {kBankName, kContractor, QStringLiteral("Иван Петров"), QStringLiteral("ВНОСНА БЕЛЕЖКА"),
+          QStringLiteral("Деветстотин и осемдесет паунда")}},
+        {transfer,
+         pdfs[1],
+         jobs[1],
+         {kContractorIban, kBankIban, kBankBic, kContractorBic, QStringLiteral("<<<<<<1500"),
+          QStringLiteral("09"), QStringLiteral("Фактура 1042")},
+         {kBankName, kContractor, QStringLiteral("ПРЕВОДНО НАРЕЖДАНЕ")}},
+    };
+    for (const auto& p : printed) {
+        // In the order the page draws its texts: the cells of a comb one after the other.
+        const QString job =
+            squeezed(run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), p.job, QStringLiteral("-")}));
+        const QString page =
+            squeezed(run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), p.pdf, QStringLiteral("-")}));
+        for (const QString& t : p.typed)
+            EXPECT_TRUE(job.contains(squeezed(t)))
+                << "outside: the job of " << p.kept.title.toStdString() << " shows " << t.toStdString();
+        for (const QString& t : p.letters)
+            EXPECT_TRUE(job.contains(squeezed(t)) && page.contains(squeezed(t)))
+                << "outside: the page of " << p.kept.title.toStdString() << " shows " << t.toStdString();
+        EXPECT_EQ(job.count(p.kept.copyNumber), 2)
+            << "outside: both copies carry the copy number " << p.kept.copyNumber.toStdString();
+        const QString info = run(QStringLiteral("pdfinfo"), {p.pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+            << "outside: both copies on one sheet: " << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << "outside: on A4 paper: " << info.toStdString();
+        // The exported picture: the A4 sheet at the export quality 3, 30 pixels a centimetre.
+        const QImage picture(p.kept.picture);
+        EXPECT_EQ(picture.size(), QSize(630, 891)) << "outside: the picture " << p.kept.picture.toStdString();
+    }
+}
