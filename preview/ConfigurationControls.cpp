@@ -31,6 +31,16 @@ xb::DataLink settingLink(const QString& name) {
     };
 }
 
+// The firm's name and БУЛСТАТ are kept blank-filled to their width; their
+// fields show them without the fill, so that a key typed into a blank field
+// goes in instead of running into the field's length.
+xb::DataLink filledLink(const QString& name, int width) {
+    return [name, width](const std::optional<vars::Value>& value) {
+        if (value) store().set(name, vars::Value(text::padR(value->toText(), width)));
+        return vars::Value(text::rTrim(store().get(name).toText()));
+    };
+}
+
 // A margin field that tells its dialog after each key it has handled.
 class MarginField : public XbpGet {
   public:
@@ -397,7 +407,7 @@ void ConfigurationEditor::makeFirmPage() {
         auto* field = new xb::EntryField(page, nullptr, QPointF(W / 2, f.row), QSizeF(W / 2 - 8, 20),
                                          PresArray(QStringLiteral("aSLEPP")));
         field->setBufferLength(f.length);
-        field->dataLink = settingLink(QString::fromLatin1(f.setting));
+        field->dataLink = filledLink(QString::fromLatin1(f.setting), f.length);
         field->setTabStop(true);
         field->create();
         field->setData();

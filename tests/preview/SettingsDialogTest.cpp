@@ -6,6 +6,7 @@
 #include "platform/gui/FontDialog.h"
 #include "platform/gui/Geometry.h"
 #include "platform/gui/KeyCodes.h"
+#include "platform/text/XbaseString.h"
 #include "ui/ColorArithmetic.h"
 
 using namespace settingstest;
@@ -386,8 +387,9 @@ TEST_F(Settings, OkTakesEveryControlIntoItsVariableAndBuildsThePrinterObjectFrom
         {"N_ScaleDocument", Value(2)},
         {"N_PositionDocument", Value(3)},
         {"N_ExportQuality", Value(1)},
-        {"F_FirmName", Value(QStringLiteral("  Алфа ЕООД  "))},
-        {"F_BULSTAT", Value(QStringLiteral("121212121"))},
+        // The firm's values blank-filled to their width.
+        {"F_FirmName", Value(QStringLiteral("  Алфа ЕООД               "))},
+        {"F_BULSTAT", Value(QStringLiteral("121212121    "))},
     };
     for (const auto& e : expected) EXPECT_EQ(setting(e.name).display(), e.value.display()) << e.name;
     // The status line shows the firm just typed, without its blanks.
@@ -404,7 +406,7 @@ TEST_F(Settings, OkTakesEveryControlIntoItsVariableAndBuildsThePrinterObjectFrom
     ASSERT_TRUE(vars::Store::global().restore(configFile()));
     ASSERT_TRUE(vars::Store::global().restore(firmFile()));
     EXPECT_EQ(setting("N_DefaultGutter").toNumber(), 7);
-    EXPECT_EQ(setting("F_BULSTAT").toText(), QStringLiteral("121212121"));
+    EXPECT_EQ(setting("F_BULSTAT").toText(), QStringLiteral("121212121    "));
 }
 
 TEST_F(Settings, ABlankFirmNameShowsTheFirmListsNameInTheStatusLine) {
@@ -561,7 +563,9 @@ TEST_F(Settings, TheImportBoxIsClearedAndDisabledWithoutAHostAndOkStoresFalse) {
 
 // ---- the firm ----------------------------------------------------------------------------------
 
-TEST_F(Settings, TheFirmFieldsTakeNoMoreThanTheirLength) {
+TEST_F(Settings, TheFirmFieldsShowTheirValuesWithoutTheFillTakeKeysUpToTheirLengthAndStoreBlankFilled) {
+    world.setVariable("F_FirmName", Value(text::padR(QStringLiteral("Тест"), 26)));
+    world.setVariable("F_BULSTAT", Value(QString(13, u' ')));
     ConfigurationEditor* dialog = open();
     ASSERT_TRUE(dialog);
     dialog->SelectPage(dialog->miscTab());
@@ -569,14 +573,19 @@ TEST_F(Settings, TheFirmFieldsTakeNoMoreThanTheirLength) {
     for (xb::Part* p : dialog->miscTab()->childList())
         if (auto* field = qobject_cast<xb::EntryField*>(p)) fields << field;
     ASSERT_EQ(fields.size(), 2);
-    EXPECT_EQ(fields[0]->editBuffer(), setting("F_FirmName").toText());
-    EXPECT_EQ(fields[1]->editBuffer(), setting("F_BULSTAT").toText());
+    EXPECT_EQ(fields[0]->editBuffer(), QStringLiteral("Тест"));
+    EXPECT_EQ(fields[1]->editBuffer(), QString());
+    // Keys typed at the end of what the field shows, one more than there is room for.
     for (const auto& [field, length] : {std::pair{fields[0], 26}, std::pair{fields[1], 13}}) {
         field->setFocus();
         editortest::settle();
-        field->setEditBuffer(QString());
         for (int i = 0; i < length + 1; ++i)
             guitest::pressKey(field->widget(), Qt::Key_A, Qt::NoModifier, QStringLiteral("Ж"));
-        EXPECT_EQ(field->editBuffer(), QString(length, u'Ж'));
+        EXPECT_EQ(field->editBuffer().size(), length);
     }
+    EXPECT_EQ(fields[0]->editBuffer(), QStringLiteral("Тест") + QString(22, u'Ж'));
+    fields[1]->setEditBuffer(QStringLiteral("831642181"));
+    press(dialog->acceptButton());
+    EXPECT_EQ(setting("F_FirmName").toText(), QStringLiteral("Тест") + QString(22, u'Ж'));
+    EXPECT_EQ(setting("F_BULSTAT").toText(), QStringLiteral("831642181    "));
 }
