@@ -6,7 +6,6 @@
 #include "app/FirmFolders.h"
 #include "app/FirmList.h"
 #include "platform/os/RegistryStore.h"
-#include "platform/vars/Store.h"
 
 namespace journey {
 
@@ -42,17 +41,6 @@ Installation::Installation(QString program, QString data, QString registry)
 
 Installation::~Installation() {
     if (!previousDir_.isEmpty()) QDir::setCurrent(previousDir_);
-}
-
-bool Installation::writeSettings(const QList<std::pair<QString, vars::Value>>& values) {
-    vars::Store settings;
-    for (const auto& [name, value] : values) settings.declare(name, value);
-    QString why;
-    if (!settings.save(program_ + QStringLiteral("/config.xpf"), QStringLiteral("*"), &why)) {
-        error_ = why;
-        return false;
-    }
-    return true;
 }
 
 bool Installation::addFirm(const QString& name, const QString& folder, int year, int number) {

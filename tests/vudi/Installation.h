@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <utility>
 
-#include "platform/vars/Value.h"
-
 namespace journey {
 
 class Installation {
@@ -27,9 +25,6 @@ class Installation {
     const QString& program() const { return program_; }
     const QString& data() const { return data_; }
 
-    // Writes the program's settings file ("config.xpf") with these values, as
-    // the settings dialog saves them.
-    bool writeSettings(const QList<std::pair<QString, vars::Value>>& values);
     // Appends a row to the firm list, as the firm editors write it.
     bool addFirm(const QString& name, const QString& folder, int year, int number);
 

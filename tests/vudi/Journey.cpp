@@ -93,9 +93,12 @@ Task fillNew(Session& s, User& u, Form form) {
             co_await s.until(
                 shows, QStringLiteral("the field \"%1\" shows \"%2\"").arg(filled.first, filled.second));
         }
-        XbpGet* back = User::field(User::editor(title), p.field);
-        s.check(back && back->widget()->hasFocus(),
-                QStringLiteral("the focus is back in \"%1\" after the choice").arg(p.field));
+        const auto focusBack = [&] {
+            XbpGet* back = User::field(User::editor(title), p.field);
+            return back && back->widget()->hasFocus();
+        };
+        co_await s.until(focusBack,
+                         QStringLiteral("the focus comes back to \"%1\" after the choice").arg(p.field));
     }
 
     s.step(form.display + QStringLiteral(": the values typed"));

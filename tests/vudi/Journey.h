@@ -38,13 +38,15 @@ struct Form {
 };
 
 // What became of a document: its identifier and name once saved, the copy
-// number of its printed copies and the exported picture.
+// number of its printed copies and the pictures exported before and after
+// the margins changed.
 struct Kept {
     QString id;
     QString name;
     QString title;
     QString copyNumber;
     QString picture;
+    QString movedPicture;
 };
 
 // The firm choice at the start: the year and the firm chosen in their lists

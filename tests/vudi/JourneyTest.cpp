@@ -42,8 +42,8 @@
 #include "app/Rodiviz.h"
 #include "common/PrivateCups.h"
 #include "editor/DocumentEditor.h"
-#include "platform/gfx/Printer.h"
 #include "platform/gui/CheckBox.h"
+#include "preview/ConfigurationEditor.h"
 #include "preview/PrintPreview.h"
 #include "report/ReportEngineElement.h"
 #include "ui/controls/SuperBrowse.h"
@@ -78,6 +78,7 @@ const QString kContractor = QStringLiteral("Бета ЕООД");
 const QString kContractorIban = QStringLiteral("BG80BNBG96611020345678");
 const QString kContractorBic = QStringLiteral("BNBGBGSD");
 const QString kContractorBank = QStringLiteral("Българска народна банка");
+const QString kBulstat = QStringLiteral("831642181");
 
 // The cells of a new row, in column order: a value to type, or an item of a
 // list column.
@@ -164,6 +165,10 @@ Form creditTransfer() {
 const QList<std::pair<QString, QString>> kSlipChange = {{QStringLiteral("ЛЕВА"), QStringLiteral("980")},
                                                         {QStringLiteral("СТОТИНКИ"), QStringLiteral("40")}};
 const QList<std::pair<QString, QString>> kTransferChange = {{QStringLiteral("ЛЕВА"), QStringLiteral("1500")}};
+// The left and top margins (mm) set after each document's first preview:
+// the margins start at 0.
+const QPoint kSlipMargins(20, 15);
+const QPoint kTransferMargins(10, 25);
 
 // ---- the journey ------------------------------------------------------------------------------
 
@@ -306,6 +311,124 @@ Task addRow(Session& s, User& u, QString item, QString window, bool append, QLis
     co_await u.gone(window);
 }
 
+// ---- the settings dialog ---------------------------------------------------------------------
+
+const QString kSettings = QStringLiteral("Настройки");
+
+ConfigurationEditor* settingsDialog() {
+    return qobject_cast<ConfigurationEditor*>(xb::Part::ofWidget(User::window(kSettings)));
+}
+
+// Clicks the tab of a page of the settings dialog.
+Task showPage(Session& s, User& u, xb::TabPage* (ConfigurationEditor::*page)() const) {
+    ConfigurationEditor* dialog = settingsDialog();
+    s.require(dialog, QStringLiteral("the settings dialog is open"));
+    QPointer<xb::TabPage> tab((dialog->*page)());
+    s.require(tab, QStringLiteral("the settings dialog has the page"));
+    if (tab->isMinimized()) u.click(tab->widget(), tab->tabRect().center());
+    const auto shown = [&] { return tab && !tab->isMinimized(); };
+    co_await s.until(shown, QStringLiteral("a click on its tab shows the page"));
+}
+
+// "Настройки" from the menu "Системни", on one of its pages (the tab clicked).
+Task openSettings(Session& s, User& u, xb::TabPage* (ConfigurationEditor::*page)() const) {
+    co_await u.menu(kMain, QStringLiteral("Системни"), kSettings);
+    co_await u.shows(kSettings);
+    co_await showPage(s, u, page);
+}
+
+Task tick(Session& s, User& u, xb::CheckBox* box) {
+    QPointer<QAbstractButton> b(box ? qobject_cast<QAbstractButton*>(box->widget()) : nullptr);
+    s.require(b, QStringLiteral("the check box is there"));
+    const QString caption = b->text();
+    const auto enabled = [&] { return b && b->isEnabled() && b->isVisible(); };
+    co_await s.until(enabled, QStringLiteral("\"%1\" can be ticked").arg(caption));
+    if (!b->isChecked()) u.click(b, QPoint(8, b->height() / 2));
+    const auto ticked = [&] { return b && b->isChecked(); };
+    co_await s.until(ticked, QStringLiteral("a click ticks \"%1\"").arg(caption));
+}
+
+// Clicks an entry line near its left edge and types; waits until it shows the text.
+Task typeInto(Session& s, User& u, QWidget* line, QString text) {
+    QPointer<QLineEdit> edit(qobject_cast<QLineEdit*>(line));
+    s.require(edit, QStringLiteral("the line for \"%1\" is there").arg(text));
+    u.click(edit, QPoint(3, edit->height() / 2));
+    const auto focused = [&] { return edit && edit->hasFocus(); };
+    co_await s.until(focused, QStringLiteral("a click puts the focus in the line for \"%1\"").arg(text));
+    u.type(text);
+    const auto shown = [&] { return edit && edit->text().trimmed() == text; };
+    const auto seen = [&] { return edit ? edit->text() : QString(); };
+    co_await s.until(shown, QStringLiteral("the line shows \"%1\"").arg(text), seen);
+}
+
+// The workstation's settings: the queue and its A4 paper, two copies on one
+// sheet with their copy number, the firm's name and БУЛСТАТ.
+Task setUp(Session& s, User& u, QString queue) {
+    s.step(QStringLiteral("Системни, Настройки: the printer and its A4 paper"));
+    co_await openSettings(s, u, &ConfigurationEditor::printTab);
+    co_await u.choose(qobject_cast<QComboBox*>(settingsDialog()->PrinterChoice->widget()), queue);
+    co_await u.choose(qobject_cast<QComboBox*>(settingsDialog()->PaperChoice->widget()),
+                      QStringLiteral("A4"));
+    s.step(QStringLiteral("Настройки, the documents: two copies with their copy number"));
+    co_await showPage(s, u, &ConfigurationEditor::vudiTab);
+    co_await tick(s, u, settingsDialog()->DoubleChoice);
+    co_await tick(s, u, settingsDialog()->EnumerationChoice);
+    s.step(QStringLiteral("Настройки, the firm: its name and БУЛСТАТ; \"ОК\""));
+    co_await showPage(s, u, &ConfigurationEditor::miscTab);
+    QList<QLineEdit*> lines = settingsDialog()->miscTab()->widget()->findChildren<QLineEdit*>();
+    std::sort(lines.begin(), lines.end(), [](QLineEdit* a, QLineEdit* b) { return a->y() < b->y(); });
+    s.require(lines.size() == 2, QStringLiteral("the page has the firm's name and БУЛСТАТ"));
+    QPointer<QLineEdit> bulstat(lines[1]);
+    co_await typeInto(s, u, lines[0], kFirm);
+    co_await typeInto(s, u, bulstat, kBulstat);
+    co_await u.press(kSettings, QStringLiteral("ОК"));
+    co_await u.gone(kSettings);
+}
+
+// The left and top margins (mm) changed on the first page of the settings.
+Task setMargins(Session& s, User& u, QPoint margins) {
+    co_await openSettings(s, u, &ConfigurationEditor::printTab);
+    const std::pair<XbpGet*, int> fields[] = {{settingsDialog()->MarginLeft, margins.x()},
+                                              {settingsDialog()->MarginTop, margins.y()}};
+    for (const std::pair<XbpGet*, int>& f : fields) {
+        // A number field: the first key replaces the number shown.
+        co_await typeInto(s, u, f.first ? f.first->widget() : nullptr, QString::number(f.second));
+    }
+    co_await u.press(kSettings, QStringLiteral("ОК"));
+    co_await u.gone(kSettings);
+}
+
+// ---- the preview ------------------------------------------------------------------------------
+
+// "Печат" in the editor of that title; waits for the preview.
+Task showPreview(Session& s, User& u, QString editorTitle) {
+    co_await u.press(editorTitle, QStringLiteral("Печат"));
+    const QString previewTitle = editorTitle + QStringLiteral(" - ");
+    const auto shown = [&] { return User::acceptsInput(User::windowStarting(previewTitle)); };
+    co_await s.until(shown, QStringLiteral("the preview shows"));
+    s.check(!User::acceptsInput(User::window(editorTitle)),
+            QStringLiteral("the editor waits while the preview is open"));
+}
+
+// The preview exported as a PNG picture (its file into *picture); Esc closes
+// the preview and the editor takes input again.
+Task exportAndClose(Session& s, User& u, QString editorTitle, QString* picture) {
+    const QString previewTitle = editorTitle + QStringLiteral(" - ");
+    co_await u.menu(previewTitle, QStringLiteral("Печат"), QStringLiteral("Експорт в графичен формат"));
+    co_await u.answer(QStringLiteral("Моля, изберете:"), QStringLiteral("PNG"));
+    QString said;
+    co_await u.answer(QStringLiteral("Съобщение:"), QStringLiteral("ОК"), &said);
+    const QString prefix = QStringLiteral("Документът е запазен в:#");
+    s.check(said.startsWith(prefix), QStringLiteral("the message names the picture: %1").arg(said));
+    *picture = said.mid(prefix.size());
+    const auto shown = [&] { return User::acceptsInput(User::windowStarting(previewTitle)); };
+    co_await s.until(shown, QStringLiteral("the preview takes input again"));
+    u.key(Qt::Key_Escape);
+    const auto gone = [&] { return !User::windowStarting(previewTitle); };
+    co_await s.until(gone, QStringLiteral("Esc closes the preview"));
+    co_await u.shows(editorTitle);
+}
+
 QString fieldShown(const QString& title, const QString& field) {
     XbpGet* get = User::field(User::editor(title), field);
     return get ? get->editBuffer().trimmed() : QString();
@@ -313,7 +436,7 @@ QString fieldShown(const QString& title, const QString& field) {
 
 // One document from the menu to the exported picture.
 Task keepDocument(Session& s, User& u, Form form, QString name, QList<std::pair<QString, QString>> changes,
-                  QDate today, Kept* kept) {
+                  QPoint margins, QDate today, Kept* kept) {
     co_await fillNew(s, u, form);
     co_await saveUnderName(s, u, form.display, name, kept);
     s.step(form.display + QStringLiteral(": \"Изход\" closes the editor"));
@@ -347,17 +470,13 @@ Task keepDocument(Session& s, User& u, Form form, QString name, QList<std::pair<
             QStringLiteral("the question asks whether to make a copy: %1").arg(question));
     co_await u.shows(kept->title);
 
-    s.step(form.display + QStringLiteral(": \"Печат\" shows the preview"));
+    s.step(form.display + QStringLiteral(": \"Печат\" shows the preview, two copies on one sheet"));
     DocumentEditor* editor = User::editor(kept->title);
     auto* previewBox = qobject_cast<QAbstractButton*>(editor->PreviewCB()->widget());
     s.check(previewBox && previewBox->isChecked(), QStringLiteral("\"Преглед преди печат\" is ticked"));
-    co_await u.press(kept->title, QStringLiteral("Печат"));
-    const QString previewTitle = kept->title + QStringLiteral(" - ");
-    const auto previewShown = [&] { return User::acceptsInput(User::windowStarting(previewTitle)); };
-    co_await s.until(previewShown, QStringLiteral("the preview shows"));
-    s.check(!User::acceptsInput(User::window(kept->title)),
-            QStringLiteral("the editor waits while the preview is open"));
-    auto* preview = qobject_cast<PrintPreview*>(xb::Part::ofWidget(User::windowStarting(previewTitle)));
+    co_await showPreview(s, u, kept->title);
+    auto* preview = qobject_cast<PrintPreview*>(
+        xb::Part::ofWidget(User::windowStarting(kept->title + QStringLiteral(" - "))));
     s.require(preview && preview->Document(), QStringLiteral("the preview holds its document"));
     const auto first = preview->Document()->GetElement(QStringLiteral("Номерация 1"));
     const auto second = preview->Document()->GetElement(QStringLiteral("Номерация 2"));
@@ -370,43 +489,44 @@ Task keepDocument(Session& s, User& u, Form form, QString name, QList<std::pair<
                 .arg(first->Text, second->Text));
 
     s.step(form.display + QStringLiteral(": \"Печат\", \"Печат\" in the preview's menu"));
-    co_await u.menu(previewTitle, QStringLiteral("Печат"), QStringLiteral("Печат"));
+    co_await u.menu(kept->title + QStringLiteral(" - "), QStringLiteral("Печат"), QStringLiteral("Печат"));
     co_await s.pause(200);
     s.check(!User::window(QStringLiteral("Грешка:")) && !User::window(QStringLiteral("Внимание!")),
             QStringLiteral("the job is taken without a message: %1")
                 .arg(User::boxText(QStringLiteral("Грешка:")) + User::boxText(QStringLiteral("Внимание!"))));
 
-    s.step(form.display + QStringLiteral(": the preview exported as a PNG picture"));
-    co_await u.menu(previewTitle, QStringLiteral("Печат"), QStringLiteral("Експорт в графичен формат"));
-    co_await u.answer(QStringLiteral("Моля, изберете:"), QStringLiteral("PNG"));
-    QString said;
-    co_await u.answer(QStringLiteral("Съобщение:"), QStringLiteral("ОК"), &said);
-    const QString prefix = QStringLiteral("Документът е запазен в:#");
-    s.check(said.startsWith(prefix), QStringLiteral("the message names the picture: %1").arg(said));
-    kept->picture = said.mid(prefix.size());
+    s.step(form.display + QStringLiteral(": the preview exported as a PNG picture; Esc closes the preview"));
+    co_await exportAndClose(s, u, kept->title, &kept->picture);
 
-    s.step(form.display + QStringLiteral(": Esc closes the preview, \"Изход\" the editor"));
-    co_await s.until(previewShown, QStringLiteral("the preview takes input again"));
-    u.key(Qt::Key_Escape);
-    const auto previewGone = [&] { return !User::windowStarting(previewTitle); };
-    co_await s.until(previewGone, QStringLiteral("the preview closes"));
-    co_await u.shows(kept->title);
+    s.step(form.display +
+           QStringLiteral(": the margins changed in \"Настройки\" to %1 mm left and %2 mm at the top")
+               .arg(margins.x())
+               .arg(margins.y()));
+    co_await setMargins(s, u, margins);
+    s.step(form.display +
+           QStringLiteral(": the next preview, exported, shows the form moved by the margins"));
+    co_await showPreview(s, u, kept->title);
+    co_await exportAndClose(s, u, kept->title, &kept->movedPicture);
+
+    s.step(form.display + QStringLiteral(": \"Изход\" closes the editor"));
     co_await u.press(kept->title, QStringLiteral("Изход"));
     co_await u.gone(kept->title);
 }
 
 // The third start: the work of the journey.
-Task work(Session& s, User& u, int year, QDate today, Kept* slip, Kept* transfer) {
+Task work(Session& s, User& u, int year, QDate today, QString queue, Kept* slip, Kept* transfer) {
     s.step(QStringLiteral("the firm choice: the new firm in its second year, \"Избор\""));
     co_await chooseFirm(s, u, QString::number(year), kFirm);
+    co_await setUp(s, u, queue);
     co_await addRow(s, u, QStringLiteral("Валути"), QStringLiteral("Номенклатура: валути"), true,
                     kCurrencyRow);
     co_await addRow(s, u, QStringLiteral("Банки"), QStringLiteral("Номенклатура: банки"), false, kBankRow);
     co_await addRow(s, u, QStringLiteral("Контрагенти"), QStringLiteral("Номенклатура: контрагенти"), false,
                     kContractorRow);
-    co_await keepDocument(s, u, depositSlip(), QStringLiteral("Вноска декември"), kSlipChange, today, slip);
-    co_await keepDocument(s, u, creditTransfer(), QStringLiteral("Фактура 1042"), kTransferChange, today,
-                          transfer);
+    co_await keepDocument(s, u, depositSlip(), QStringLiteral("Вноска декември"), kSlipChange, kSlipMargins,
+                          today, slip);
+    co_await keepDocument(s, u, creditTransfer(), QStringLiteral("Фактура 1042"), kTransferChange,
+                          kTransferMargins, today, transfer);
     s.step(QStringLiteral("a click on the main window, Esc ends the program"));
     co_await u.shows(kMain);
     u.click(User::window(kMain));
@@ -446,11 +566,13 @@ QList<QJsonObject> rowsWhere(const QJsonArray& rows, const QString& column, cons
     return found;
 }
 
-// The A4 paper form of a queue.
-int a4Form(const QString& queue) {
-    for (const gfx::PaperForm& f : gfx::Printer::open(queue).forms())
-        if (f.name == QStringLiteral("A4")) return f.id;
-    return 0;
+// The rectangle of the dark pixels of a picture (the form's lines and text).
+QRect inkOf(const QImage& picture) {
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (QColor(picture.pixel(x, y)).lightness() < 64) ink |= QRect(x, y, 1, 1);
+    return ink;
 }
 
 }  // namespace
@@ -459,22 +581,12 @@ TEST(Journey, FromAnEmptyInstallationToTwoPrintedPaymentOrders) {
     ASSERT_TRUE(cups && cups->running()) << (cups ? cups->error().toStdString() : "");
     const QString queue = cups->addPdfQueue(QStringLiteral("VUDI_JOURNEY"));
     ASSERT_FALSE(queue.isEmpty()) << cups->error().toStdString();
-    const int a4 = a4Form(queue);
-    ASSERT_GT(a4, 0) << "the queue offers A4 paper";
 
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     Installation inst(scratch.filePath(QStringLiteral("program")), scratch.filePath(QStringLiteral("data")),
                       scratch.filePath(QStringLiteral("registry.ini")));
     ASSERT_TRUE(inst.ready()) << inst.error().toStdString();
-    // The settings of the workstation: the queue on A4 paper, two copies with
-    // their copy number.
-    ASSERT_TRUE(inst.writeSettings({{QStringLiteral("N_DefaultPrinter"), Value(queue)},
-                                    {QStringLiteral("N_DefaultPaper"), Value(a4)},
-                                    {QStringLiteral("N_DoublePrinting"), Value(true)},
-                                    {QStringLiteral("N_Enumeration"), Value(true)}}))
-        << inst.error().toStdString();
-
     const QDate today = QDate::currentDate();
     const int year = today.year();
     Session session(QStringLiteral("journey"));
@@ -507,7 +619,7 @@ TEST(Journey, FromAnEmptyInstallationToTwoPrintedPaymentOrders) {
     // Third start: the work.
     Kept slip;
     Kept transfer;
-    session.start(work(session, user, year, today, &slip, &transfer));
+    session.start(work(session, user, year, today, queue, &slip, &transfer));
     RODIVIZ();
     session.finish();
     ASSERT_FALSE(session.failed()) << session.failures().join(u'\n').toStdString();
@@ -601,6 +713,8 @@ TEST(Journey, FromAnEmptyInstallationToTwoPrintedPaymentOrders) {
         QString job;
         QStringList typed;    // read on the job as the scheduler took it in
         QStringList letters;  // Cyrillic text, read on the queue's PDF file too
+        QPoint marginsBefore;
+        QPoint margins;
     } printed[] = {
         {slip,
          pdfs[0],
@@ -609,13 +723,17 @@ TEST(Journey, FromAnEmptyInstallationToTwoPrintedPaymentOrders) {
           // 980.40 in the words of the pound added to the currencies.
           QStringLiteral("Деветстотин и осемдесет паунда и 40 пенита.")},
          {kBankName, kContractor, QStringLiteral("Иван Петров"), QStringLiteral("ВНОСНА БЕЛЕЖКА"),
-          QStringLiteral("Деветстотин и осемдесет паунда")}},
+          QStringLiteral("Деветстотин и осемдесет паунда")},
+         QPoint(0, 0),
+         kSlipMargins},
         {transfer,
          pdfs[1],
          jobs[1],
          {kContractorIban, kBankIban, kBankBic, kContractorBic, QStringLiteral("<<<<<<1500"),
           QStringLiteral("09"), QStringLiteral("Фактура 1042")},
-         {kBankName, kContractor, QStringLiteral("ПРЕВОДНО НАРЕЖДАНЕ")}},
+         {kBankName, kContractor, kFirm, QStringLiteral("ПРЕВОДНО НАРЕЖДАНЕ")},
+         kSlipMargins,
+         kTransferMargins},
     };
     for (const auto& p : printed) {
         // In the order the page draws its texts: the cells of a comb one after the other.
@@ -635,8 +753,15 @@ TEST(Journey, FromAnEmptyInstallationToTwoPrintedPaymentOrders) {
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
             << "outside: both copies on one sheet: " << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << "outside: on A4 paper: " << info.toStdString();
-        // The exported picture: the A4 sheet at the export quality 3, 30 pixels a centimetre.
+        // The exported pictures: the A4 sheet at the export quality 3, 30
+        // pixels a centimetre; in the second the margins have moved the form.
         const QImage picture(p.kept.picture);
+        const QImage moved(p.kept.movedPicture);
         EXPECT_EQ(picture.size(), QSize(630, 891)) << "outside: the picture " << p.kept.picture.toStdString();
+        EXPECT_EQ(moved.size(), QSize(630, 891))
+            << "outside: the picture " << p.kept.movedPicture.toStdString();
+        const QPoint shift = 3 * (p.margins - p.marginsBefore);
+        EXPECT_EQ(inkOf(moved).topLeft() - inkOf(picture).topLeft(), shift)
+            << "outside: the form moves by the margins' change in the next preview";
     }
 }
