@@ -4,13 +4,16 @@
 // orders, and then the results read from outside the program.
 //
 // The journey: a new firm and, after a restart, its next year; after another
-// restart the firm and year chosen; a currency, a bank and a contractor
+// restart the firm and year chosen; the workstation set up in the settings
+// dialog; a currency, a bank and a contractor
 // added in the nomenclature windows; a deposit slip filled from the pickers
 // (F1) and by typing, saved under a name, found in the journal by month and
 // type, opened, its amount changed and written over the stored document,
 // printed from the preview (two copies on one sheet with their copy number)
 // on a CUPS-PDF queue of the test's own scheduler and exported as a PNG
-// picture; then the same for a credit transfer.
+// picture, the margins changed in the settings and the next preview exported
+// again; then the same for a credit transfer. Last, every command of the main
+// menu chosen in turn opens its window.
 //
 // From outside: the firm's tables by python3-dbfread and every index by
 // Perl's XBase module (read_firm.py); the printed pages with pdftotext and
@@ -26,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -46,6 +50,8 @@
 #include "preview/ConfigurationEditor.h"
 #include "preview/PrintPreview.h"
 #include "report/ReportEngineElement.h"
+#include "ui/XMenu.h"
+#include "ui/XMenuBar.h"
 #include "ui/controls/SuperBrowse.h"
 #include "ui/controls/XbpGet.h"
 
@@ -534,6 +540,70 @@ Task work(Session& s, User& u, int year, QDate today, QString queue, Kept* slip,
     co_await u.gone(kMain);
 }
 
+// ---- every menu command ----------------------------------------------------------------------
+
+// A command of the main menu and the window it opens (its title, or the start
+// of it); each closes again with Esc.
+struct Command {
+    QString title;
+    QString item;
+    QString window;
+};
+
+// The visible top-level windows but the main window.
+QList<QPointer<QWidget>> openWindows() {
+    QList<QPointer<QWidget>> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() != kMain) found << w;
+    return found;
+}
+
+// The fourth start: every item of the main menu chosen in turn; each must open
+// the window it names, which Esc closes again. An item the table does not
+// know fails as well, so that no command is left with nothing behind it.
+Task everyCommand(Session& s, User& u, int year, QList<Command> commands, QStringList* opened) {
+    s.step(QStringLiteral("the firm choice: the firm and the year, \"Избор\""));
+    co_await chooseFirm(s, u, QString::number(year), kFirm);
+    XMenuBar* bar = User::menuBar(User::window(kMain));
+    s.require(bar, QStringLiteral("the main window has its menu bar"));
+    QList<std::pair<QString, QString>> items;
+    for (int t = 1; t <= bar->numItems(); ++t) {
+        XMenu* menu = bar->getItem(t);
+        if (!menu) continue;
+        for (const MenuItem& item : menu->Elements)
+            if (item.isSelectable())
+                items.append({menu->Title.trimmed(), item.text().section(u'\t', 0, 0).trimmed()});
+    }
+    for (const auto& [title, item] : items) {
+        s.step(QStringLiteral("the menu command %1, %2").arg(title, item));
+        const auto known = [&](const Command& c) { return c.title == title && c.item == item; };
+        const auto command = std::find_if(commands.begin(), commands.end(), known);
+        s.check(command != commands.end(), QStringLiteral("the command is one of the commands known"));
+        const QList<QPointer<QWidget>> before = openWindows();
+        co_await u.menu(kMain, title, item);
+        QPointer<QWidget> shown;
+        const auto newWindow = [&] {
+            for (const QPointer<QWidget>& w : openWindows())
+                if (!before.contains(w) && User::acceptsInput(w)) shown = w;
+            return !shown.isNull();
+        };
+        co_await s.until(newWindow, QStringLiteral("a window opens"));
+        *opened << title + QStringLiteral(", ") + item + QStringLiteral(": ") + shown->windowTitle();
+        if (command != commands.end())
+            s.check(shown->windowTitle().startsWith(command->window),
+                    QStringLiteral("the window is \"%1\", not \"%2\"")
+                        .arg(command->window, shown->windowTitle()));
+        u.key(Qt::Key_Escape);
+        const auto closed = [&] { return !shown || !shown->isVisible(); };
+        co_await s.until(closed, QStringLiteral("Esc closes the window"));
+        co_await u.shows(kMain);
+    }
+    s.step(QStringLiteral("a click on the main window, Esc ends the program"));
+    u.click(User::window(kMain));
+    u.key(Qt::Key_Escape);
+    co_await u.gone(kMain);
+}
+
 // ---- from outside -----------------------------------------------------------------------------
 
 QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
@@ -623,6 +693,56 @@ TEST(Journey, FromAnEmptyInstallationToTwoPrintedPaymentOrders) {
     RODIVIZ();
     session.finish();
     ASSERT_FALSE(session.failed()) << session.failures().join(u'\n').toStdString();
+
+    // Fourth start: every command of the main menu opens its window.
+    // Every command of the main menu and the window it opens: a new document
+    // opens its editor (its title marked "*" until saved), the data commands
+    // their question first.
+    const QList<Command> commands = {
+        {QStringLiteral("Системни"), QStringLiteral("Избор на фирма за работа"),
+         QStringLiteral("Избор на фирма за работа")},
+        {QStringLiteral("Системни"), QStringLiteral("Редакция на фирми/отчетни години"),
+         QStringLiteral("Редакция на фирми/отчетни години")},
+        {QStringLiteral("Системни"), QStringLiteral("Индексиране"), QStringLiteral("Потвърждение")},
+        {QStringLiteral("Системни"), QStringLiteral("Пакетиране"), QStringLiteral("Потвърждение")},
+        {QStringLiteral("Системни"), QStringLiteral("Настройки"), QStringLiteral("Настройки")},
+        {QStringLiteral("Документи"), QStringLiteral("Отваряне на документ"),
+         QStringLiteral("Отваряне на документ")},
+        {QStringLiteral("Документи"), QStringLiteral("Вносна бележка"), QStringLiteral("Вносна бележка")},
+        {QStringLiteral("Документи"), QStringLiteral("Нареждане разписка"),
+         QStringLiteral("Нареждане разписка")},
+        {QStringLiteral("Документи"), QStringLiteral("Преводно нареждане за кредитен превод"),
+         QStringLiteral("Преводно нареждане за кредитен превод")},
+        {QStringLiteral("Документи"), QStringLiteral("Преводно нареждане за директен дебит"),
+         QStringLiteral("Преводно нареждане за директен дебит")},
+        {QStringLiteral("Документи"), QStringLiteral("Съгласие за директен дебит"),
+         QStringLiteral("Съгласие за директен дебит")},
+        {QStringLiteral("Документи"), QStringLiteral("Пр.нареждане за плащане към бюджета"),
+         QStringLiteral("Пр. нареждане/вн.бележка за плащане към бюджета")},
+        {QStringLiteral("Документи"), QStringLiteral("Пр.нареждане за плащане към бюджета (многоредово)"),
+         QStringLiteral("Пр.нар./вн.бел. за пл. към бюджета(многоредово)")},
+        {QStringLiteral("Номенклатури"), QStringLiteral("Банки"), QStringLiteral("Номенклатура: банки")},
+        {QStringLiteral("Номенклатури"), QStringLiteral("Контрагенти"),
+         QStringLiteral("Номенклатура: контрагенти")},
+        {QStringLiteral("Номенклатури"), QStringLiteral("Валути"), QStringLiteral("Номенклатура: валути")},
+        {QStringLiteral("Номенклатури"), QStringLiteral("Основания"),
+         QStringLiteral("Номенклатура: основания")},
+        {QStringLiteral("Номенклатури"), QStringLiteral("Упълномощени лица"),
+         QStringLiteral("Номенклатура: упълномощени лица")},
+        {QStringLiteral("Номенклатури"), QStringLiteral("Бюджетни контрагенти"),
+         QStringLiteral("Номенклатура: бюджетни контрагенти")},
+        {QStringLiteral("Номенклатури"), QStringLiteral("Вид плащане"),
+         QStringLiteral("Номенклатура: видове плащане")},
+        {QStringLiteral("Помощ"), QStringLiteral("Помощ"), QStringLiteral("Помощ")},
+        {QStringLiteral("Помощ"), QStringLiteral("За НУВ Документи..."),
+         QStringLiteral("За НУВ Документи...")},
+    };
+    QStringList opened;
+    session.start(everyCommand(session, user, year, commands, &opened));
+    RODIVIZ();
+    session.finish();
+    EXPECT_FALSE(session.failed()) << session.failures().join(u'\n').toStdString() << "\nopened:\n"
+                                   << opened.join(u'\n').toStdString();
 
     // ---- the firm's tables, read by python3-dbfread and Perl's XBase
     const QString firm = inst.data() + QStringLiteral("/%1/F01/VUDI").arg(year);
