@@ -5,8 +5,8 @@
 //
 // The journey: a new firm and, after a restart, its next year; after another
 // restart the firm and year chosen; the workstation set up in the settings
-// dialog; a currency, a bank and a contractor
-// added in the nomenclature windows; a deposit slip filled from the pickers
+// dialog; a currency, a bank and a contractor added in the nomenclature
+// windows; a deposit slip filled from the pickers
 // (F1) and by typing, saved under a name, found in the journal by month and
 // type, opened, its amount changed and written over the stored document,
 // printed from the preview (two copies on one sheet with their copy number)
