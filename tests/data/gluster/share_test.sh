@@ -12,20 +12,28 @@
 #     by independent readers (python3-dbfread, Perl XBase);
 #   - the same again (1,000 records each) with one workstation killed (SIGKILL)
 #     in the middle of its appends: the other finishes, every committed record
-#     is whole and indexed.
+#     is whole and indexed;
+#   - the program itself on both workstations (journey_workstation, driven by
+#     synthesised keys and clicks): both save deposit slips into one firm at
+#     once, and each one's journal then lists the other's documents; the firm's
+#     tables are read by python3-dbfread and Perl XBase afterwards.
 # Everything it starts is stopped again, also on failure. When the file system
 # cannot be set up the test fails.
 #
 # Usage: share_test.sh <gluster_workstation> <staged dbf folder> <read_cdx.pl> <check_share.py>
+#                      <journey_workstation> <read_firm.py>
 set -euo pipefail
 
 helper=$1
 staged=$2
 readcdx=$3
 checker=$4
+journey=$5
+readfirm=$6
 pairs=${VUDI_SHARE_RECORDS:-2000}
 killrun=${VUDI_SHARE_KILL_RECORDS:-1000}
 solo=${VUDI_SHARE_SOLO:-1000}
+documents=${VUDI_SHARE_DOCUMENTS:-5}
 
 say() { echo "[share] $*"; }
 die() {
@@ -253,5 +261,45 @@ check kill "$sync" A B
 if [ "$(stat -c %i "$brick/kill/vudi1.cdx")" != "$index_before" ]; then
   say "the journal's index was rebuilt after the kill"
 fi
+
+# ---- the program on both workstations: documents saved at once, each journal
+# lists the other's. Each workstation has its program folder on local disk and
+# its own mount as the data folder; the first to start makes the firm's tables.
+sync=$work/sync-journey
+mkdir -p "$sync"
+start_program() { # <side> <mount>
+  QT_QPA_PLATFORM=offscreen "$journey" "$work/program$1" "$2/journey" "$work/registry$1.ini" "$1" "$sync" \
+    "$documents" >"$work/log/program$1.log" 2>&1 &
+  workers+=($!)
+  last_pid=$!
+}
+program_failed() { # <side>
+  sed 's/^/    /' "$work/log/program$1.log" >&2
+  die "the program on workstation $1 failed"
+}
+start_program A "$m1"
+pa=$last_pid
+wait_ready "$sync" A
+start_program B "$m2"
+pb=$last_pid
+wait_ready "$sync" A B
+touch "$sync/go"
+wait "$pa" || program_failed A
+wait "$pb" || program_failed B
+year=$(date +%Y)
+/usr/bin/python3 "$readfirm" "$m2/journey/$year/F01/VUDI" "$work/programA/dbf" "$readcdx" >"$work/firm.json" ||
+  die "the shared firm cannot be read from outside"
+/usr/bin/python3 - "$work/firm.json" "$documents" <<'PY' || die "the shared firm's tables are not as saved"
+import json, sys
+read = json.load(open(sys.argv[1]))
+count = int(sys.argv[2])
+if read["problems"]:
+    sys.exit("the indexes do not match their tables: %s" % read["problems"])
+names = sorted(r["DOC_NAME"].strip() for r in read["tables"]["VUDI"])
+wanted = sorted("%s %d" % (side, n) for side in "AB" for n in range(1, count + 1))
+if names != wanted:
+    sys.exit("the documents are %s, not %s" % (names, wanted))
+PY
+say "the program on both workstations: $documents documents each, each journal lists the other's"
 
 say "passed: one workstation $rate1, two workstations $rate2a + $rate2b appends a second"
