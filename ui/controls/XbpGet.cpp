@@ -258,7 +258,21 @@ void XbpGet::LbUp(QPoint pos) {
         home();
         return;
     }
-    if (Get) Get->setPos(queryMarked().x());
+    if (Get) {
+        const QPoint marked = queryMarked();
+        int at = marked.x();
+        // A click in the blanks that fill a text to its length puts the cursor
+        // after the last character, where typing goes on; past the end of the
+        // buffer every key would be refused without a sign.
+        if (Get->type() == u'C' && Get->buffer() && marked.x() == marked.y()) {
+            const int end = int(text::rTrim(*Get->buffer()).size()) + 1;
+            if (at > end) {
+                at = end;
+                setMarked(at, at);
+            }
+        }
+        Get->setPos(at);
+    }
     xb::EntryField::lbUp(pos);
 }
 

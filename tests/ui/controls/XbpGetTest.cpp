@@ -590,4 +590,30 @@ TEST(XbpGetTest, MouseClicksPlaceTheCursorAndARightClickOnlyTakesTheFocus) {
     EXPECT_EQ(f.shown(), QStringLiteral("abcef "));
 }
 
+TEST(XbpGetTest, AClickInTheBlanksAfterATextPutsTheCursorAfterItsLastCharacter) {
+    InsertMode mode(true);
+    const struct {
+        QString initial;
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {QString(20, u' '), QStringLiteral("bc"), QStringLiteral("bc") + QString(18, u' ')},
+        {QStringLiteral("a b") + QString(17, u' '), QStringLiteral("c"),
+         QStringLiteral("a bc") + QString(16, u' ')},
+        // A full field: the cursor after the last character, where nothing more fits.
+        {QString(20, u'a'), QStringLiteral("b"), QString(20, u'a')},
+    };
+    for (const auto& c : cases) {
+        Field f(Value(c.initial), std::nullopt, false);
+        auto* line = static_cast<QLineEdit*>(f.get->widget());
+        // Far to the right of what the field holds.
+        QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(line->width() - 10, line->height() / 2));
+        settle();
+        for (QChar ch : c.typed) guitest::pressKey(line, Qt::Key_B, Qt::NoModifier, QString(ch));
+        settle();
+        EXPECT_EQ(f.shown(), c.shown) << c.initial.toStdString();
+    }
+}
+
 }  // namespace
