@@ -362,8 +362,9 @@ Task User::clickField(DocumentEditor* editor, QString name) {
     }
     s_.require(canvas->rect().contains(place()),
                QStringLiteral("the field \"%1\" comes into view").arg(name));
-    // Near its left edge, so that typing starts at its first character.
-    click(get->widget(), QPoint(3, get->widget()->height() / 2));
+    // In its middle, as a user clicks a field: in an empty text field typing
+    // then starts at its first character.
+    click(get->widget(), get->widget()->rect().center());
     const auto focused = [&] { return get && get->widget()->hasFocus(); };
     const auto seen = [&] {
         QWidget* f = QApplication::focusWidget();
