@@ -56,8 +56,10 @@ DocumentName* DocumentName::Create(const QString& cName) {
 
 std::optional<QString> DocumentName::Run() {
     PreRun();
-    if (NameField) NameField->setFocus();
+    // Shown first: only a shown window can be made the active one, and the
+    // name is typed into it at once.
     show();
+    if (NameField) NameField->setFocus();
     if (lRun) runModal();
     return Result;
 }
