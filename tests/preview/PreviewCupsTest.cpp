@@ -6,25 +6,14 @@
 
 #include "PreviewTestSupport.h"
 #include "app/DefaultPrinter.h"
-#include "common/PrivateCups.h"
+#include "common/CupsEnvironment.h"
 #include "editor/AmountInWords.h"
 
 using namespace previewtest;
 
 namespace {
 
-PrivateCups* cups = nullptr;
-
-class CupsEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { cups = new PrivateCups(); }
-    void TearDown() override {
-        delete cups;
-        cups = nullptr;
-    }
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new CupsEnvironment);
+using cupstest::scheduler;
 
 // The text of a PDF file with every blank left out (the cells of a comb are
 // drawn one character at a time, so their characters come apart).
@@ -61,11 +50,12 @@ class PreviewCups : public PreviewFixture {
   protected:
     void SetUp() override {
         PreviewFixture::SetUp();
-        ASSERT_TRUE(cups && cups->running()) << (cups ? cups->error().toStdString() : "");
+        ASSERT_TRUE(scheduler() && scheduler()->running())
+            << (scheduler() ? scheduler()->error().toStdString() : "");
         // A queue of each test's own, so that each finds only its own files.
         static int tests = 0;
-        queue = cups->addPdfQueue(QStringLiteral("VUDI_PDF_%1").arg(++tests));
-        ASSERT_FALSE(queue.isEmpty()) << cups->error().toStdString();
+        queue = scheduler()->addPdfQueue(QStringLiteral("VUDI_PDF_%1").arg(++tests));
+        ASSERT_FALSE(queue.isEmpty()) << scheduler()->error().toStdString();
         // The printer chosen in the settings, on A4 paper.
         const std::vector<gfx::PaperForm> forms = gfx::Printer::open(queue).forms();
         int a4 = 0;
@@ -95,8 +85,8 @@ TEST_F(PreviewCups, ACreditTransferPrintsOnOneA4PageWithItsValuesAndTheProtected
     EXPECT_FALSE(print(editor, false));
 
     // The page the queue made: one A4 page.
-    const QStringList pdfs = cups->waitForPdfs(queue, 1);
-    ASSERT_EQ(pdfs.size(), 1) << cups->logs().toStdString();
+    const QStringList pdfs = scheduler()->waitForPdfs(queue, 1);
+    ASSERT_EQ(pdfs.size(), 1) << scheduler()->logs().toStdString();
     EXPECT_EQ(pdfPages(pdfs[0]), 1);
     EXPECT_TRUE(pdfInfo(pdfs[0], QStringLiteral("Page size")).contains(QStringLiteral("(A4)")))
         << pdfInfo(pdfs[0], QStringLiteral("Page size")).toStdString();
@@ -105,14 +95,14 @@ TEST_F(PreviewCups, ACreditTransferPrintsOnOneA4PageWithItsValuesAndTheProtected
         EXPECT_TRUE(page.contains(QString::fromUtf16(value))) << QString::fromUtf16(value).toStdString();
     // The job as the print system took it in: every typed value and the
     // protected amount.
-    const QStringList jobs = cups->jobDocuments(queue);
+    const QStringList jobs = scheduler()->jobDocuments(queue);
     ASSERT_EQ(jobs.size(), 1);
     const QString job = squeezedText(jobs[0]);
     for (const char16_t* value :
          {u"ДОСТАВЧИКЕООД", u"BG80BNBG96611020345678", u"Фактура1042", u"<<<<<<1250", u"ТестООД"})
         EXPECT_TRUE(job.contains(QString::fromUtf16(value))) << QString::fromUtf16(value).toStdString();
     // The job carries the editor's title.
-    EXPECT_EQ(cups->completedJobTitles(queue),
+    EXPECT_EQ(scheduler()->completedJobTitles(queue),
               QStringList{QStringLiteral("НУВ Документи - ") + editor->title()});
     EXPECT_TRUE(editor->isEnabled());
     EXPECT_TRUE(backups().isEmpty());
@@ -123,13 +113,14 @@ TEST_F(PreviewCups, ADepositSlipCarriesItsAmountInWordsAndTwoSheetsMakeTwoPages)
     ASSERT_TRUE(slip);
     slip->SetEntryValue(QStringLiteral("ЛЕВА"), Value(1250.0, 0));
     EXPECT_FALSE(print(slip, false));
-    QStringList pdfs = cups->waitForPdfs(queue, 1);
-    ASSERT_EQ(pdfs.size(), 1) << cups->logs().toStdString();
+    QStringList pdfs = scheduler()->waitForPdfs(queue, 1);
+    ASSERT_EQ(pdfs.size(), 1) << scheduler()->logs().toStdString();
     EXPECT_EQ(pdfPages(pdfs[0]), 1);
     const QString words = SUMADUMI(1250, true);
     ASSERT_TRUE(words.startsWith(QStringLiteral("Хиляд")));
-    ASSERT_EQ(cups->jobDocuments(queue).size(), 1);
-    EXPECT_TRUE(squeezedText(cups->jobDocuments(queue)[0]).contains(squeezed(words))) << words.toStdString();
+    ASSERT_EQ(scheduler()->jobDocuments(queue).size(), 1);
+    EXPECT_TRUE(squeezedText(scheduler()->jobDocuments(queue)[0]).contains(squeezed(words)))
+        << words.toStdString();
 
     // A multi-line budget order twice: too tall for two on one sheet, so one
     // job of two pages, the same page twice, with the one copy number.
@@ -142,19 +133,19 @@ TEST_F(PreviewCups, ADepositSlipCarriesItsAmountInWordsAndTwoSheetsMakeTwoPages)
     EXPECT_TRUE(preview->DoublePrint());
     const QString number = preview->Document()->GetElement(QStringLiteral("Номерация"))->Text;
     key(preview, Qt::Key_P, Qt::ControlModifier);
-    pdfs = cups->waitForPdfs(queue, 2);
-    ASSERT_EQ(pdfs.size(), 2) << cups->logs().toStdString();
+    pdfs = scheduler()->waitForPdfs(queue, 2);
+    ASSERT_EQ(pdfs.size(), 2) << scheduler()->logs().toStdString();
     EXPECT_EQ(pdfPages(pdfs[1]), 2);
     // The same page twice: in the job (the renderer replays its page) and on
     // the queue's pages, up to a few pixels of the queue's font conversion.
-    EXPECT_EQ(pageImage(cups->jobDocuments(queue).value(1), 1),
-              pageImage(cups->jobDocuments(queue).value(1), 2));
+    EXPECT_EQ(pageImage(scheduler()->jobDocuments(queue).value(1), 1),
+              pageImage(scheduler()->jobDocuments(queue).value(1), 2));
     const QImage first = pageImage(pdfs[1], 1), second = pageImage(pdfs[1], 2);
     ASSERT_FALSE(first.isNull());
     ASSERT_EQ(first.size(), second.size());
     EXPECT_LT(differingPixels(first, second), first.width() * first.height() / 1000);
     const QString job =
-        output(QStringLiteral("pdftotext"), {cups->jobDocuments(queue).value(1), QStringLiteral("-")});
+        output(QStringLiteral("pdftotext"), {scheduler()->jobDocuments(queue).value(1), QStringLiteral("-")});
     const QStringList sheets = job.split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(sheets.size(), 2);
     for (const QString& sheet : sheets) EXPECT_TRUE(squeezed(sheet).contains(squeezed(number)));
@@ -180,8 +171,8 @@ TEST_F(PreviewCups, TheFormStandsWhereThePlacementPutsIt) {
     frame->Border->Color = gfx::rgb(255, 0, 0);
     frame->Border->Pattern = 0;
     EXPECT_FALSE(print(editor, false));
-    const QStringList pdfs = cups->waitForPdfs(queue, 1);
-    ASSERT_EQ(pdfs.size(), 1) << cups->logs().toStdString();
+    const QStringList pdfs = scheduler()->waitForPdfs(queue, 1);
+    ASSERT_EQ(pdfs.size(), 1) << scheduler()->logs().toStdString();
 
     const gfx::PaperSize paper = defaultPrinterObject()->paperSize();
     EXPECT_EQ(paper.width, 2100);
@@ -216,7 +207,7 @@ TEST_F(PreviewCups, TheFormStandsWhereThePlacementPutsIt) {
 }
 
 TEST_F(PreviewCups, AJobTheQueueRefusesIsReportedAndNothingIsShownAsPrinted) {
-    ASSERT_TRUE(cups->setAccepting(queue, false)) << cups->error().toStdString();
+    ASSERT_TRUE(scheduler()->setAccepting(queue, false)) << scheduler()->error().toStdString();
     DocumentEditor* editor = open("VB()");
     ASSERT_TRUE(editor);
     {
@@ -230,8 +221,8 @@ TEST_F(PreviewCups, AJobTheQueueRefusesIsReportedAndNothingIsShownAsPrinted) {
         EXPECT_GT(text.size(), text.indexOf(u'#') + 1);  // with the print system's reason
     }
     EXPECT_TRUE(editor->isEnabled());
-    EXPECT_TRUE(cups->completedJobTitles(queue).isEmpty());
-    EXPECT_TRUE(QDir(cups->outputFolder(queue)).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(scheduler()->completedJobTitles(queue).isEmpty());
+    EXPECT_TRUE(QDir(scheduler()->outputFolder(queue)).entryList(QDir::Files).isEmpty());
 
     // Shown: the preview stays open after the message.
     PrintPreview* preview = print(editor);
@@ -242,8 +233,8 @@ TEST_F(PreviewCups, AJobTheQueueRefusesIsReportedAndNothingIsShownAsPrinted) {
         EXPECT_EQ(answers.titles(), QStringList{QStringLiteral("Грешка:")});
     }
     // Accepting again, the same preview prints.
-    ASSERT_TRUE(cups->setAccepting(queue, true));
+    ASSERT_TRUE(scheduler()->setAccepting(queue, true));
     EXPECT_TRUE(preview->Print());
-    EXPECT_EQ(cups->waitForPdfs(queue, 1).size(), 1);
+    EXPECT_EQ(scheduler()->waitForPdfs(queue, 1).size(), 1);
     closeBox(preview);
 }

@@ -11,26 +11,6 @@
 
 using namespace settingstest;
 
-namespace {
-
-class CupsEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { scheduler() = new PrivateCups(); }
-    void TearDown() override {
-        delete scheduler();
-        scheduler() = nullptr;
-    }
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new CupsEnvironment);
-
-}  // namespace
-
-PrivateCups*& settingstest::scheduler() {
-    static PrivateCups* cups = nullptr;
-    return cups;
-}
-
 bool settingstest::useQueues(const QStringList& wanted) {
     static QStringList present;
     PrivateCups* cups = scheduler();

@@ -13,7 +13,7 @@
 
 #include "PreviewTestSupport.h"
 #include "app/DefaultPrinter.h"
-#include "common/PrivateCups.h"
+#include "common/CupsEnvironment.h"
 #include "preview/ConfigurationEditor.h"
 #include "ui/SharedColors.h"
 
@@ -27,8 +27,7 @@ using vars::Value;
 inline const QString kPdf = QStringLiteral("VUDI_PDF");
 inline const QString kPs = QStringLiteral("VUDI_PS");
 
-// The scheduler of the test process (made by the test's environment).
-PrivateCups*& scheduler();
+using cupstest::scheduler;
 
 // The position of a paper form in a printer's list, 0 when it has none of that name.
 inline int formPosition(const QString& printer, const QString& form) {

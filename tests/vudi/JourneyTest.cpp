@@ -44,7 +44,7 @@
 #include "Installation.h"
 #include "Journey.h"
 #include "app/Rodiviz.h"
-#include "common/PrivateCups.h"
+#include "common/CupsEnvironment.h"
 #include "editor/DocumentEditor.h"
 #include "platform/gui/CheckBox.h"
 #include "preview/ConfigurationEditor.h"
@@ -60,18 +60,7 @@ using vars::Value;
 
 namespace {
 
-PrivateCups* cups = nullptr;
-
-class CupsEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { cups = new PrivateCups(); }
-    void TearDown() override {
-        delete cups;
-        cups = nullptr;
-    }
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new CupsEnvironment);
+using cupstest::scheduler;
 
 const QString kFirm = QStringLiteral("Алфа ООД");
 
@@ -648,9 +637,10 @@ QRect inkOf(const QImage& picture) {
 }  // namespace
 
 TEST(Journey, FromAnEmptyInstallationToTwoPrintedPaymentOrders) {
-    ASSERT_TRUE(cups && cups->running()) << (cups ? cups->error().toStdString() : "");
-    const QString queue = cups->addPdfQueue(QStringLiteral("VUDI_JOURNEY"));
-    ASSERT_FALSE(queue.isEmpty()) << cups->error().toStdString();
+    ASSERT_TRUE(scheduler() && scheduler()->running())
+        << (scheduler() ? scheduler()->error().toStdString() : "");
+    const QString queue = scheduler()->addPdfQueue(QStringLiteral("VUDI_JOURNEY"));
+    ASSERT_FALSE(queue.isEmpty()) << scheduler()->error().toStdString();
 
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
@@ -819,12 +809,12 @@ TEST(Journey, FromAnEmptyInstallationToTwoPrintedPaymentOrders) {
     EXPECT_EQ(currencies[0].value(QStringLiteral("ROD")).toString().trimmed(), QStringLiteral("мъжки"));
 
     // ---- the printed pages
-    const QStringList pdfs = cups->waitForPdfs(queue, 2);
+    const QStringList pdfs = scheduler()->waitForPdfs(queue, 2);
     ASSERT_EQ(pdfs.size(), 2) << "outside: the queue made a PDF file of each document\n"
-                              << cups->logs().toStdString();
-    const QStringList jobs = cups->jobDocuments(queue);
+                              << scheduler()->logs().toStdString();
+    const QStringList jobs = scheduler()->jobDocuments(queue);
     ASSERT_EQ(jobs.size(), 2) << "outside: the scheduler kept both jobs";
-    EXPECT_EQ(cups->completedJobTitles(queue),
+    EXPECT_EQ(scheduler()->completedJobTitles(queue),
               (QStringList{QStringLiteral("НУВ Документи - ") + slip.title,
                            QStringLiteral("НУВ Документи - ") + transfer.title}));
     const struct {
