@@ -1,5 +1,6 @@
 #include "editor/EditorLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,7 +27,10 @@ bool computeEditorLayout(QSize workArea, int scrollBarWidth, QSize buttonSize, d
     l.freeHeight = workArea.height() - 120.0 - buttonSize.height();
     if (!positive(l.scale) || !positive(l.freeHeight)) return false;
     l.ratio = int(std::floor(100.0 * l.scale * H / l.freeHeight + 0.5));
-    if (l.ratio > 85 && l.ratio < 115) l.scale = l.freeHeight / H;
+    // Near the free height the page is fitted to it, but never made wider
+    // than the width rule allows: an enlarged page would push the window past
+    // the work area's edges and hide its left side and the check box there.
+    if (l.ratio > 85 && l.ratio < 115) l.scale = std::min(l.scale, l.freeHeight / H);
 
     l.page = QSizeF(l.scale * W, l.scale * H);
     l.canvas = QSizeF(l.page.width(), l.freeHeight);

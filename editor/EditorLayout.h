@@ -7,8 +7,9 @@
 //   free height := work-area height - 120 - button height
 //   ratio       := 100 x scale x H / free height, to the nearest whole number
 //                  (halves upwards)
-//   when 85 < ratio < 115 the page is fitted to the free height:
-//   scale       := free height / H
+//   when 85 < ratio < 115 the page is fitted to the free height where that
+//   shrinks it: scale := free height / H when that is smaller (a page is never
+//   enlarged past the width rule, so the window always fits the work area)
 //
 // The page is scale x W by scale x H pixels, shown in a canvas of scale x W by
 // the free height; the client area is 16 + canvas width + 16 + scroll-bar

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <algorithm>
+
 #include "editor/EditorLayout.h"
 
 namespace {
@@ -66,15 +69,38 @@ TEST(EditorLayout, TheFittingRuleTakesRatiosFrom86To114) {
         SCOPED_TRACE(c.H);
         const EditorLayout l = layoutOf(QSize(1565, 1144), 15, c.H);
         EXPECT_EQ(l.ratio, c.ratio);
-        EXPECT_NEAR(l.scale, c.fitted ? 1000 / c.H : 100, 1e-9);
+        // Fitting shrinks a page that is too tall; a shorter one keeps the width rule.
+        EXPECT_NEAR(l.scale, c.fitted ? std::min(1000 / c.H, 100.0) : 100, 1e-9);
     }
 }
 
-TEST(EditorLayout, AFittedPageMayBeWiderThanTheWorkArea) {
-    const EditorLayout l = layoutOf(QSize(1280, 994), 15, 9.55);
-    EXPECT_GT(l.ratio, 85);
-    EXPECT_NEAR(l.client.width(), 16 + 850 / 9.55 * 15 + 16 + 17, 1e-6);
-    EXPECT_GT(l.client.width(), 1380);
+TEST(EditorLayout, NoPageMakesTheWindowWiderThanTheWorkArea) {
+    // On a 1280 x 1024 screen the deposit slip's ratio is 95: fitting it to the
+    // free height would make the page 1275 pixels wide and the window 1324, its
+    // left side (and the check box there) beyond the screen's edge.
+    const struct {
+        QSize workArea;
+        double W, H;
+    } cases[] = {
+        {{1280, 1024}, 15, 10.35}, {{1280, 994}, 15, 9.55},      {{1565, 1144}, 15, 8.55},
+        {{1024, 738}, 15, 10.35},  {{1280, 994}, 13.9, 12.6153},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2, %3 x %4 cm")
+                         .arg(c.workArea.width())
+                         .arg(c.workArea.height())
+                         .arg(c.W)
+                         .arg(c.H)
+                         .toStdString());
+        const EditorLayout l = layoutOf(c.workArea, c.W, c.H);
+        EXPECT_LE(l.client.width(), c.workArea.width() - 16 + 1e-9);
+        EXPECT_LE(l.client.height(), c.workArea.height() - 72);
+        EXPECT_LE(l.page.height(), l.canvas.height() + (l.fits ? 1e-9 : 1e9));
+    }
+    const EditorLayout slip = layoutOf(QSize(1280, 1024), 15, 10.35);
+    EXPECT_EQ(slip.ratio, 95);
+    EXPECT_NEAR(slip.scale, (1280 - 48 - 17) / 15.0, 1e-9);
+    EXPECT_TRUE(slip.fits);
 }
 
 TEST(EditorLayout, APageAsHighAsTheCanvasFits) {
