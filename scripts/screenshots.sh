@@ -216,16 +216,16 @@ click 460 480 3
 shows "Вносна бележка"
 key F1
 key Return
-click 627 353 0.6 # В полза на
+click 627 338 0.6 # В полза на
 key F1
 key Return
-click 930 568 0.5
+click 916 543 0.5
 typed 1250
-click 1180 568 0.5
+click 1154 543 0.5
 typed 50
-click 648 714 0.5
+click 647 682 0.5
 typed "Иван Петров"
-click 648 786 0.5
+click 647 751 0.5
 typed "Вноска по договор 7"
 shot editor 100 60 1150 860
 click 635 947 1.5 # Запис
