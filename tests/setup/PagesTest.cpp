@@ -171,6 +171,11 @@ TEST_F(Pages, ClearedLinkBoxesStoreFalse) {
 // anything is written, and the page stays.
 TEST_F(Pages, FoldersAreCheckedBeforeAnythingIsWritten) {
     toSettings();
+    // The home folder and the root folder reached through links.
+    const QString toHome = QDir(scratch_.path()).filePath(QStringLiteral("to-home"));
+    const QString toRoot = QDir(scratch_.path()).filePath(QStringLiteral("to-root"));
+    ASSERT_TRUE(QFile::link(home, toHome));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/"), toRoot));
     const auto before = listing(home);
     struct Case {
         QString program;
@@ -190,6 +195,10 @@ TEST_F(Pages, FoldersAreCheckedBeforeAnythingIsWritten) {
         {QStringLiteral("/opt/pay"), QStringLiteral("/srv/") + QString(81, u'x'), "85"},
         {QStringLiteral("/opt/pay"), QStringLiteral("/srv/日本"), "日"},
         {QStringLiteral("/opt/pay"), QStringLiteral("firms"), "пълен път"},
+        {QStringLiteral("/opt/100% pay"), {}, "\"%\""},
+        {QStringLiteral("/opt/pay"), QStringLiteral("/srv/firms%20"), "\"%\""},
+        {toHome, {}, "домашната"},
+        {toRoot, {}, "домашната"},
     };
     xb::CheckBox* own = nullptr;
     for (xb::Part* p : type->drawingArea()->childList())
