@@ -251,6 +251,19 @@ TEST_F(Pages, TheEndPageOffersTheProgramAfterAnInstallationAndTheReasonAfterAFai
     EXPECT_TRUE(text.contains(QStringLiteral("Копиране на файл libvudi.so")));
     EXPECT_TRUE(text.contains(QStringLiteral("disk full")));
     EXPECT_FALSE(text.contains(QStringLiteral("успешно")));
+    // What the failed installation wrote is gone: the page says so and does not
+    // send the user to the uninstaller.
+    EXPECT_TRUE(text.contains(QStringLiteral("Записаното от тази инсталация е премахнато."))) << text;
+    EXPECT_FALSE(text.contains(QStringLiteral("програмата за премахване"))) << text;
+    // What could not be taken back is named.
+    setup->SetGlobalVar(QStringLiteral("LeftBehind"),
+                        QStringLiteral("\"/opt/pay/vudi\" не може да бъде изтрит"));
+    setup->SetState(type);
+    setup->SetState(finish);
+    settle();
+    EXPECT_TRUE(finish->resultText()->caption().contains(
+        QStringLiteral("премахнато, освен:\r\n\"/opt/pay/vudi\" не може да бъде изтрит")))
+        << finish->resultText()->caption();
     click(finish->NextButton);
     EXPECT_TRUE(setup->isDestroyed());
 }
