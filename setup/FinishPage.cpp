@@ -85,13 +85,16 @@ void FinishPage::PrepareToShow() {
     }
     const QString step = Setup->GetGlobalVar(QStringLiteral("FailedStep")).toText();
     const QString why = Setup->GetGlobalVar(QStringLiteral("FailureText")).toText();
+    const QString left = Setup->GetGlobalVar(QStringLiteral("LeftBehind")).toText();
     TextA->setSize(QSizeF(448, 200));
     TextA->setPos(QPointF(144, 264));
     TextA->setCaption(
-        QStringLiteral("    Инсталацията НЕ е завършена: стъпката \"%1\" не успя.\r\n\r\n%2\r\n\r\n"
-                       "Записаното преди тази стъпка остава и може да бъде премахнато с програмата за "
-                       "премахване. Отстранете причината и стартирайте инсталацията отново.")
-            .arg(step, why));
+        QStringLiteral("    Инсталацията НЕ е завършена: стъпката \"%1\" не успя.\r\n\r\n%2\r\n\r\n")
+            .arg(step, why) +
+        (left.isEmpty()
+             ? QStringLiteral("Записаното от тази инсталация е премахнато. ")
+             : QStringLiteral("Записаното от тази инсталация е премахнато, освен:\r\n%1\r\n\r\n").arg(left)) +
+        QStringLiteral("Отстранете причината и стартирайте инсталацията отново."));
 }
 
 void FinishPage::start(const QString& program, const QStringList& arguments) {

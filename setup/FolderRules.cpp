@@ -5,6 +5,7 @@
 
 #include "platform/fs/Path.h"
 #include "platform/text/Cp1251.h"
+#include "setup/FolderIdentity.h"
 
 namespace {
 
@@ -19,6 +20,13 @@ QString problemOf(const QString& folder) {
     if (hasControlCharacter(folder)) return QStringLiteral("съдържа непозволени (управляващи) знаци.");
     if (folder.contains(u'\\'))
         return QStringLiteral("\"%1\" съдържа \"\\\", който програмата чете като разделител на директории.")
+            .arg(folder);
+    // A link's command line would carry it, and the desktop reads "%" there as
+    // the start of a field code.
+    if (folder.contains(u'%'))
+        return QStringLiteral(
+                   "\"%1\" съдържа \"%\", с който иконите на работния плот и в менюто не могат да "
+                   "стартират програмата.")
             .arg(folder);
     if (!isFullPath(folder))
         return QStringLiteral("\"%1\" трябва да бъде пълен път, започващ с \"/\", без \".\" и \"..\".")
@@ -37,7 +45,9 @@ bool isFullPath(const QString& path) {
 
 bool isProtectedFolder(const QString& path) {
     const QString clean = QDir::cleanPath(path);
-    return clean == u"/" || clean == QDir::cleanPath(QDir::homePath());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    return clean == u"/" || clean == home || sameFolder(clean, QStringLiteral("/")) ||
+           sameFolder(clean, home);
 }
 
 FolderCheck checkInstallationFolders(const QString& program, const QString& data, bool ownData) {

@@ -1,9 +1,10 @@
 #pragma once
 // The folders of an installation, as the settings page checks them before
 // anything is written: each must be a full path (beginning with "/", without
-// "." or ".." components), hold no control character and no backslash (the
-// program reads it as a separator of folders), and be neither the
-// root folder nor the home folder; the data folder must leave room in the
+// "." or ".." components), hold no control character, no backslash (the
+// program reads it as a separator of folders) and no "%" (a link's command
+// line cannot carry it), and be neither the root folder nor the home folder
+// (also not through a symbolic link); the data folder must leave room in the
 // firm list's folder column for the firm folders below it, in the code page
 // that column is written in (1251).
 
@@ -23,7 +24,8 @@ struct FolderCheck {
 // folder, and its length is a matter of the program folder).
 FolderCheck checkInstallationFolders(const QString& program, const QString& data, bool ownData);
 
-// The root folder or the home folder (compared as clean paths): never a folder
+// The root folder or the home folder, by spelling (as clean paths) or by
+// identity (a path that leads there through a symbolic link): never a folder
 // of an installation, never removed.
 bool isProtectedFolder(const QString& path);
 

@@ -9,6 +9,7 @@
 #include "platform/os/RegistryStore.h"
 #include "platform/os/ShellLink.h"
 #include "setup/InstallLayout.h"
+#include "setup/StandardError.h"
 
 namespace {
 
@@ -29,12 +30,18 @@ bool makeFolderLevels(const QString& folder, QStringList* made, QString* error) 
     for (const QString& part : parts) {
         path += u'/' + part;
         if (fs::isDir(path)) continue;
+        const QString real = fs::resolve(path);
         if (fs::exists(path)) {
-            if (error) *error = QStringLiteral("\"%1\" съществува, но не е директория.").arg(path);
+            if (error) *error = QStringLiteral("\"%1\" съществува, но не е директория.").arg(real);
             return false;
         }
-        if (!fs::makeDir(path, error)) return false;
-        if (made) made->append(fs::resolve(path));
+        QString detail;
+        if (!fs::makeDir(path, &detail)) {
+            toStandardError(real, detail);
+            if (error) *error = QStringLiteral("Директорията \"%1\" не може да бъде създадена.").arg(real);
+            return false;
+        }
+        if (made) made->append(real);
     }
     return true;
 }
@@ -47,9 +54,10 @@ bool callWinUtil(const char* name, QString* error, Call call) {
     const QByteArray file = winUtilLibrary().toLocal8Bit();
     void* handle = ::dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
+        toStandardError(winUtilLibrary(), QString::fromLocal8Bit(::dlerror()));
         if (error)
-            *error = QStringLiteral("Помощната библиотека не може да бъде заредена: %1")
-                         .arg(QString::fromLocal8Bit(::dlerror()));
+            *error =
+                QStringLiteral("Помощната библиотека \"%1\" не може да бъде заредена.").arg(winUtilLibrary());
         return false;
     }
     auto fn = reinterpret_cast<Fn>(::dlsym(handle, name));
@@ -65,9 +73,19 @@ bool callWinUtil(const char* name, QString* error, Call call) {
     return true;
 }
 
+// The store's own words go to standard error; the message names the store.
+bool registryFailed(const QString& detail, QString* error) {
+    const QString file = os::RegistryStore::global().fileName();
+    toStandardError(file, detail);
+    if (error) *error = QStringLiteral("Регистърът \"%1\" не може да бъде записан.").arg(file);
+    return false;
+}
+
 bool setValue(const QString& name, const QString& value, QString* error) {
+    QString detail;
     return os::RegistryStore::global().setString(os::kHKeyLocalMachine, installationKeyPath(), name, value,
-                                                 error);
+                                                 &detail) ||
+           registryFailed(detail, error);
 }
 
 }  // namespace
@@ -112,46 +130,67 @@ bool CREATEDIRS(const QString& program, const QString& data, QStringList* made, 
 
 bool CREATEREGS(const QString& program, const QString& data, QString* error) {
     os::RegistryStore& store = os::RegistryStore::global();
-    return store.createKey(os::kHKeyLocalMachine, kMakerKey, error) &&
-           store.createKey(os::kHKeyLocalMachine, installationKeyPath(), error) &&
-           setValue(QStringLiteral("Data"), data, error) &&
+    QString detail;
+    if (!store.createKey(os::kHKeyLocalMachine, kMakerKey, &detail) ||
+        !store.createKey(os::kHKeyLocalMachine, installationKeyPath(), &detail))
+        return registryFailed(detail, error);
+    return setValue(QStringLiteral("Data"), data, error) &&
            setValue(QStringLiteral("Program"), program, error);
+}
+
+QStringList linkFiles(const QString& desktopFolder, const QString& groupFolder) {
+    QStringList files;
+    auto file = [](const QString& folder, const QString& name) {
+        return fs::join(folder, name + QStringLiteral(".desktop"));
+    };
+    if (!desktopFolder.isEmpty()) files << file(desktopFolder, programLinkName());
+    if (!groupFolder.isEmpty())
+        files << file(groupFolder, programLinkName()) << file(groupFolder, helpLinkName())
+              << file(groupFolder, removeLinkName());
+    return files;
 }
 
 Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu) {
     Shortcuts s;
     const QString launcher = fs::join(program, launcherFileName());
+    auto fail = [&](const QString& error) {
+        if (s.ok) s.error = error;
+        s.ok = false;
+    };
     auto link = [&](const QString& target, const QString& folder, const QStringList& args,
                     const QString& name) {
         if (!s.ok) return;
-        const QString made =
-            WINSHORTCUT(target, folder, os::joinExecArguments(args), program, name, &s.error);
-        if (made.isEmpty()) {
-            s.ok = false;
-            if (s.error.isEmpty())
-                s.error =
-                    QStringLiteral("Връзката \"%1\" не може да бъде записана в \"%2\".").arg(name, folder);
-        } else {
+        QString error;
+        const QString made = WINSHORTCUT(target, folder, os::joinExecArguments(args), program, name, &error);
+        if (made.isEmpty())
+            fail(error.isEmpty()
+                     ? QStringLiteral("Връзката \"%1\" не може да бъде записана в \"%2\".").arg(name, folder)
+                     : error);
+        else
             s.links << made;
-        }
+    };
+    // Each folder is recorded once it is there, so that the links made in it
+    // are found again also when a later link fails.
+    auto folderFor = [&](const QString& folder, QString* recorded) {
+        QString error;
+        if (!makeFolderLevels(folder, &s.madeFolders, &error)) return fail(error);
+        *recorded = fs::resolve(folder);
     };
     if (desktop) {
-        const QString folder = os::desktopFolder();
-        s.ok = makeFolderLevels(folder, &s.madeFolders, &s.error);
-        link(launcher, folder, {}, programLinkName());
-        if (s.ok) s.desktopFolder = fs::resolve(folder);
+        folderFor(os::desktopFolder(), &s.desktopFolder);
+        link(launcher, s.desktopFolder, {}, programLinkName());
     }
     if (startMenu && s.ok) {
-        const QString group = os::startMenuFolder(startMenuGroup());
-        s.ok = makeFolderLevels(group, &s.madeFolders, &s.error);
-        link(launcher, group, {}, programLinkName());
-        link(launcher, group, helpArguments(program), helpLinkName());
-        link(fs::join(program, uninstallerFileName()), group, {}, removeLinkName());
-        if (s.ok) s.groupFolder = fs::resolve(group);
+        folderFor(os::startMenuFolder(startMenuGroup()), &s.groupFolder);
+        link(launcher, s.groupFolder, {}, programLinkName());
+        link(launcher, s.groupFolder, helpArguments(program), helpLinkName());
+        link(fs::join(program, uninstallerFileName()), s.groupFolder, {}, removeLinkName());
     }
-    if (s.ok)
-        s.ok = setValue(QStringLiteral("Desktop"), s.desktopFolder, &s.error) &&
-               setValue(QStringLiteral("StartMenu"), s.groupFolder, &s.error);
+    // Both values, always, with what was made.
+    QString error;
+    if (!setValue(QStringLiteral("Desktop"), s.desktopFolder, &error) ||
+        !setValue(QStringLiteral("StartMenu"), s.groupFolder, &error))
+        fail(error);
     return s;
 }
 

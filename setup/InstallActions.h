@@ -20,9 +20,9 @@
 
 // Makes every missing level of the program folder, then of the data folder
 // (also when the data folder follows the program folder: by the name the
-// registry records), and adds each folder it made to `made`. False at the
-// first level that cannot be made (something that is not a folder stands in
-// its place).
+// registry records), and adds each folder it made to `made`, spelled as on
+// disk. False at the first level that cannot be made (something that is not a
+// folder stands in its place), with a message that names it.
 bool CREATEDIRS(const QString& program, const QString& data, QStringList* made, QString* error = nullptr);
 
 // The key of the installation below HKEY_LOCAL_MACHINE.
@@ -32,12 +32,13 @@ QString installationKeyPath();
 // folder made to `made`.
 bool makeFolderLevels(const QString& folder, QStringList* made, QString* error = nullptr);
 
-// The key, its parent, and the values `Data` and `Program`.
+// The key, its parent, and the values `Data` and `Program`. The message names
+// the registry store; the store's own words go to standard error.
 bool CREATEREGS(const QString& program, const QString& data, QString* error = nullptr);
 
 struct Shortcuts {
-    QString desktopFolder;  // "" when no desktop link was made
-    QString groupFolder;    // "" when no start-menu group was made
+    QString desktopFolder;  // the folder of the desktop link once it is there, else ""
+    QString groupFolder;    // the folder of the start-menu group once it is there, else ""
     QStringList links;      // the link files made
     QStringList madeFolders;
     bool ok = true;
@@ -46,9 +47,15 @@ struct Shortcuts {
 
 // The desktop link "НУВ Документи" and the start-menu group "Tiveron Ltd/НУВ
 // Документи" with the links "НУВ Документи", "Помощна информация" and
-// "Премахване", as asked; then the values `Desktop` and `StartMenu`. A missing
-// desktop or menu folder is made (and reported in madeFolders).
+// "Премахване", as asked; then the values `Desktop` and `StartMenu`, always
+// both, also after a link that failed (each the folder in which links were
+// to be made, once it was there). A missing desktop or menu folder is made
+// (and reported in madeFolders). It stops at the first link that fails.
 Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu);
+
+// The link files an installation writes into its desktop folder and its group
+// folder (none for a folder that is "").
+QStringList linkFiles(const QString& desktopFolder, const QString& groupFolder);
 
 // One call of the helper library's WinShortCut; the path of the link made, or
 // "" (with a message) when the library or the link failed.

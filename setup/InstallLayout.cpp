@@ -1,6 +1,9 @@
 #include "setup/InstallLayout.h"
 
+#include <QDir>
+
 #include "platform/os/HelpFile.h"
+#include "setup/SafeRemover.h"
 
 QString launcherFileName() {
     return QStringLiteral("vudi");
@@ -38,4 +41,15 @@ QStringList runtimeFilePatterns() {
 
 QStringList runtimeFolders() {
     return {QStringLiteral("red")};
+}
+
+QStringList runtimeNamesIn(const QString& folder) {
+    const SafeRemover walk({folder});
+    const QString root = QDir::cleanPath(folder);
+    QStringList names;
+    for (const QString& pattern : runtimeFilePatterns())
+        for (const QString& file : walk.matching(root, pattern)) names << file.mid(root.size() + 1);
+    for (const QString& name : runtimeFolders())
+        for (const QString& found : walk.matching(root, name, true)) names << found.mid(root.size() + 1);
+    return names;
 }

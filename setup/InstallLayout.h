@@ -23,3 +23,6 @@ const QList<dbf::FieldDef>& firmListFields();
 QStringList runtimeFilePatterns();
 // The folders the program makes at run time in its folder.
 QStringList runtimeFolders();
+// The run-time files and folders in a folder now, relative to it and spelled
+// as found (every spelling of each name, links left out).
+QStringList runtimeNamesIn(const QString& folder);

@@ -4,32 +4,56 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 #include "platform/fs/FileSystem.h"
 
 namespace {
 
-void put(QList<InstallManifest::Entry>& list, const InstallManifest::Entry& entry) {
-    for (InstallManifest::Entry& e : list) {
-        if (e.path == entry.path) {
-            e = entry;
+using Entry = InstallManifest::Entry;
+using Place = InstallManifest::Place;
+
+template <class T>
+void put(QList<T>& list, const T& item) {
+    for (T& e : list) {
+        if (e.path == item.path) {
+            e = item;
             return;
         }
     }
-    list.append(entry);
+    list.append(item);
 }
 
-QJsonArray toJson(const QList<InstallManifest::Entry>& list) {
+template <class T>
+std::optional<T> find(const QList<T>& list, const QString& path) {
+    for (const T& e : list)
+        if (e.path == path) return e;
+    return std::nullopt;
+}
+
+template <class T>
+bool holds(const QList<T>& list, const QString& path) {
+    return std::any_of(list.begin(), list.end(), [&](const T& e) { return e.path == path; });
+}
+
+QJsonArray toJson(const QList<Entry>& list) {
     QJsonArray out;
-    for (const InstallManifest::Entry& e : list)
+    for (const Entry& e : list)
         out.append(QJsonObject{{QStringLiteral("path"), e.path},
                                {QStringLiteral("sha256"), QString::fromLatin1(e.sha256)}});
     return out;
 }
 
-std::optional<QList<InstallManifest::Entry>> entriesOf(const QJsonValue& value) {
+QJsonObject toJson(const Place& p) {
+    return QJsonObject{{QStringLiteral("path"), p.path},
+                       {QStringLiteral("real"), p.identity.real},
+                       {QStringLiteral("device"), QString::number(p.identity.device)},
+                       {QStringLiteral("inode"), QString::number(p.identity.inode)}};
+}
+
+std::optional<QList<Entry>> entriesOf(const QJsonValue& value) {
     if (!value.isArray()) return std::nullopt;
-    QList<InstallManifest::Entry> out;
+    QList<Entry> out;
     for (const QJsonValue& v : value.toArray()) {
         const QJsonObject o = v.toObject();
         const QString path = o.value(QStringLiteral("path")).toString();
@@ -38,6 +62,24 @@ std::optional<QList<InstallManifest::Entry>> entriesOf(const QJsonValue& value) 
         out.append({path, hash});
     }
     return out;
+}
+
+std::optional<Place> placeOf(const QJsonValue& value) {
+    const QJsonObject o = value.toObject();
+    Place p;
+    p.path = o.value(QStringLiteral("path")).toString();
+    p.identity.real = o.value(QStringLiteral("real")).toString();
+    bool device = false, inode = false;
+    p.identity.device = o.value(QStringLiteral("device")).toString().toULongLong(&device);
+    p.identity.inode = o.value(QStringLiteral("inode")).toString().toULongLong(&inode);
+    if (p.path.isEmpty() || p.identity.real.isEmpty() || !device || !inode) return std::nullopt;
+    return p;
+}
+
+std::optional<Place> placeAt(const QString& path) {
+    const std::optional<FolderIdentity> identity = folderIdentity(path);
+    if (!identity) return std::nullopt;
+    return Place{path, *identity};
 }
 
 }  // namespace
@@ -60,53 +102,120 @@ std::optional<InstallManifest> InstallManifest::load(const QString& file, QStrin
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &parse);
     const QJsonObject root = doc.object();
+    const auto program = placeOf(root.value(QStringLiteral("program")));
+    const auto data = placeOf(root.value(QStringLiteral("data")));
     const auto files = entriesOf(root.value(QStringLiteral("files")));
     const auto links = entriesOf(root.value(QStringLiteral("links")));
     const QJsonValue folders = root.value(QStringLiteral("folders"));
-    if (parse.error != QJsonParseError::NoError || !files || !links || !folders.isArray()) {
+    const QJsonValue before = root.value(QStringLiteral("runtimeBefore"));
+    InstallManifest m;
+    bool ok = parse.error == QJsonParseError::NoError && program && data && files && links &&
+              folders.isArray() && before.isArray();
+    for (const QJsonValue& v : folders.toArray()) {
+        const std::optional<Place> f = placeOf(v);
+        ok = ok && f.has_value();
+        if (f) m.folders_.append(*f);
+    }
+    for (const QJsonValue& v : before.toArray()) {
+        ok = ok && v.isString() && !v.toString().isEmpty();
+        m.runtimeBefore << v.toString();
+    }
+    if (!ok) {
         if (error) *error = QStringLiteral("\"%1\" is damaged").arg(file);
         return std::nullopt;
     }
-    InstallManifest m;
+    m.program_ = *program;
+    m.data_ = *data;
+    m.desktop = root.value(QStringLiteral("desktop")).toString();
+    m.startMenu = root.value(QStringLiteral("startMenu")).toString();
     m.files_ = *files;
     m.links_ = *links;
-    for (const QJsonValue& v : folders.toArray())
-        if (!v.toString().isEmpty()) m.folders_ << v.toString();
     return m;
 }
 
 bool InstallManifest::save(const QString& file, QString* error) const {
     QJsonArray folders;
-    for (const QString& f : folders_) folders.append(f);
-    const QJsonObject root{{QStringLiteral("files"), toJson(files_)},
+    for (const Place& f : folders_) folders.append(toJson(f));
+    const QJsonObject root{{QStringLiteral("program"), toJson(program_)},
+                           {QStringLiteral("data"), toJson(data_)},
+                           {QStringLiteral("desktop"), desktop},
+                           {QStringLiteral("startMenu"), startMenu},
+                           {QStringLiteral("runtimeBefore"), QJsonArray::fromStringList(runtimeBefore)},
+                           {QStringLiteral("files"), toJson(files_)},
                            {QStringLiteral("links"), toJson(links_)},
                            {QStringLiteral("folders"), folders}};
     return fs::writeAtomic(file, QJsonDocument(root).toJson(QJsonDocument::Indented), error);
 }
 
+bool InstallManifest::setProgram(const QString& path) {
+    const std::optional<Place> p = placeAt(path);
+    if (p) program_ = *p;
+    return p.has_value();
+}
+
+bool InstallManifest::setData(const QString& path) {
+    const std::optional<Place> p = placeAt(path);
+    if (p) data_ = *p;
+    return p.has_value();
+}
+
 void InstallManifest::addFile(const QString& path, const QByteArray& bytes) {
-    put(files_, {path, sha256Hex(bytes)});
+    put(files_, Entry{path, sha256Hex(bytes)});
 }
 
 void InstallManifest::addLink(const QString& path, const QByteArray& bytes) {
-    put(links_, {path, sha256Hex(bytes)});
+    put(links_, Entry{path, sha256Hex(bytes)});
 }
 
-void InstallManifest::addFolder(const QString& path) {
-    if (!folders_.contains(path)) folders_.append(path);
+bool InstallManifest::addFolder(const QString& path) {
+    const std::optional<Place> p = placeAt(path);
+    if (p) addFolder(*p);
+    return p.has_value();
+}
+
+void InstallManifest::addFolder(const Place& folder) {
+    put(folders_, folder);
 }
 
 void InstallManifest::merge(const InstallManifest& older) {
-    auto missing = [](const QList<Entry>& list, const QString& path) {
-        return std::none_of(list.begin(), list.end(), [&](const Entry& e) { return e.path == path; });
-    };
     for (const Entry& e : older.files_)
-        if (missing(files_, e.path)) files_.append(e);
+        if (!holds(files_, e.path)) files_.append(e);
     for (const Entry& e : older.links_)
-        if (missing(links_, e.path)) links_.append(e);
+        if (!holds(links_, e.path)) links_.append(e);
     // Folders made earlier come first: they lie above the ones made later.
-    QStringList folders = older.folders_;
-    for (const QString& f : folders_)
-        if (!folders.contains(f)) folders.append(f);
+    QList<Place> folders = older.folders_;
+    for (const Place& f : folders_)
+        if (!holds(folders, f.path)) folders.append(f);
     folders_ = folders;
+    runtimeBefore = older.runtimeBefore;
+    if (desktop.isEmpty() && startMenu.isEmpty()) {
+        desktop = older.desktop;
+        startMenu = older.startMenu;
+    }
+}
+
+void InstallManifest::takePlacesOf(const InstallManifest& other) {
+    program_ = other.program_;
+    data_ = other.data_;
+    desktop = other.desktop;
+    startMenu = other.startMenu;
+}
+
+void InstallManifest::forget(const QString& path) {
+    auto drop = [&](auto& list) { list.removeIf([&](const auto& e) { return e.path == path; }); };
+    drop(files_);
+    drop(links_);
+    drop(folders_);
+}
+
+std::optional<Entry> InstallManifest::file(const QString& path) const {
+    return find(files_, path);
+}
+
+std::optional<Entry> InstallManifest::link(const QString& path) const {
+    return find(links_, path);
+}
+
+std::optional<Place> InstallManifest::folder(const QString& path) const {
+    return find(folders_, path);
 }

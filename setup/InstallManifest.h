@@ -1,16 +1,26 @@
 #pragma once
 // The record of one installation, kept in the program folder as
-// "install-manifest.json": every file the installation wrote (with the
-// SHA-256 of what it wrote), every link it made, and every folder it made
-// (in the order they were made). The uninstaller removes exactly what it
-// names. A new installation into the same program folder keeps what an older
-// manifest there names and it did not write again.
+// "install-manifest.json": the program and data folders as the registry
+// records them, with the identity each had (FolderIdentity.h); the folders
+// of the links; the names the program makes at run time that were already in
+// the program folder before the first installation; every file the
+// installation wrote and every link it made (with the SHA-256 of what it
+// wrote); and every folder it made (in the order they were made, each with
+// its identity). The uninstaller removes exactly what it names, and only while
+// each thing is still what was recorded. A new installation into the same
+// program folder keeps what an older manifest there names and it did not
+// write again.
 //
-// Paths are absolute, as the file system spells them.
+// Paths are absolute, as the file system spells them. Device and inode
+// numbers are written as decimal texts.
 //
-//   {"files":   [{"path": "...", "sha256": "<hex>"}, ...],
+//   {"program": {"path": "...", "real": "...", "device": "..", "inode": ".."},
+//    "data":    {...},
+//    "desktop": "...", "startMenu": "...",
+//    "runtimeBefore": ["config.xpf", "red", ...],
+//    "files":   [{"path": "...", "sha256": "<hex>"}, ...],
 //    "links":   [{"path": "...", "sha256": "<hex>"}, ...],
-//    "folders": ["...", ...]}
+//    "folders": [{"path": "...", "real": "...", "device": "..", "inode": ".."}, ...]}
 
 #include <QByteArray>
 #include <QList>
@@ -18,12 +28,20 @@
 #include <QStringList>
 #include <optional>
 
+#include "setup/FolderIdentity.h"
+
 class InstallManifest {
   public:
     struct Entry {
         QString path;
         QByteArray sha256;  // hex
         friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    // A folder as it was recorded: its path and its identity then.
+    struct Place {
+        QString path;
+        FolderIdentity identity;
+        friend bool operator==(const Place&, const Place&) = default;
     };
 
     static QString fileName();
@@ -34,21 +52,48 @@ class InstallManifest {
     // Written under a temporary name and renamed.
     bool save(const QString& file, QString* error = nullptr) const;
 
+    // The program and data folders, recorded with their identity now; false
+    // when no folder is there.
+    bool setProgram(const QString& path);
+    bool setData(const QString& path);
+    const Place& program() const { return program_; }
+    const Place& data() const { return data_; }
+    // The folders of the links, as the registry records them ("" for none).
+    QString desktop;
+    QString startMenu;
+    // Run-time names, relative to the program folder and spelled as found,
+    // that were there before the first installation into it.
+    QStringList runtimeBefore;
+
     // A file or link written with these bytes (replacing an entry of that path).
     void addFile(const QString& path, const QByteArray& bytes);
     void addLink(const QString& path, const QByteArray& bytes);
-    void addFolder(const QString& path);
-    // Takes the entries of an older manifest that this one does not hold.
+    // A folder just made, recorded with its identity; false when no folder is
+    // there.
+    bool addFolder(const QString& path);
+    void addFolder(const Place& folder);
+    // Takes the entries of an older manifest that this one does not hold, its
+    // run-time names found before the first installation, and its link
+    // folders when this one has none.
     void merge(const InstallManifest& older);
+    // The program and data folders and the link folders of another manifest.
+    void takePlacesOf(const InstallManifest& other);
+    // Leaves out an entry (of any of the three lists) of that path.
+    void forget(const QString& path);
 
     const QList<Entry>& files() const { return files_; }
     const QList<Entry>& links() const { return links_; }
-    const QStringList& folders() const { return folders_; }
+    const QList<Place>& folders() const { return folders_; }
+    std::optional<Entry> file(const QString& path) const;
+    std::optional<Entry> link(const QString& path) const;
+    std::optional<Place> folder(const QString& path) const;
 
   private:
+    Place program_;
+    Place data_;
     QList<Entry> files_;
     QList<Entry> links_;
-    QStringList folders_;
+    QList<Place> folders_;
 };
 
 // The SHA-256 of the bytes in hex, as the manifest keeps it.

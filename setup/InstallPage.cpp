@@ -1,17 +1,9 @@
 #include "setup/InstallPage.h"
 
-#include <QFile>
-
-#include "platform/fs/FileSystem.h"
-#include "platform/fs/Path.h"
 #include "platform/gui/MultiLineEdit.h"
 #include "platform/gui/Static.h"
-#include "platform/table/Engine.h"
 #include "setup/FolderRules.h"
-#include "setup/InstallActions.h"
-#include "setup/InstallLayout.h"
-#include "setup/InstallManifest.h"
-#include "setup/Payload.h"
+#include "setup/InstallRun.h"
 #include "setup/SetupApplication.h"
 #include "ui/controls/ProgressBar.h"
 
@@ -46,10 +38,6 @@ QString installSummary(const SetupApplication& setup) {
             yesNo(flag(setup, "StartMenu")),
     };
     return entries.join(crlf + crlf);
-}
-
-int installStepCount(int files, bool links) {
-    return 2 + files + (links ? 1 : 0) + 1;
 }
 
 InstallPage::InstallPage(SetupApplication* setup) : SetupPage(setup) {
@@ -106,117 +94,39 @@ void InstallPage::PrepareToShow() {
 
 void InstallPage::DoInstall() {
     SetupApplication& setup = *Setup;
-    const bool standAlone = flag(setup, "StandAlone");
-    const QString program = value(setup, "ProgramDir");
-    const QString data = value(setup, "DataDir");
     const bool desktop = flag(setup, "Desktop");
     const bool startMenu = flag(setup, "StartMenu");
-    const bool links = desktop || startMenu;
 
     setup.SetGlobalVar(QStringLiteral("Installed"), false);
     setup.SetGlobalVar(QStringLiteral("FailedStep"), QString());
     setup.SetGlobalVar(QStringLiteral("FailureText"), QString());
-    QString step;
-    auto status = [&](const QString& text) {
-        step = text;
-        Status->setCaption(text);
-    };
-    auto fail = [&](const QString& error) {
+    setup.SetGlobalVar(QStringLiteral("LeftBehind"), QString());
+    if (!flag(setup, "StandAlone")) {
+        const QString step = QStringLiteral("Тип на инсталацията");
+        Status->setCaption(step);
         setup.SetGlobalVar(QStringLiteral("FailedStep"), step);
-        setup.SetGlobalVar(QStringLiteral("FailureText"), error);
-    };
-    if (!standAlone) {
-        status(QStringLiteral("Тип на инсталацията"));
-        fail(QStringLiteral("допълнението към НУВ не се инсталира от тази програма"));
+        setup.SetGlobalVar(QStringLiteral("FailureText"),
+                           QStringLiteral("допълнението към НУВ не се инсталира от тази програма"));
         return;
     }
-    const QList<PayloadFile> files = payloadFiles();
-    Progress->setMaximum(installStepCount(int(files.size()), links));
+    InstallRun run(
+        {value(setup, "ProgramDir"), value(setup, "DataDir"), flag(setup, "DoDataDir"), desktop, startMenu});
+    Progress->setMaximum(installStepCount(int(payloadFiles().size()), desktop || startMenu));
     Progress->setCurrent(0);
-    QString error;
-
-    status(QStringLiteral("Създаване на директории..."));
-    const FolderCheck check = checkInstallationFolders(program, data, flag(setup, "DoDataDir"));
-    if (!check.ok()) return fail(check.message);
-    if (files.isEmpty())
-        return fail(QStringLiteral("инсталационната програма не носи файловете на програмата"));
-    QStringList made;
-    const bool folders = CREATEDIRS(program, data, &made, &error);
-    // What this installation makes is added to what an earlier one into the
-    // same folder recorded.
-    const QString manifestFile = InstallManifest::pathIn(program);
-    InstallManifest manifest = InstallManifest::load(manifestFile).value_or(InstallManifest());
-    for (const QString& f : made) manifest.addFolder(f);
-    auto record = [&]() { return manifest.save(manifestFile, &error); };
-    if (!made.isEmpty() && fs::isDir(program) && !record()) return fail(error);
-    if (!folders) return fail(error);
-    Progress->increment();
-
-    status(QStringLiteral("Създаване на Windows Registry записи..."));
-    if (!CREATEREGS(program, data, &error)) return fail(error);
-    Progress->increment();
-
-    status(QStringLiteral("Копиране на файлове..."));
-    for (const PayloadFile& file : files) {
-        status(QStringLiteral("Копиране на файл ") + file.name);
-        if (!writePayloadFile(program, file, &manifest, &error) || !record()) return fail(error);
-        Progress->increment();
+    run.onStatus = [this](const QString& text) { Status->setCaption(text); };
+    run.onStep = [this] { Progress->increment(); };
+    if (!run.run()) {
+        setup.SetGlobalVar(QStringLiteral("FailedStep"), run.failedStep());
+        setup.SetGlobalVar(QStringLiteral("FailureText"), run.failure());
+        setup.SetGlobalVar(QStringLiteral("LeftBehind"), run.leftBehind().join(QStringLiteral("\r\n")));
+        return;
     }
-    if (!CreateFiles(program, &manifest, &error) || !record()) return fail(error);
-
-    if (links) {
-        status(QStringLiteral("Създаване на икони и/или програмна група..."));
-        const Shortcuts shortcuts = CREATESHORTCUTS(program, desktop, startMenu);
-        for (const QString& f : shortcuts.madeFolders) manifest.addFolder(f);
-        for (const QString& l : shortcuts.links) manifest.addLink(l, fs::readAll(l).value_or(QByteArray()));
-        if (!record()) return fail(error);
-        if (!shortcuts.ok) return fail(shortcuts.error);
-        Progress->increment();
-    }
-    Progress->increment();
+    // The folders as they are spelled on disk, for the end page.
+    setup.SetGlobalVar(QStringLiteral("ProgramDir"), run.program());
+    setup.SetGlobalVar(QStringLiteral("DataDir"), run.data());
     setup.SetGlobalVar(QStringLiteral("Installed"), true);
 }
 
-bool InstallPage::writePayloadFile(const QString& program, const PayloadFile& file, InstallManifest* manifest,
-                                   QString* error) {
-    const std::optional<QByteArray> bytes = payloadBytes(file.name);
-    if (!bytes) {
-        if (error) *error = QStringLiteral("Файлът \"%1\" липсва в инсталационната програма.").arg(file.name);
-        return false;
-    }
-    const QString target = fs::join(program, file.name);
-    const QString folder = fs::folderOf(target);
-    if (!fs::isDir(folder)) {
-        if (!fs::makeDir(folder, error)) return false;
-        manifest->addFolder(fs::resolve(folder));
-    }
-    if (!fs::writeAtomic(target, *bytes, error)) return false;
-    const QString real = fs::resolve(target);
-    const QFile::Permissions read =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    const QFile::Permissions run = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    QFile::setPermissions(real, file.executable ? read | run : read);
-    manifest->addFile(real, *bytes);
-    return true;
-}
-
 bool InstallPage::CreateFiles(const QString& program, InstallManifest* manifest, QString* error) {
-    const QString list = fs::join(program, firmListFileName());
-    if (fs::exists(list)) return true;
-    // Made under a temporary name, then renamed into place.
-    const QString temporary = list + QStringLiteral(".new");
-    if (fs::exists(temporary)) fs::erase(temporary);
-    dbf::Engine& tables = dbf::Engine::global();
-    if (!tables.createTable(temporary, firmListFields())) {
-        if (error) *error = tables.lastError();
-        return false;
-    }
-    if (!fs::renameFile(temporary, list, error)) {
-        fs::erase(temporary);
-        return false;
-    }
-    const std::optional<QByteArray> bytes = fs::readAll(list, error);
-    if (!bytes) return false;
-    manifest->addFile(fs::resolve(list), *bytes);
-    return true;
+    return InstallRun::createFirmList(program, manifest, error);
 }

@@ -3,19 +3,20 @@
 // button "Инсталация", which performs the whole installation and then moves
 // on to the end page. A status line and a progress bar follow the steps.
 //
-// The installation stops at the first step that fails. What it wrote up to
-// then is recorded in the manifest (InstallManifest.h), so the uninstaller
-// can remove it; the end page reads the outcome from the wizard values
-// "Installed" (logical), "FailedStep" (the status text of the step) and
-// "FailureText" (what went wrong).
+// The installation (InstallRun.h) stops at the first step that fails and
+// takes back what it made; the end page reads the outcome from the wizard
+// values "Installed" (logical), "FailedStep" (the status text of the step),
+// "FailureText" (what went wrong) and "LeftBehind" (what could not be taken
+// back, one a line). After a successful installation "ProgramDir" and
+// "DataDir" hold the folders as they are spelled on disk.
 
 #include <QString>
 
+#include "setup/InstallRun.h"
 #include "setup/SetupPage.h"
 
 class InstallManifest;
 class ProgressBar;
-struct PayloadFile;
 
 namespace xb {
 class MultiLineEdit;
@@ -37,15 +38,7 @@ class InstallPage : public SetupPage {
     ProgressBar* Progress = nullptr;
     xb::Static* Status = nullptr;
     xb::MultiLineEdit* Options = nullptr;
-
-  private:
-    bool writePayloadFile(const QString& program, const PayloadFile& file, InstallManifest* manifest,
-                          QString* error);
 };
 
 // The summary of the choices, as the page shows it (lines end in CR LF).
 QString installSummary(const SetupApplication& setup);
-// The steps of an installation of `files` payload files: the folders, the
-// registry, one per file, the links when asked for, and the final one. The
-// progress bar's maximum.
-int installStepCount(int files, bool links);

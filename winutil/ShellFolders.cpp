@@ -2,6 +2,7 @@
 
 #include <QStandardPaths>
 #include <QString>
+#include <algorithm>
 #include <string>
 
 #include "platform/fs/Path.h"
@@ -20,6 +21,17 @@ QString trimmedLow(const QString& s) {
     while (from < to && s.at(from).unicode() <= 32) ++from;
     while (to > from && s.at(to - 1).unicode() <= 32) --to;
     return s.mid(from, to - from);
+}
+
+// A full path ("/" first, no "." or ".." step): a link folder is never taken
+// from the current folder or led out of the folder it names.
+bool isFullFolder(const QString& folder) {
+    return folder.startsWith(u'/') && fs::isCleanAbsolute(folder);
+}
+
+bool hasControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 32 || c.unicode() == 127; });
 }
 
 QString folderOf(const QString& name) {
@@ -56,7 +68,9 @@ extern "C" const char* WinShortCut(const char* target, const char* linkFolder, c
     const QString program = text(target);
     if (trimmedLow(name).isEmpty()) name = fs::fileName(program);
     const std::optional<QStringList> args = os::splitExecArguments(text(arguments));
-    if (folder.isEmpty() || program.isEmpty() || !args || !fs::isSafeName(name)) return result.c_str();
+    if (!isFullFolder(folder) || program.isEmpty() || !args || !fs::isSafeName(name) ||
+        hasControlCharacter(name))
+        return result.c_str();
 
     os::ShellLink link;
     link.name = name;

@@ -37,8 +37,10 @@ WINUTIL_EXPORT int CaptionHeight(void);
 // double quotes, with \" \` \$ and \\ inside). A link folder that is empty or
 // blank (characters of code 32 and below at both ends do not count) is the
 // desktop folder; a blank link name is the file name of the target. Returns
-// the full path of the link file, or "" when it could not be written (a link
-// name that holds "/", a folder that is missing, a broken quote).
+// the full path of the link file, or "" when it could not be written or was
+// refused: a link folder that is not a full path or holds a "." or ".." step,
+// a link name that holds "/" or a control character (a line break among
+// them), a folder that is missing, a broken quote.
 WINUTIL_EXPORT const char* WinShortCut(const char* target, const char* linkFolder, const char* arguments,
                                        const char* workingFolder, const char* linkName);
 
@@ -67,7 +69,9 @@ WINUTIL_EXPORT int Rand(int range);
 // other byte (the bytes of Cyrillic letters among them) must match exactly.
 // The file is read as bytes, so the text matches only a file written in
 // UTF-8 as well. An empty text matches nothing; a missing or unreadable file
-// gives 0. Reading stops at the first matching line.
+// gives 0. Reading stops at the first matching line. The file is read in
+// chunks, so memory stays bounded on a file without line breaks, however
+// long (a device that never ends reads until the text is found).
 WINUTIL_EXPORT int GrepFile(const char* text, const char* fileName, int caseSensitive);
 
 #ifdef __cplusplus

@@ -97,6 +97,7 @@ class EndToEnd : public PrivateHome {
         QString failedStep;
         QString failure;
         QString status;
+        QString endText;
         double progressMaximum = 0;
         double progressShown = 0;
     };
@@ -137,6 +138,7 @@ class EndToEnd : public PrivateHome {
                 outcome.failedStep = setup->GetGlobalVar(QStringLiteral("FailedStep")).toText();
                 outcome.failure = setup->GetGlobalVar(QStringLiteral("FailureText")).toText();
                 outcome.status = page->Status->caption();
+                outcome.endText = finish->resultText()->caption();
                 outcome.progressMaximum = page->Progress->maximum();
                 outcome.progressShown = page->Progress->displayed();
                 if (atEnd)
@@ -211,8 +213,8 @@ TEST_F(EndToEnd, InstallStartRemoveKeepingTheFirmsThenRemoveThemToo) {
     EXPECT_EQ(manifest->files().size(), files.size() + 1);  // with the firm list
     for (const InstallManifest::Entry& e : manifest->files())
         EXPECT_EQ(sha256Hex(fileBytes(e.path)), e.sha256) << e.path;
-    EXPECT_TRUE(manifest->folders().contains(home + QStringLiteral("/Мои програми")));
-    EXPECT_TRUE(manifest->folders().contains(desktop));
+    EXPECT_TRUE(manifest->folder(home + QStringLiteral("/Мои програми")).has_value());
+    EXPECT_TRUE(manifest->folder(desktop).has_value());
 
     // The links exist and start the installed programs.
     const QStringList links{
@@ -230,6 +232,7 @@ TEST_F(EndToEnd, InstallStartRemoveKeepingTheFirmsThenRemoveThemToo) {
     for (int i = 0; i < links.size(); ++i) {
         EXPECT_EQ(read[i].exec, commands[i]) << links[i];
         EXPECT_EQ(read[i].path, program);
+        EXPECT_TRUE(read[i].loads) << links[i];
         EXPECT_EQ(desktopcheck::validate(links[i]), QString());
     }
 
@@ -295,14 +298,20 @@ TEST_F(EndToEnd, InstallStartRemoveKeepingTheFirmsThenRemoveThemToo) {
     EXPECT_EQ(fileBytes(program + QStringLiteral("/FIRMS.DBF")), firmList);
     EXPECT_EQ(registryValue(QStringLiteral("Desktop")), QStringLiteral("<missing>"));
 
-    // 6. Removed with the firms: only the user's two files stay.
+    // 6. Removed with the firms: the user's two files stay, and so do the firm
+    // list and the data folder, which the second installation found there and
+    // did not make.
     ASSERT_EQ(uninstall(1, 1).size(), 2);
     EXPECT_FALSE(keyExists());
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/2026")));
     left = QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     left.sort();
-    EXPECT_EQ(left, (QStringList{QStringLiteral("05123400.png"), QStringLiteral("бележки.txt")}));
-    QFile::remove(program + QStringLiteral("/бележки.txt"));
-    QFile::remove(program + QStringLiteral("/05123400.png"));
+    EXPECT_EQ(left, (QStringList{QStringLiteral("05123400.png"), QStringLiteral("FIRMS.DBF"),
+                                 QStringLiteral("data"), QStringLiteral("бележки.txt")}));
+    EXPECT_EQ(fileBytes(program + QStringLiteral("/FIRMS.DBF")), firmList);
+    for (const char* f : {"бележки.txt", "05123400.png", "FIRMS.DBF"})
+        QFile::remove(program + u'/' + QString::fromUtf8(f));
+    QDir().rmdir(data);
     QDir().rmdir(program);
     QDir().rmdir(QFileInfo(program).absolutePath());
     EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), before);
@@ -319,27 +328,89 @@ TEST_F(EndToEnd, AProgramFolderThatCannotBeMadeWritesNothing) {
     EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), before);
 }
 
-TEST_F(EndToEnd, APayloadFileThatCannotBeWrittenStopsTheInstallationAndIsNotRecorded) {
-    fs::ScopedFault fault([](fs::Op op, const QString& path) {
-        return op == fs::Op::Write && path.endsWith(QStringLiteral("/uninstall"));
-    });
-    const Outcome outcome = install();
-    EXPECT_FALSE(outcome.installed);
-    EXPECT_EQ(outcome.failedStep, QStringLiteral("Копиране на файл uninstall"));
-    EXPECT_EQ(outcome.status, QStringLiteral("Копиране на файл uninstall"));
+// A step that fails takes back what the installation wrote, before the end
+// page says so: the home folder is as it was, and no registry key is left.
+TEST_F(EndToEnd, AFailedStepTakesBackWhatTheInstallationWrote) {
+    struct Case {
+        const char* name;
+        fs::FaultHook fault;
+        QString step;
+        QString failure;
+    };
+    const QList<Case> cases{
+        {"the data folder",
+         [](fs::Op op, const QString& path) {
+             return op == fs::Op::MakeDir && path.endsWith(QStringLiteral("/data"));
+         },
+         QStringLiteral("Създаване на директории..."),
+         QStringLiteral("Директорията \"%1/data\" не може да бъде създадена.").arg(program)},
+        {"a payload file",
+         [](fs::Op op, const QString& path) {
+             return op == fs::Op::Write && path.endsWith(QStringLiteral("/uninstall"));
+         },
+         QStringLiteral("Копиране на файл uninstall"),
+         QStringLiteral("Файлът \"%1/uninstall\" не може да бъде записан.").arg(program)},
+        {"the last payload file",
+         [last = payloadFiles().last().name](fs::Op op, const QString& path) {
+             return op == fs::Op::Write && path.endsWith(u'/' + last);
+         },
+         QStringLiteral("Копиране на файл ") + payloadFiles().last().name,
+         QStringLiteral("Файлът \"%1/%2\" не може да бъде записан.")
+             .arg(program, payloadFiles().last().name)},
+        {"the firm list",
+         [](fs::Op op, const QString& path) {
+             return op == fs::Op::Rename && path.endsWith(QStringLiteral("/FIRMS.DBF"));
+         },
+         QStringLiteral("Копиране на файл ") + payloadFiles().last().name,
+         QStringLiteral("Списъкът на фирмите \"%1/FIRMS.DBF\" не може да бъде създаден.").arg(program)},
+    };
+    for (const Case& c : cases) {
+        const auto before = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+        Outcome outcome;
+        {
+            fs::ScopedFault fault(c.fault);
+            outcome = install();
+        }
+        EXPECT_FALSE(outcome.installed) << c.name;
+        EXPECT_EQ(outcome.failedStep, c.step) << c.name;
+        EXPECT_EQ(outcome.failure, c.failure) << c.name;
+        EXPECT_TRUE(outcome.endText.contains(QStringLiteral("Записаното от тази инсталация е премахнато.")))
+            << outcome.endText;
+        EXPECT_FALSE(outcome.endText.contains(QStringLiteral("програмата за премахване"))) << outcome.endText;
+        EXPECT_FALSE(keyExists()) << c.name;
+        EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), before) << c.name;
+    }
+}
+
+// A failed installation over an earlier one takes back only what it added:
+// the files the earlier one recorded (which it wrote again) stay recorded, and
+// the earlier registry values are put back, so that the earlier installation
+// is still whole and is removed as before.
+TEST_F(EndToEnd, AFailedInstallationOverAnEarlierOneLeavesTheEarlierOneWhole) {
+    const auto empty = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+    ASSERT_TRUE(install().installed);
+    const auto installed = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
     const auto manifest = InstallManifest::load(InstallManifest::pathIn(program));
     ASSERT_TRUE(manifest.has_value());
-    QStringList written;
-    for (const InstallManifest::Entry& e : manifest->files()) written << QFileInfo(e.path).fileName();
-    EXPECT_EQ(written, (QStringList{QStringLiteral("libvudi.so"), QStringLiteral("vudi")}));
-    EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/uninstall")));
-    EXPECT_TRUE(manifest->links().isEmpty());
-    // What was written goes with the uninstaller.
+    // The second time without links.
+    {
+        fs::ScopedFault fault([last = payloadFiles().last().name](fs::Op op, const QString& path) {
+            return op == fs::Op::Write && path.endsWith(u'/' + last);
+        });
+        EXPECT_FALSE(install(false).installed);
+    }
+    EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), installed);
+    const auto after = InstallManifest::load(InstallManifest::pathIn(program));
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->files(), manifest->files());
+    EXPECT_EQ(after->links(), manifest->links());
+    EXPECT_EQ(after->folders(), manifest->folders());
+    EXPECT_EQ(after->program(), manifest->program());
+    EXPECT_EQ(registryValue(QStringLiteral("Program")), program);
+    EXPECT_EQ(registryValue(QStringLiteral("Desktop")), home + QStringLiteral("/Desktop"));
     const UninstallReport report = Uninstaller(Installation::fromRegistry()).run(false);
-    EXPECT_TRUE(report.finished);
-    EXPECT_TRUE(report.failed.isEmpty()) << report.failed.join(u' ');
-    EXPECT_FALSE(keyExists());
-    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Мои програми")));
+    EXPECT_TRUE(report.finished) << report.refused.join(u'\n') << report.failed.join(u'\n');
+    EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
 }
 
 TEST_F(EndToEnd, AnInterruptedRemovalIsFinishedByASecondRun) {
@@ -362,5 +433,38 @@ TEST_F(EndToEnd, AnInterruptedRemovalIsFinishedByASecondRun) {
     EXPECT_TRUE(second.failed.isEmpty()) << second.failed.join(u' ');
     EXPECT_TRUE(second.refused.isEmpty()) << second.refused.join(u' ');
     EXPECT_FALSE(keyExists());
+    EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), before);
+}
+
+// A removal that ends after the registry key and before the manifest is
+// finished by the uninstaller in the program folder, which finds the
+// installation by the manifest beside it.
+TEST_F(EndToEnd, ARemovalEndedAfterTheRegistryKeyIsFinishedFromTheProgramFolder) {
+    const auto before = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+    ASSERT_TRUE(install().installed);
+    const QString record = InstallManifest::pathIn(program);
+    {
+        fs::ScopedFault fault(
+            [&](fs::Op op, const QString& path) { return op == fs::Op::Erase && path == record; });
+        const UninstallReport first = Uninstaller(Installation::fromRegistry()).run(false);
+        EXPECT_FALSE(first.finished);
+        EXPECT_EQ(
+            first.failed,
+            QStringList{QStringLiteral("\"%1\" не може да бъде изтрит: достъпът е отказан").arg(record)});
+    }
+    EXPECT_FALSE(keyExists());
+    EXPECT_TRUE(Installation::fromRegistry().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(record));
+    EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/uninstall")));
+    const Installation found = Installation::fromManifestIn(program);
+    EXPECT_EQ(found.program, program);
+    EXPECT_EQ(found.data, data);
+    EXPECT_EQ(found.desktop, home + QStringLiteral("/Desktop"));
+    // Another folder holds no installation.
+    EXPECT_TRUE(Installation::fromManifestIn(data).isEmpty());
+    const UninstallReport second = Uninstaller(found).run(false);
+    EXPECT_TRUE(second.finished);
+    EXPECT_TRUE(second.failed.isEmpty()) << second.failed.join(u' ');
+    EXPECT_TRUE(second.refused.isEmpty()) << second.refused.join(u' ');
     EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), before);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/os/ShellLink.h"
+#include "setup/FolderIdentity.h"
 #include "setup/InstallActions.h"
 #include "setup/InstallManifest.h"
 #include "setup/SetupTestSupport.h"
@@ -70,6 +71,11 @@ TEST_F(Actions, ARegistryThatCannotBeWrittenIsReported) {
 TEST_F(Actions, TheStartMenuGroupHoldsThreeLinksAndTheDesktopOne) {
     const QString program = home + QStringLiteral("/Мои програми/НУВ Документи");
     ASSERT_TRUE(CREATEREGS(program, program + QStringLiteral("/data")));
+    // The programs the links start, so that GLib's loader finds them.
+    for (const char* name : {"vudi", "uninstall"}) {
+        ASSERT_TRUE(writeFile(program + u'/' + QLatin1String(name), "#!/bin/sh\n"));
+        QFile::setPermissions(program + u'/' + QLatin1String(name), QFile::ReadOwner | QFile::ExeOwner);
+    }
     const Shortcuts group = CREATESHORTCUTS(program, false, true);
     ASSERT_TRUE(group.ok) << group.error;
     const QString folder = home + QStringLiteral("/.local/share/applications/Tiveron Ltd/НУВ Документи");
@@ -97,8 +103,10 @@ TEST_F(Actions, TheStartMenuGroupHoldsThreeLinksAndTheDesktopOne) {
         EXPECT_EQ(os::execArguments(entryOf(links[i]).value(QStringLiteral("Exec"))), commands[i]);
         EXPECT_EQ(glib[i].exec, commands[i]);
         EXPECT_EQ(glib[i].path, program);
+        EXPECT_TRUE(glib[i].loads) << links[i];
         EXPECT_EQ(desktopcheck::validate(links[i]), QString());
     }
+    EXPECT_EQ(linkFiles(QString(), folder), links);
 
     const Shortcuts desktop = CREATESHORTCUTS(program, true, false);
     ASSERT_TRUE(desktop.ok) << desktop.error;
@@ -108,6 +116,21 @@ TEST_F(Actions, TheStartMenuGroupHoldsThreeLinksAndTheDesktopOne) {
     EXPECT_EQ(registryValue(QStringLiteral("StartMenu")), QString());
     EXPECT_EQ(entryOf(home + QStringLiteral("/Desktop/НУВ Документи.desktop")).value(QStringLiteral("Exec")),
               os::desktopExec(launcher, {}));
+    EXPECT_EQ(desktop.links, linkFiles(home + QStringLiteral("/Desktop"), QString()));
+}
+
+// A link step that fails still records both folders: the desktop link made
+// before a start-menu group that cannot be made is found again.
+TEST_F(Actions, BothLinkValuesAreWrittenAlsoWhenALinkFails) {
+    const QString program = home + QStringLiteral("/НУВ");
+    ASSERT_TRUE(CREATEREGS(program, program + QStringLiteral("/data")));
+    ASSERT_TRUE(writeFile(home + QStringLiteral("/.local/share/applications/Tiveron Ltd"), "a file"));
+    const Shortcuts s = CREATESHORTCUTS(program, true, true);
+    EXPECT_FALSE(s.ok);
+    EXPECT_TRUE(s.error.contains(QStringLiteral("не е директория"))) << s.error;
+    EXPECT_EQ(s.links, linkFiles(home + QStringLiteral("/Desktop"), QString()));
+    EXPECT_EQ(registryValue(QStringLiteral("Desktop")), home + QStringLiteral("/Desktop"));
+    EXPECT_EQ(registryValue(QStringLiteral("StartMenu")), QString());
 }
 
 TEST_F(Actions, ALinkThatCannotBeMadeIsReported) {
@@ -119,19 +142,31 @@ TEST_F(Actions, ALinkThatCannotBeMadeIsReported) {
     const Shortcuts s = CREATESHORTCUTS(QStringLiteral("/opt/pay"), true, true);
     EXPECT_FALSE(s.ok);
     EXPECT_TRUE(s.links.isEmpty());
-    EXPECT_EQ(registryValue(QStringLiteral("Desktop")), QStringLiteral("<missing>"));
+    EXPECT_EQ(registryValue(QStringLiteral("Desktop")), home + QStringLiteral("/Desktop"));
+    EXPECT_EQ(registryValue(QStringLiteral("StartMenu")), QString());
     setWinUtilLibrary(QStringLiteral(WINUTIL_LIBRARY));
     EXPECT_EQ(WINFOLDERS(QStringLiteral("desktop")), home + QStringLiteral("/Desktop"));
 }
 
 TEST_F(Actions, TheManifestKeepsWhatItRecordsAndMergesAnOlderOne) {
+    for (const char* f : {"/a/b/dbf", "/a/b/data", "/Desktop"})
+        ASSERT_TRUE(QDir().mkpath(home + QLatin1String(f)));
     InstallManifest older;
-    older.addFolder(home + QStringLiteral("/a"));
-    older.addFolder(home + QStringLiteral("/a/b"));
+    ASSERT_TRUE(older.setProgram(home + QStringLiteral("/a/b")));
+    ASSERT_TRUE(older.setData(home + QStringLiteral("/a/b/data")));
+    older.desktop = home + QStringLiteral("/Desktop");
+    older.runtimeBefore = QStringList{QStringLiteral("config.xpf"), QStringLiteral("red")};
+    ASSERT_TRUE(older.addFolder(home + QStringLiteral("/a")));
+    ASSERT_TRUE(older.addFolder(home + QStringLiteral("/a/b")));
+    EXPECT_FALSE(older.addFolder(home + QStringLiteral("/missing")));
     older.addFile(home + QStringLiteral("/a/b/old.txt"), "old");
     older.addFile(home + QStringLiteral("/a/b/vudi"), "first");
     InstallManifest m;
-    m.addFolder(home + QStringLiteral("/a/b/dbf"));
+    ASSERT_TRUE(m.setProgram(home + QStringLiteral("/a/b")));
+    ASSERT_TRUE(m.setData(home + QStringLiteral("/a/b/data")));
+    m.runtimeBefore =
+        QStringList{QStringLiteral("config.xpf"), QStringLiteral("red"), QStringLiteral("red/vb.red")};
+    ASSERT_TRUE(m.addFolder(home + QStringLiteral("/a/b/dbf")));
     m.addFile(home + QStringLiteral("/a/b/vudi"), "second");
     m.addLink(home + QStringLiteral("/Desktop/НУВ Документи.desktop"), "[Desktop Entry]");
     m.merge(older);
@@ -139,17 +174,30 @@ TEST_F(Actions, TheManifestKeepsWhatItRecordsAndMergesAnOlderOne) {
     ASSERT_TRUE(m.save(file));
     const auto loaded = InstallManifest::load(file);
     ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(loaded->folders(), (QStringList{home + QStringLiteral("/a"), home + QStringLiteral("/a/b"),
-                                              home + QStringLiteral("/a/b/dbf")}));
+    QStringList folders;
+    for (const InstallManifest::Place& f : loaded->folders()) folders << f.path;
+    EXPECT_EQ(folders, (QStringList{home + QStringLiteral("/a"), home + QStringLiteral("/a/b"),
+                                    home + QStringLiteral("/a/b/dbf")}));
+    EXPECT_EQ(loaded->folders(), m.folders());
+    EXPECT_EQ(loaded->folder(home + QStringLiteral("/a/b"))->identity,
+              *folderIdentity(home + QStringLiteral("/a/b")));
     ASSERT_EQ(loaded->files().size(), 2);
     EXPECT_EQ(loaded->files().at(0).sha256, sha256Hex("second"));
     EXPECT_EQ(loaded->files().at(1).path, home + QStringLiteral("/a/b/old.txt"));
     EXPECT_EQ(loaded->links(), m.links());
+    EXPECT_EQ(loaded->program(), older.program());
+    EXPECT_EQ(loaded->data().identity, *folderIdentity(home + QStringLiteral("/a/b/data")));
+    // What was there before the first installation is the older record's.
+    EXPECT_EQ(loaded->runtimeBefore, older.runtimeBefore);
+    EXPECT_EQ(loaded->desktop, older.desktop);
 
-    for (const QByteArray& damaged : {QByteArray("{"),
-                                      QByteArray("{\"files\":[{\"path\":\"/x\",\"sha256\":\"1\"}],"
-                                                 "\"links\":[],\"folders\":[]}"),
-                                      QByteArray("[]")}) {
+    for (const QByteArray& damaged :
+         {QByteArray("{"),
+          QByteArray("{\"files\":[{\"path\":\"/x\",\"sha256\":\"1\"}],\"links\":[],\"folders\":[]}"),
+          QByteArray("[]"),
+          // Without the program folder's identity.
+          QByteArray("{\"files\":[],\"links\":[],\"folders\":[],\"runtimeBefore\":[],"
+                     "\"program\":{\"path\":\"/x\"},\"data\":{\"path\":\"/x/data\"}}")}) {
         ASSERT_TRUE(writeFile(file, damaged));
         QString error;
         EXPECT_FALSE(InstallManifest::load(file, &error).has_value()) << damaged.constData();

@@ -171,6 +171,11 @@ TEST_F(Pages, ClearedLinkBoxesStoreFalse) {
 // anything is written, and the page stays.
 TEST_F(Pages, FoldersAreCheckedBeforeAnythingIsWritten) {
     toSettings();
+    // The home folder and the root folder reached through links.
+    const QString toHome = QDir(scratch_.path()).filePath(QStringLiteral("to-home"));
+    const QString toRoot = QDir(scratch_.path()).filePath(QStringLiteral("to-root"));
+    ASSERT_TRUE(QFile::link(home, toHome));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/"), toRoot));
     const auto before = listing(home);
     struct Case {
         QString program;
@@ -190,6 +195,10 @@ TEST_F(Pages, FoldersAreCheckedBeforeAnythingIsWritten) {
         {QStringLiteral("/opt/pay"), QStringLiteral("/srv/") + QString(81, u'x'), "85"},
         {QStringLiteral("/opt/pay"), QStringLiteral("/srv/日本"), "日"},
         {QStringLiteral("/opt/pay"), QStringLiteral("firms"), "пълен път"},
+        {QStringLiteral("/opt/100% pay"), {}, "\"%\""},
+        {QStringLiteral("/opt/pay"), QStringLiteral("/srv/firms%20"), "\"%\""},
+        {toHome, {}, "домашната"},
+        {toRoot, {}, "домашната"},
     };
     xb::CheckBox* own = nullptr;
     for (xb::Part* p : type->drawingArea()->childList())
@@ -242,6 +251,19 @@ TEST_F(Pages, TheEndPageOffersTheProgramAfterAnInstallationAndTheReasonAfterAFai
     EXPECT_TRUE(text.contains(QStringLiteral("Копиране на файл libvudi.so")));
     EXPECT_TRUE(text.contains(QStringLiteral("disk full")));
     EXPECT_FALSE(text.contains(QStringLiteral("успешно")));
+    // What the failed installation wrote is gone: the page says so and does not
+    // send the user to the uninstaller.
+    EXPECT_TRUE(text.contains(QStringLiteral("Записаното от тази инсталация е премахнато."))) << text;
+    EXPECT_FALSE(text.contains(QStringLiteral("програмата за премахване"))) << text;
+    // What could not be taken back is named.
+    setup->SetGlobalVar(QStringLiteral("LeftBehind"),
+                        QStringLiteral("\"/opt/pay/vudi\" не може да бъде изтрит"));
+    setup->SetState(type);
+    setup->SetState(finish);
+    settle();
+    EXPECT_TRUE(finish->resultText()->caption().contains(
+        QStringLiteral("премахнато, освен:\r\n\"/opt/pay/vudi\" не може да бъде изтрит")))
+        << finish->resultText()->caption();
     click(finish->NextButton);
     EXPECT_TRUE(setup->isDestroyed());
 }

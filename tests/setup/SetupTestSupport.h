@@ -23,11 +23,8 @@
 #include "platform/os/RegistryStore.h"
 #include "setup/InstallActions.h"
 #include "setup/PayloadData.h"
+#include "setup/ScratchHome.h"
 #include "setup/SetupMain.h"
-
-inline std::ostream& operator<<(std::ostream& os, const QString& s) {
-    return os << s.toStdString();
-}
 
 namespace setuptest {
 
@@ -191,18 +188,12 @@ class PrivateHome : public ::testing::Test {
         ASSERT_TRUE(scratch_.isValid());
         home = QDir(scratch_.path()).filePath(QStringLiteral("home"));
         ASSERT_TRUE(QDir().mkpath(home));
-        oldHome_ = qgetenv("HOME");
-        qputenv("HOME", QFile::encodeName(home));
-        for (const char* v :
-             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DESKTOP_DIR", "VUDI_REGISTRY"})
-            qunsetenv(v);
-        os::RegistryStore::setGlobalFile(os::RegistryStore::defaultFileName());
+        oldHome_ = scratchhome::enterHome(home);
         setWinUtilLibrary(QStringLiteral(WINUTIL_LIBRARY));
     }
     void TearDown() override {
         flushDeletes();
-        qputenv("HOME", oldHome_);
-        os::RegistryStore::setGlobalFile(os::RegistryStore::defaultFileName());
+        scratchhome::leaveHome(oldHome_);
     }
 
     QString registryValue(const QString& name) const {
@@ -247,10 +238,6 @@ inline QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using scratchhome::writeFile;
 
 }  // namespace setuptest

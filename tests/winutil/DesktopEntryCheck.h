@@ -1,7 +1,8 @@
 #pragma once
 // Independent readings of desktop entries for the tests: GLib's reading (as a
-// desktop starts the entry) through read_desktop_entries.py, and the verdict
-// of desktop-file-validate.
+// desktop starts the entry, and whether its loader of applications takes the
+// entry at all) through read_desktop_entries.py, and the verdict of
+// desktop-file-validate.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@ struct Reading {
     QStringList exec;
     QString name;
     QString path;
+    bool loads = false;  // GLib's loader of applications takes it
 };
 
 inline QList<Reading> readWithGLib(const QStringList& files) {
@@ -29,6 +31,7 @@ inline QList<Reading> readWithGLib(const QStringList& files) {
         for (const QJsonValue& a : o.value(QStringLiteral("exec")).toArray()) r.exec << a.toString();
         r.name = o.value(QStringLiteral("name")).toString();
         r.path = o.value(QStringLiteral("path")).toString();
+        r.loads = o.value(QStringLiteral("loads")).toBool();
         out << r;
     }
     return out;

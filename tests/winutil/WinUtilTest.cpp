@@ -2,12 +2,18 @@
 // installer loads it.
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "platform/gui/Desktop.h"
 #include "platform/os/ShellLink.h"
@@ -139,6 +145,33 @@ TEST(WinUtil, AShortcutThatCannotBeMadeGivesNoPath) {
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
+// A link folder with a "." or ".." step, a relative folder (which would be
+// taken from the current folder, and its path handed back relative) and a
+// link name with a line break or another control character are refused.
+TEST(WinUtil, ShortcutsRefuseFoldersThatAreNotFullPathsAndNamesWithControlCharacters) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + QStringLiteral("/sub/inner")));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+    const QString target = QStringLiteral("/opt/vudi/vudi");
+    for (const QString& folder :
+         {tmp.path() + QStringLiteral("/sub/.."), tmp.path() + QStringLiteral("/sub/inner/../.."),
+          tmp.path() + QStringLiteral("/./sub"), QStringLiteral("sub"), QStringLiteral("./sub")})
+        EXPECT_EQ(shortcut(target, folder, QString(), QString(), QStringLiteral("a")), QString()) << folder;
+    for (const QString& name : {QStringLiteral("a\nb"), QStringLiteral("a\rb"), QStringLiteral("tab\tin"),
+                                QStringLiteral("bell\a"), QStringLiteral("del\x7f")})
+        EXPECT_EQ(shortcut(target, tmp.path(), QString(), QString(), name), QString()) << name;
+    QDir::setCurrent(previous);
+    QStringList left;
+    QDirIterator it(tmp.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) left << it.next();
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ');
+    // The same folder as a full path is taken.
+    EXPECT_EQ(
+        shortcut(target, tmp.path() + QStringLiteral("/sub"), QString(), QString(), QStringLiteral("a")),
+        tmp.path() + QStringLiteral("/sub/a.desktop"));
+}
+
 TEST(WinUtil, FoldersAreReadWithoutRegardToCaseAndNothingIsMade) {
     PrivateHome home;
     EXPECT_EQ(folders(QStringLiteral("Desktop")), home.path() + QStringLiteral("/Desktop"));
@@ -175,6 +208,63 @@ TEST(WinUtil, GrepFileMatchesLinesByTheRulesOfItsCase) {
         EXPECT_EQ(grep(c.text, name.constData(), c.caseSensitive), c.found)
             << c.text << " " << c.caseSensitive;
     EXPECT_EQ(grep("first", (file + QStringLiteral(".missing")).toUtf8().constData(), 1), 0);
+}
+
+// The file is read in pieces: a text that crosses the edge of one, and a CR
+// at the edge that stands before the LF of the next, read as within a line.
+TEST(WinUtil, GrepFileFindsTheSameAcrossTheEdgesOfWhatItReads) {
+    QTemporaryDir tmp;
+    using Fn = int (*)(const char*, const char*, int);
+    const auto grep = lib().get<Fn>("GrepFile");
+    const QString file = tmp.path() + QStringLiteral("/long.txt");
+    auto write = [&](const QByteArray& bytes) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QByteArray name = file.toUtf8();
+    for (int edge : {64 * 1024, 128 * 1024, 256 * 1024}) {
+        for (int shift = -8; shift <= 8; ++shift) {
+            // One long line with the text around the edge.
+            ASSERT_TRUE(write(QByteArray(edge + shift, 'x') + "needle" + QByteArray(100, 'y')));
+            EXPECT_EQ(grep("needle", name.constData(), 1), 1) << edge << " " << shift;
+            EXPECT_EQ(grep("NEEDLE", name.constData(), 0), 1) << edge << " " << shift;
+            EXPECT_EQ(grep("xneedley", name.constData(), 1), 1) << edge << " " << shift;
+            EXPECT_EQ(grep("needlex", name.constData(), 1), 0) << edge << " " << shift;
+            // A line break right before it: the text still matches, one spanning the break does not.
+            ASSERT_TRUE(write(QByteArray(edge + shift, 'x') + "\r\nneedle"));
+            EXPECT_EQ(grep("needle", name.constData(), 1), 1) << edge << " " << shift;
+            EXPECT_EQ(grep("x\r", name.constData(), 1), 0) << edge << " " << shift;
+            EXPECT_EQ(grep("xneedle", name.constData(), 1), 0) << edge << " " << shift;
+            // A CR inside a line is part of it.
+            ASSERT_TRUE(write(QByteArray(edge + shift, 'x') + "\ry"));
+            EXPECT_EQ(grep("x\ry", name.constData(), 1), 1) << edge << " " << shift;
+        }
+    }
+}
+
+// A file with no line break at all is read with bounded memory: a process
+// that may grow by 64 MiB finds a text after 256 MiB without a line break.
+TEST(WinUtil, GrepFileReadsALineLongerThanMemoryAllows) {
+    QTemporaryDir tmp;
+    const QString fifo = tmp.path() + QStringLiteral("/endless");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ::signal(SIGPIPE, SIG_IGN);
+    QProcess helper;
+    helper.start(QStringLiteral(WINUTIL_GREP_HELPER),
+                 {QStringLiteral(WINUTIL_LIBRARY), QStringLiteral("needle"), fifo, QStringLiteral("64")});
+    ASSERT_TRUE(helper.waitForStarted());
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const QByteArray block(1 << 20, 'x');
+    bool written = true;
+    for (int i = 0; i < 256 && written; ++i)
+        written = ::write(fd, block.constData(), block.size()) == block.size();
+    if (written) written = ::write(fd, "needle", 6) == 6;
+    ::close(fd);
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    EXPECT_TRUE(written) << "the helper stopped reading";
+    EXPECT_EQ(helper.readAllStandardOutput().trimmed().toStdString(), "1")
+        << helper.readAllStandardError().toStdString();
 }
 
 TEST(WinUtil, RandStaysInItsRange) {

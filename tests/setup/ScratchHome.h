@@ -1,7 +1,8 @@
 #pragma once
 // A scratch folder with a home folder in it (HOME points there, the registry
 // store below it) and a folder outside every installation that must never
-// be touched.
+// be touched; and the switch to a private home folder that the installer's
+// tests share.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,24 @@ inline std::ostream& operator<<(std::ostream& os, const QString& s) {
     return os << s.toStdString();
 }
 
-namespace uninstalltest {
+namespace scratchhome {
+
+// Points HOME at a folder, unsets the XDG variables that could point
+// elsewhere and takes the registry store below it; returns the HOME before.
+inline QByteArray enterHome(const QString& home) {
+    const QByteArray old = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    for (const char* v :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DESKTOP_DIR", "VUDI_REGISTRY"})
+        qunsetenv(v);
+    os::RegistryStore::setGlobalFile(os::RegistryStore::defaultFileName());
+    return old;
+}
+
+inline void leaveHome(const QByteArray& old) {
+    qputenv("HOME", old);
+    os::RegistryStore::setGlobalFile(os::RegistryStore::defaultFileName());
+}
 
 inline bool writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -37,16 +55,11 @@ class Scratch : public ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(home));
         ASSERT_TRUE(writeFile(outside + QStringLiteral("/secret.txt"), "keep me"));
         ASSERT_TRUE(writeFile(outside + QStringLiteral("/libvudi.so"), "not ours"));
-        oldHome_ = qgetenv("HOME");
-        qputenv("HOME", QFile::encodeName(home));
-        qunsetenv("VUDI_REGISTRY");
-        qunsetenv("XDG_CONFIG_HOME");
-        os::RegistryStore::setGlobalFile(os::RegistryStore::defaultFileName());
+        oldHome_ = enterHome(home);
     }
     void TearDown() override {
         EXPECT_TRUE(outsideUntouched());
-        qputenv("HOME", oldHome_);
-        os::RegistryStore::setGlobalFile(os::RegistryStore::defaultFileName());
+        leaveHome(oldHome_);
     }
     bool outsideUntouched() const {
         QFile a(outside + QStringLiteral("/secret.txt")), b(outside + QStringLiteral("/libvudi.so"));
@@ -61,4 +74,4 @@ class Scratch : public ::testing::Test {
     QString outside;
 };
 
-}  // namespace uninstalltest
+}  // namespace scratchhome
