@@ -383,8 +383,8 @@ TEST_F(Settings, OkTakesEveryControlIntoItsVariableAndBuildsThePrinterObjectFrom
     // And both files hold the new values.
     vars::Store::global().set(QStringLiteral("N_DefaultGutter"), Value(0));
     vars::Store::global().set(QStringLiteral("F_BULSTAT"), Value(QString()));
-    ASSERT_TRUE(vars::Store::global().restore(configFile()));
-    ASSERT_TRUE(vars::Store::global().restore(firmFile()));
+    ASSERT_TRUE(vars::Store::global().restore(configFile(), QStringLiteral("N_*")));
+    ASSERT_TRUE(vars::Store::global().restore(firmFile(), QStringLiteral("F_*")));
     EXPECT_EQ(setting("N_DefaultGutter").toNumber(), 7);
     EXPECT_EQ(setting("F_BULSTAT").toText(), QStringLiteral("121212121    "));
 }
