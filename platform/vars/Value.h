@@ -8,15 +8,15 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <typeinfo>
 #include <memory>
+#include <typeinfo>
 
 namespace vars {
 
 enum class Type { Nil, Text, Number, Date, Logical, Array, Object };
 
 class Value {
-public:
+  public:
     Value() = default;  // NIL
     Value(const QString& s) : type_(Type::Text), text_(s) {}
     Value(const char16_t* s) : Value(QString::fromUtf16(s)) {}
@@ -82,7 +82,7 @@ public:
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }
 
-private:
+  private:
     Type type_ = Type::Nil;
     QString text_;
     double number_ = 0.0;
