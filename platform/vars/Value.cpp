@@ -1,5 +1,7 @@
 #include "platform/vars/Value.h"
 
+#include <cmath>
+
 #include "platform/text/XbaseDate.h"
 #include "platform/text/XbaseString.h"
 
@@ -21,6 +23,13 @@ QList<Value>& Value::items() {
         items_ = std::make_shared<QList<Value>>(*items_);
     }
     return *items_;
+}
+
+std::optional<int> Value::toInteger(int low, int high) const {
+    // The comparisons are false for NaN, so it falls out with the rest.
+    if (type_ != Type::Number || !(number_ >= low && number_ <= high) || std::trunc(number_) != number_)
+        return std::nullopt;
+    return int(number_);
 }
 
 bool Value::isEmpty() const {

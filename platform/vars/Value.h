@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 namespace vars {
@@ -54,6 +55,10 @@ class Value {
     int decimals() const { return type_ == Type::Number ? decimals_ : 0; }
     QDate toDate() const { return type_ == Type::Date ? date_ : QDate(); }
     bool toLogical() const { return type_ == Type::Logical && logical_; }
+    // A number as a whole number within low..high; nothing for any other value
+    // (another type, a fraction, NaN, an infinity, a number outside the range).
+    // Settings read into integers go through here, never through int(double).
+    std::optional<int> toInteger(int low, int high) const;
     const QList<Value>& items() const;
     QList<Value>& items();  // makes this an (unshared) array when it is not one
     void* objectAddress() const { return type_ == Type::Object ? object_ : nullptr; }

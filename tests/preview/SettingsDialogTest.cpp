@@ -2,6 +2,9 @@
 // the four ways to close it, "ОК" and what it writes, the font notice, the
 // dependent check boxes, the firm's fields and two dialogs at once.
 
+#include <cmath>
+#include <limits>
+
 #include "SettingsTestSupport.h"
 #include "platform/gui/FontDialog.h"
 #include "platform/gui/Geometry.h"
@@ -202,6 +205,26 @@ TEST_F(Settings, ThePagesAndEveryControlStandWhereTheyBelong) {
         const QFont font = page->childList().first()->font();
         EXPECT_EQ(font.pointSizeF(), 12);
         EXPECT_TRUE(font.bold());
+    }
+}
+
+// A stored setting that is no whole number among a list's entries selects the
+// entry its absence would: normal size, the first position, the middle
+// quality; orientation 1 alone is portrait.
+TEST_F(Settings, StoredValuesThatAreNoWholeNumberOfTheChoicesSelectTheDefaults) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double stored : {2.5, 1e300, -inf, std::nan("")}) {
+        SCOPED_TRACE(stored);
+        for (const char* name :
+             {"N_ScaleDocument", "N_PositionDocument", "N_ExportQuality", "N_DefaultOrientation"})
+            world.setVariable(name, Value(stored, 0));
+        ConfigurationEditor* dialog = open();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(selected(dialog->ScalingChoice), 1);
+        EXPECT_EQ(selected(dialog->PositionChoice), 1);
+        EXPECT_EQ(selected(dialog->QualityChoice), 3);
+        EXPECT_EQ(selected(dialog->OrientationChoice), 2);
+        press(dialog->cancelButton());
     }
 }
 
