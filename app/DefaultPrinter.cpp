@@ -1,5 +1,6 @@
 #include "app/DefaultPrinter.h"
 
+#include <climits>
 #include <memory>
 
 #include "app/AppMessage.h"
@@ -31,11 +32,13 @@ void makeDefaultPrinterObject(xb::Part* owner) {
     gfx::Printer printer = lookup() ? lookup()(name) : gfx::Printer::open(name);
     if (!printer.isValid()) return;
     const std::vector<gfx::PaperForm> forms = printer.forms();
-    const int stored = static_cast<int>(store.get(QStringLiteral("N_DefaultPaper")).toNumber());
+    // A stored value that is no whole number is no position: the first form.
+    const int stored = store.get(QStringLiteral("N_DefaultPaper")).toInteger(INT_MIN, INT_MAX).value_or(0);
     const PaperPosition paper = paperPosition(stored, static_cast<int>(forms.size()));
     if (paper.position > 0) printer.selectForm(forms[paper.position - 1].id);
-    const int orientation = static_cast<int>(store.get(QStringLiteral("N_DefaultOrientation")).toNumber());
-    printer.setOrientation(orientation == 1 ? gfx::Orientation::Portrait : gfx::Orientation::Landscape);
+    // 1 is portrait; any other value, a fraction or a number out of range too, landscape.
+    const bool portrait = store.get(QStringLiteral("N_DefaultOrientation")).toInteger(1, 1).has_value();
+    printer.setOrientation(portrait ? gfx::Orientation::Portrait : gfx::Orientation::Landscape);
     printer.setResolution(gfx::Printer::kHighQuality);
     slot() = std::make_unique<gfx::Printer>(printer);
     store.declare(kVariable, vars::Value::object<gfx::Printer>(slot().get(), QStringLiteral("Printer")));

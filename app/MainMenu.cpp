@@ -74,12 +74,15 @@ QList<int>& classesInProgress() {
 
 }  // namespace
 
+// A menu row's command text is the one text read from a table that runs with
+// the commands: running them is what the menu is for.
 std::function<void()> RodIvizApplication::commandAction(const QString& command) {
     if (command.isEmpty()) return [] {};
     const expr::Expression expression = expr::Expression::parse(command);
     return [this, expression] {
         xb::Part* owner = oAppDialog ? oAppDialog->drawingArea() : nullptr;
-        const QString error = expression.isValid() ? expression.evaluate().error : expression.error();
+        const QString error =
+            expression.isValid() ? expression.evaluate(expr::commandContext()).error : expression.error();
         if (!error.isEmpty())
             appMessage(owner, QStringLiteral("Грешка!"),
                        QStringLiteral("Командата \"%1\" не може да бъде изпълнена:#%2")

@@ -302,10 +302,14 @@ Value RodIvizApplication::GetValue(const QString& name) const {
 
 namespace {
 
-void restoreSettings(const QString& file, xb::Part* owner) {
+// Each settings file holds, and sets, the variables of its own prefix.
+const QString kProgramSettings = QStringLiteral("N_*");
+const QString kFirmSettings = QStringLiteral("F_*");
+
+void restoreSettings(const QString& file, const QString& pattern, xb::Part* owner) {
     if (!fs::isFile(file)) return;
     QString error;
-    if (!vars::Store::global().restore(fs::resolve(file), &error))
+    if (!vars::Store::global().restore(fs::resolve(file), pattern, &error))
         appMessage(owner, QStringLiteral("Грешка!"),
                    QStringLiteral("Файлът с настройки \"%1\" е повреден и не беше зареден.#%2")
                        .arg(fs::displayPath(file), error));
@@ -323,16 +327,16 @@ void saveSettings(const QString& file, const QString& pattern, xb::Part* owner) 
 
 void RodIvizApplication::LoadGlobalVariables() {
     xb::Part* owner = oAppDialog ? oAppDialog->drawingArea() : nullptr;
-    restoreSettings(QStringLiteral("config.xpf"), owner);
+    restoreSettings(QStringLiteral("config.xpf"), kProgramSettings, owner);
     const QString firmDir = GetValue(QStringLiteral("%FIRM_DIR%")).toText();
-    if (!firmDir.isEmpty()) restoreSettings(firmDir + QStringLiteral("firm.xpf"), owner);
+    if (!firmDir.isEmpty()) restoreSettings(firmDir + QStringLiteral("firm.xpf"), kFirmSettings, owner);
 }
 
 void RodIvizApplication::SaveGlobalVariables() {
     xb::Part* owner = oAppDialog ? oAppDialog->drawingArea() : nullptr;
-    saveSettings(QStringLiteral("config.xpf"), QStringLiteral("N_*"), owner);
+    saveSettings(QStringLiteral("config.xpf"), kProgramSettings, owner);
     const QString firmDir = GetValue(QStringLiteral("%FIRM_DIR%")).toText();
-    if (!firmDir.isEmpty()) saveSettings(firmDir + QStringLiteral("firm.xpf"), QStringLiteral("F_*"), owner);
+    if (!firmDir.isEmpty()) saveSettings(firmDir + QStringLiteral("firm.xpf"), kFirmSettings, owner);
 }
 
 // ---- status line -----------------------------------------------------------------------------

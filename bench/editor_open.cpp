@@ -72,7 +72,7 @@ void openPlain(const Plain& plain, const std::function<void()>& shown) {
 // The editor opened as the menu item runs it, shown and painted; destroyed
 // before it returns. False when it did not open.
 bool openEditor(EditorWorld& world, const std::function<void()>& shown) {
-    expr::evaluate(QStringLiteral("PNVBM()"));
+    expr::evaluate(QStringLiteral("PNVBM()"), expr::commandContext());
     bench::untilPainted();
     shown();
     auto* editor = qobject_cast<DocumentEditor*>(world.app->windowQueue().value(0));

@@ -90,7 +90,7 @@ void press(QWidget* target, int qtKey, const QString& text) {
 }
 
 OpenDocument* openJournal(EditorWorld& world) {
-    expr::evaluate(QStringLiteral("OpenDoc()"));
+    expr::evaluate(QStringLiteral("OpenDoc()"), expr::commandContext());
     bench::untilPainted();
     const QList<xb::Part*> queue = world.app->windowQueue();
     return queue.isEmpty() ? nullptr : qobject_cast<OpenDocument*>(queue.last());

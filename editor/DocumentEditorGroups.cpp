@@ -12,6 +12,7 @@
 #include "data/DatabaseRecord.h"
 #include "data/DbfFileProperties.h"
 #include "editor/DocumentEditor.h"
+#include "editor/EditorFunctions.h"
 #include "editor/FieldGroups.h"
 #include "platform/expr/Registry.h"
 #include "platform/gui/KeyCodes.h"
@@ -35,15 +36,16 @@ bool setting(const char* name) {
 }
 
 // What a validator named by the document-field table answered: its verdict,
-// or nothing when no registered function gives a verdict by that name (such a
-// name is never evaluated as an expression).
+// or nothing when no validator gives a verdict by that name. The name is
+// looked up among the validators alone, never evaluated as an expression, so
+// a table naming a command runs nothing.
 struct Verdict {
     bool ok = true;
     QString message;
 };
 
 std::optional<Verdict> validate(const QString& name, const Value& value) {
-    const expr::Registry& registry = expr::Registry::global();
+    const expr::Registry& registry = validatorRegistry();
     if (!registry.has(name)) return std::nullopt;
     QList<Value> args{value};
     const expr::Result r = registry.call(name, args);

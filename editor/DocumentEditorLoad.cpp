@@ -3,12 +3,13 @@
 // over every field element.
 
 #include <QDate>
+#include <QDebug>
 #include <QHash>
 
 #include "editor/DocumentEditor.h"
+#include "editor/FieldPicture.h"
 #include "editor/FieldValueText.h"
 #include "editor/PageOrigin.h"
-#include "platform/expr/Expression.h"
 #include "platform/gfx/Font.h"
 #include "platform/gui/KeyCodes.h"
 #include "platform/gui/PresParams.h"
@@ -147,8 +148,10 @@ void DocumentEditor::makeEntryField(ReportEngineElement& element, const FieldPro
 
     std::optional<QString> picture;
     if (props.Picture) {
-        const expr::Result r = expr::evaluate(*props.Picture);
-        if (r.ok() && r.value.isText()) picture = r.value.toText();
+        QString refused;
+        picture = fieldPicture(*props.Picture, &refused);
+        if (!picture)
+            qWarning().noquote() << QStringLiteral("field \"%1\": %2").arg(fieldName.trimmed(), refused);
     }
     if (picture) get->setPicture(Value(*picture));
     get->setAlign(alignOf(props.Align));

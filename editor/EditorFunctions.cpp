@@ -73,9 +73,7 @@ Result secureSum(QList<Value>& args) {
     return Result::success(Value(SECURESUM(args.at(0).toText(), static_cast<int>(args.at(1).toNumber()))));
 }
 
-}  // namespace
-
-void registerEditorFunctions(expr::Registry& registry) {
+void registerValidators(expr::Registry& registry) {
     using ByRef = ValidationResult (*)(QString&);
     registry.add(QStringLiteral("ValidIBAN"), pairByValue(&ValidIBAN), 1);
     registry.add(QStringLiteral("VALIDDATE"), pairByValue(&VALIDDATE), 1);
@@ -86,6 +84,21 @@ void registerEditorFunctions(expr::Registry& registry) {
     registry.add(QStringLiteral("TESTEGN"), byValue(&TESTEGN), 1);
     registry.add(QStringLiteral("VALIDBULSTAT"), byValue(&VALIDBULSTAT), 1);
     registry.add(QStringLiteral("VALIDDAN"), byValue(&VALIDDAN), 1);
+}
+
+}  // namespace
+
+const expr::Registry& validatorRegistry() {
+    static const expr::Registry registry = [] {
+        expr::Registry r;
+        registerValidators(r);
+        return r;
+    }();
+    return registry;
+}
+
+void registerEditorFunctions(expr::Registry& registry) {
+    registerValidators(registry);
     registry.add(QStringLiteral("SUMADUMI"), &sumaDumi, 1, 7);
     registry.add(QStringLiteral("SECURESUM"), &secureSum, 2, 2);
 }

@@ -21,3 +21,8 @@ class Registry;
 }
 
 void registerEditorFunctions(expr::Registry& registry);
+
+// The validators alone (ValidIBAN, VALIDDATE, ValidEGN, TestID, TESTBULSTAT,
+// TESTDANNOM, TESTEGN, VALIDBULSTAT, VALIDDAN): a validator name read from a
+// table resolves here, never among the commands.
+const expr::Registry& validatorRegistry();

@@ -53,6 +53,7 @@ void run(const QString& text, const expr::Context& context) {
     if (!e.isValid() && r.ok()) __builtin_trap();
     (void)e.names();
     (void)e.callName();
+    (void)e.unresolvedCall(*context.registry);
     (void)r.value.display();
 }
 

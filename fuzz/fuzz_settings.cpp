@@ -11,9 +11,16 @@
 
 namespace {
 
+// One variable of every savable type (a file sets a variable only with a value
+// of its type), and some that no file may set.
 void declareAll(vars::Store& s) {
-    for (const char* name : {"A", "B", "N_X", "N_FontName", "F_FirmName", "x\ty", "Ж"})
-        s.declare(QString::fromUtf8(name));
+    s.declare(QStringLiteral("A"), vars::Value(QStringLiteral("a")));
+    s.declare(QStringLiteral("B"), vars::Value(1));
+    s.declare(QStringLiteral("N_X"), vars::Value(QDate(2024, 1, 1)));
+    s.declare(QStringLiteral("N_FontName"), vars::Value(QStringLiteral("Arial")));
+    s.declare(QStringLiteral("F_FirmName"), vars::Value(false));
+    s.declare(QStringLiteral("x\ty"), vars::Value(2.5, 1));
+    s.declare(QString::fromUtf8("Ж"), vars::Value());
 }
 
 bool sameBits(const vars::Value& a, const vars::Value& b) {
@@ -36,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray untouched = first.saveToBytes(QStringLiteral("*"));
     QString error;
     QStringList loaded;
-    if (!first.restoreFromBytes(bytes, &error, &loaded)) {
+    if (!first.restoreFromBytes(bytes, QStringLiteral("*"), &error, &loaded)) {
         // A refused text changes nothing and says why.
         if (first.saveToBytes(QStringLiteral("*")) != untouched || error.isEmpty()) std::abort();
         return 0;
@@ -44,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray saved = first.saveToBytes(QStringLiteral("*"));
     vars::Store second;
     declareAll(second);
-    if (!second.restoreFromBytes(saved, &error)) std::abort();
+    if (!second.restoreFromBytes(saved, QStringLiteral("*"), &error)) std::abort();
     for (const QString& name : first.names())
         if (!sameBits(first.get(name), second.get(name))) std::abort();
     if (second.saveToBytes(QStringLiteral("*")) != saved) std::abort();

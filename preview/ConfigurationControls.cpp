@@ -2,6 +2,7 @@
 // bound to its setting, with the entry of each list that the settings name.
 
 #include <QPainter>
+#include <climits>
 
 #include "platform/gfx/Printer.h"
 #include "platform/text/XbaseString.h"
@@ -18,8 +19,10 @@ vars::Store& store() {
     return vars::Store::global();
 }
 
+// A setting that chooses an entry of a list, as a whole number; a value that is
+// none (a fraction, out of int range) is 0, which no list offers.
 int storedNumber(const char* name) {
-    return static_cast<int>(store().get(QString::fromLatin1(name)).toNumber());
+    return store().get(QString::fromLatin1(name)).toInteger(INT_MIN, INT_MAX).value_or(0);
 }
 
 // A control bound to a process-wide variable: refreshing it reads the

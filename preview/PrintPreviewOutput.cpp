@@ -13,6 +13,9 @@
 
 namespace {
 
+// The export density when the setting holds none of its values.
+constexpr int kDefaultExportQuality = 3;
+
 // The window shown while a picture is written: no title bar, one line of text.
 class WaitWindow {
   public:
@@ -88,7 +91,11 @@ void PrintPreview::ImageExport() {
     if (!format) return;
     const QString file = name + format->extension;
 
-    const int quality = int(vars::Store::global().get(QStringLiteral("N_ExportQuality")).toNumber());
+    // 1 to 5, and 0 for the renderer's own density; anything else takes the default.
+    const int quality = vars::Store::global()
+                            .get(QStringLiteral("N_ExportQuality"))
+                            .toInteger(0, 5)
+                            .value_or(kDefaultExportQuality);
     ReportEngineRender exporter(Document_.get(), PageWidth_ / 10, PageHeight_ / 10, 2 * quality, 10);
     exporter.Create();
     if (Render) {

@@ -49,9 +49,11 @@ SheetSettings SheetSettings::fromSettings(double pageWidth, double pageHeight) {
     s.top = numberSetting("N_DefaultTopMargin");
     s.bottom = numberSetting("N_DefaultBottomMargin");
     s.gutter = numberSetting("N_DefaultGutter");
-    s.scale = int(numberSetting("N_ScaleDocument"));
-    s.position = int(numberSetting("N_PositionDocument"));
     vars::Store& store = vars::Store::global();
+    // A value outside the choices (0 here) is "any other value": the form is
+    // then neither scaled nor moved.
+    s.scale = store.get(QStringLiteral("N_ScaleDocument")).toInteger(1, 3).value_or(0);
+    s.position = store.get(QStringLiteral("N_PositionDocument")).toInteger(1, 7).value_or(0);
     s.doublePrinting = store.get(QStringLiteral("N_DoublePrinting")).toLogical();
     s.enumeration = store.get(QStringLiteral("N_Enumeration")).toLogical();
     s.fontName = store.get(QStringLiteral("N_FontName")).toText();

@@ -43,7 +43,20 @@ void collectNames(const Node& node, QStringList& names, QSet<QString>& seen) {
     for (const auto& child : node.children) collectNames(*child, names, seen);
 }
 
+const Node* firstCallOutside(const Node& node, const Registry& registry) {
+    if (node.kind == NodeKind::Call && !registry.has(node.upperName)) return &node;
+    for (const auto& child : node.children)
+        if (const Node* found = firstCallOutside(*child, registry)) return found;
+    return nullptr;
+}
+
 }  // namespace
+
+Context commandContext() {
+    Context context;
+    context.registry = &Registry::global();
+    return context;
+}
 
 QStringList Expression::names() const {
     QStringList names;
@@ -54,6 +67,11 @@ QStringList Expression::names() const {
 
 QString Expression::callName() const {
     return root_ && root_->kind == NodeKind::Call ? root_->name : QString();
+}
+
+QString Expression::unresolvedCall(const Registry& registry) const {
+    const Node* call = root_ ? firstCallOutside(*root_, registry) : nullptr;
+    return call ? call->name : QString();
 }
 
 Result evaluate(const QString& text, const Context& context) {

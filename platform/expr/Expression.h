@@ -12,7 +12,8 @@
 // .AND. .OR., parentheses. Names and keywords ignore letter case.
 //
 // Functions come only from a Registry of named C++ functions. An unknown name is
-// an error value, never executed; nothing evaluates arbitrary code. Errors
+// an error value, never executed; nothing evaluates arbitrary code. A text read
+// from a file resolves among the pure built-ins only (the default Context). Errors
 // (syntax, unknown name, wrong argument type, division by zero) come back as a
 // Result with a message; nothing throws.
 
@@ -51,11 +52,17 @@ class FieldSource {
     virtual quint64 layoutStamp() const { return 0; }
 };
 
+// What an evaluation sees. Functions come from the pure built-ins unless the
+// caller gives another registry: only the program's own command texts (the
+// menu's commands) are evaluated with the registry that holds the commands.
 struct Context {
     const FieldSource* fields = nullptr;                    // fields come first
-    const Registry* registry = &Registry::global();         // functions
+    const Registry* registry = &Registry::pure();           // functions
     const vars::Store* variables = &vars::Store::global();  // then variables
 };
+
+// The context of a command text: every registered function, commands included.
+Context commandContext();
 
 struct Node;
 
@@ -75,6 +82,11 @@ class Expression {
     QStringList names() const;
     // When the whole expression is one call NAME(...), its name; else "".
     QString callName() const;
+    // The first function the expression calls that `registry` does not hold,
+    // as the text spells it; "" when every call resolves there. Tells before
+    // any evaluation (and whatever short-circuit would skip) what the text
+    // asks for that its use does not allow.
+    QString unresolvedCall(const Registry& registry) const;
 
   private:
     std::shared_ptr<const Node> root_;

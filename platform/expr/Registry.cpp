@@ -4,12 +4,23 @@
 
 namespace expr {
 
+namespace {
+
+Registry withBuiltins() {
+    Registry r;
+    registerBuiltins(r);
+    return r;
+}
+
+}  // namespace
+
 Registry& Registry::global() {
-    static Registry registry = [] {
-        Registry r;
-        registerBuiltins(r);
-        return r;
-    }();
+    static Registry registry = withBuiltins();
+    return registry;
+}
+
+const Registry& Registry::pure() {
+    static const Registry registry = withBuiltins();
     return registry;
 }
 

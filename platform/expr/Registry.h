@@ -30,8 +30,14 @@ class Registry {
     // validators); inside an expression the arguments are temporaries.
     using Function = std::function<Result(QList<Value>& args)>;
 
-    // The process-wide registry; it holds the built-in functions from the start.
+    // The process-wide registry; it holds the built-in functions from the start
+    // and the commands, validators and other entries the subsystems register.
     static Registry& global();
+    // The pure built-in functions alone (text, number, date and conversion
+    // helpers): none of them writes, opens a window, changes a variable or runs
+    // a command. Whatever is read from a file and evaluated (index keys, record
+    // filters, pictures) resolves here; nothing can be added to it.
+    static const Registry& pure();
 
     // Registers (or replaces) a function. minArgs/maxArgs (-1 = any) are checked
     // before the call.
@@ -56,6 +62,7 @@ class Registry {
 };
 
 // Adds the built-in functions (text, number and date helpers) to a registry.
+// Every one of them is pure: it reads its arguments (and the clock) only.
 void registerBuiltins(Registry& registry);
 
 }  // namespace expr

@@ -44,11 +44,21 @@ bool KeyExpression::compile(const QString& text, const RecordView& blank, QStrin
         if (error) *error = QStringLiteral("key expression \"%1\": %2").arg(text_, expression_.error());
         return false;
     }
+    // A key is data of the index file: it may call the pure built-ins only,
+    // never what else the program has registered (its commands among them).
+    const QString outside = expression_.unresolvedCall(expr::Registry::pure());
+    if (!outside.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("key expression \"%1\" calls %2, which is not a built-in function")
+                         .arg(text_, outside);
+        return false;
+    }
     const int field = blank.fieldIndex(text_);
     if (field >= 0 && blank.header()->fields[field].type != 'M') singleField_ = field;
 
     expr::Context context;
     context.fields = &blank;
+    context.registry = &expr::Registry::pure();
     const expr::Result r = expression_.evaluate(context);
     if (!r.ok()) {
         if (error) *error = QStringLiteral("key expression \"%1\": %2").arg(text_, r.error);
@@ -136,6 +146,7 @@ QByteArray KeyExpression::evaluate(const RecordView& record, QString* error) con
     }
     expr::Context context;
     context.fields = &record;
+    context.registry = &expr::Registry::pure();
     const expr::Result r = expression_.evaluate(context);
     bool ok = r.ok();
     QByteArray key;

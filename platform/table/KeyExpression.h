@@ -32,7 +32,9 @@ inline constexpr int kMaxKeyLength = 240;
 class KeyExpression {
   public:
     // Parses `text` and fixes the key's type and length from its value on
-    // `blank` (a blank record of the table).
+    // `blank` (a blank record of the table). A key calls the pure built-in
+    // functions only (expr::Registry::pure()); a key naming any other function
+    // fails here, and nothing it names is run.
     bool compile(const QString& text, const RecordView& blank, QString* error);
 
     const QString& text() const { return text_; }

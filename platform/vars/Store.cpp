@@ -21,8 +21,9 @@ QString key(const QString& name) {
 
 bool savable(const Value& v) {
     switch (v.type()) {
-        case Type::Text:
         case Type::Number:
+            return std::isfinite(v.toNumber());  // a file never holds an infinity or NaN
+        case Type::Text:
         case Type::Date:
         case Type::Logical:
             return true;
@@ -123,8 +124,9 @@ bool readNumber(const QString& s, double* out) {
     if (s.isEmpty() || s != s.trimmed()) return false;
     bool ok = false;
     *out = s.toDouble(&ok);
-    if (ok && *out == 0.0 && s.startsWith(u'-')) *out = -0.0;  // the reader drops the sign of zero
-    return ok;
+    if (!ok || !std::isfinite(*out)) return false;       // "inf" and "nan" are no settings
+    if (*out == 0.0 && s.startsWith(u'-')) *out = -0.0;  // the reader drops the sign of zero
+    return true;
 }
 
 bool readInt(const QString& s, int* out) {
@@ -235,7 +237,8 @@ bool Store::save(const QString& path, const QString& pattern, QString* error) co
     return false;
 }
 
-bool Store::restoreFromBytes(const QByteArray& bytes, QString* error, QStringList* loaded) {
+bool Store::restoreFromBytes(const QByteArray& bytes, const QString& pattern, QString* error,
+                             QStringList* loaded) {
     auto fail = [&](qsizetype line, const QString& what) {
         if (error) *error = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(what) : what;
         return false;
@@ -300,25 +303,27 @@ bool Store::restoreFromBytes(const QByteArray& bytes, QString* error, QStringLis
         parsed.append(Entry{name, value});
     }
 
-    // The whole file is good: only now do variables change.
+    // The whole file is good: only now do variables change. A file sets the
+    // declared variables of its own pattern, each in the type it has.
     if (loaded) loaded->clear();
     for (const Entry& e : parsed) {
+        if (!fs::wildcardMatch(pattern, e.name)) continue;
         const auto it = index_.constFind(key(e.name));
-        if (it == index_.constEnd()) continue;
+        if (it == index_.constEnd() || entries_[*it].value.type() != e.value.type()) continue;
         entries_[*it].value = e.value;
         if (loaded && !loaded->contains(entries_[*it].name)) loaded->append(entries_[*it].name);
     }
     return true;
 }
 
-bool Store::restore(const QString& path, QString* error, QStringList* loaded) {
+bool Store::restore(const QString& path, const QString& pattern, QString* error, QStringList* loaded) {
     QString why;
     const std::optional<QByteArray> bytes = fs::readAll(path, &why);
     if (!bytes) {
         if (error) *error = QStringLiteral("cannot read the settings file \"%1\": %2").arg(path, why);
         return false;
     }
-    if (restoreFromBytes(*bytes, &why, loaded)) return true;
+    if (restoreFromBytes(*bytes, pattern, &why, loaded)) return true;
     if (error) *error = QStringLiteral("the settings file \"%1\" is damaged: %2").arg(path, why);
     return false;
 }

@@ -19,6 +19,12 @@
 // Loading is all-or-nothing: a damaged or foreign file is reported and changes no
 // variable; a good file changes only the variables it holds, and only those that
 // are declared (a name that is not a declared variable has no lasting effect).
+// A file sets only the names of its own pattern ("N_*" from "config.xpf", "F_*"
+// from "firm.xpf"), each only with a value of the type the variable holds (a
+// value of another type is skipped, as is a variable holding NIL), so a file
+// in a shared folder can neither reach the objects of the run nor change what
+// kind of value a setting is. A number that is not finite ("inf", "nan") is
+// damage, and is never written.
 
 #include <QByteArray>
 #include <QList>
@@ -54,14 +60,17 @@ class Store {
 
     // Saves the savable variables that match `pattern` to `path`.
     bool save(const QString& path, const QString& pattern, QString* error = nullptr) const;
-    // Restores a settings file additively (see above). `loaded` gets the names set.
-    // A damaged file gives false and a message naming the file and the line.
-    bool restore(const QString& path, QString* error = nullptr, QStringList* loaded = nullptr);
+    // Restores a settings file additively (see above): the variables matching
+    // `pattern`. `loaded` gets the names set. A damaged file gives false and a
+    // message naming the file and the line.
+    bool restore(const QString& path, const QString& pattern, QString* error = nullptr,
+                 QStringList* loaded = nullptr);
 
     // The settings text save() writes, and restore() of such a text held in memory
     // (messages then name only the line).
     QByteArray saveToBytes(const QString& pattern) const;
-    bool restoreFromBytes(const QByteArray& bytes, QString* error = nullptr, QStringList* loaded = nullptr);
+    bool restoreFromBytes(const QByteArray& bytes, const QString& pattern, QString* error = nullptr,
+                          QStringList* loaded = nullptr);
 
   private:
     struct Entry {

@@ -8,15 +8,16 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <typeinfo>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 
 namespace vars {
 
 enum class Type { Nil, Text, Number, Date, Logical, Array, Object };
 
 class Value {
-public:
+  public:
     Value() = default;  // NIL
     Value(const QString& s) : type_(Type::Text), text_(s) {}
     Value(const char16_t* s) : Value(QString::fromUtf16(s)) {}
@@ -54,6 +55,10 @@ public:
     int decimals() const { return type_ == Type::Number ? decimals_ : 0; }
     QDate toDate() const { return type_ == Type::Date ? date_ : QDate(); }
     bool toLogical() const { return type_ == Type::Logical && logical_; }
+    // A number as a whole number within low..high; nothing for any other value
+    // (another type, a fraction, NaN, an infinity, a number outside the range).
+    // Settings read into integers go through here, never through int(double).
+    std::optional<int> toInteger(int low, int high) const;
     const QList<Value>& items() const;
     QList<Value>& items();  // makes this an (unshared) array when it is not one
     void* objectAddress() const { return type_ == Type::Object ? object_ : nullptr; }
@@ -82,7 +87,7 @@ public:
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }
 
-private:
+  private:
     Type type_ = Type::Nil;
     QString text_;
     double number_ = 0.0;

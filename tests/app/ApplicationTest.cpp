@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <QPushButton>
+#include <cmath>
+#include <limits>
 
 #include "AppTestSupport.h"
 #include "app/AboutBox.h"
@@ -613,18 +615,37 @@ TEST_F(Application, ThePrinterObjectOfTheSettingsIsLeftOutSilentlyForAPrinterNot
 
     EXPECT_TRUE(messages.shown.isEmpty());
 
-    // A position beyond the printer's forms takes its first form and says so once.
-    for (int beyond : {999, 0}) {
-        s.set(QStringLiteral("N_DefaultPaper"), Value(beyond));
+    // A position beyond the printer's forms takes its first form and says so
+    // once; a stored value that is no whole number is no position either.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double stored;
+        int named;  // the position the message names
+    } beyond[] = {{999, 999}, {0, 0}, {2.5, 0}, {1e300, 0}, {-inf, 0}, {std::nan(""), 0}};
+    for (const auto& b : beyond) {
+        SCOPED_TRACE(b.stored);
+        s.set(QStringLiteral("N_DefaultPaper"), Value(b.stored, 0));
         makeDefaultPrinterObject();
         printer = s.get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>();
         ASSERT_TRUE(printer);
-        EXPECT_EQ(printer->form(), printer->forms().front().id) << beyond;
-        ASSERT_EQ(messages.shown.size(), 1) << beyond;
+        EXPECT_EQ(printer->form(), printer->forms().front().id);
+        ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].text,
-                  paperFallbackText(QStringLiteral("Няма такъв"), beyond, printer->forms().front().name));
+                  paperFallbackText(QStringLiteral("Няма такъв"), b.named, printer->forms().front().name));
         messages.shown.clear();
     }
+    // Portrait is 1 alone; any other value, however it reads, is landscape.
+    s.set(QStringLiteral("N_DefaultPaper"), Value(1));
+    for (const double orientation : {1.0, 2.0, 1.5, 1e300, -inf, std::nan("")}) {
+        SCOPED_TRACE(orientation);
+        s.set(QStringLiteral("N_DefaultOrientation"), Value(orientation, 0));
+        makeDefaultPrinterObject();
+        printer = s.get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>();
+        ASSERT_TRUE(printer);
+        EXPECT_EQ(printer->orientation(),
+                  orientation == 1.0 ? gfx::Orientation::Portrait : gfx::Orientation::Landscape);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
     s.set(QStringLiteral("N_DefaultPrinter"), Value(QString()));
     makeDefaultPrinterObject();
     EXPECT_TRUE(s.get(QStringLiteral("D_DefaultPrinterObject")).isNil());

@@ -374,8 +374,12 @@ TEST_F(Hosted, TheFirmComesFromTheHostAndTheImportRunsFromTheSecondStartOn) {
               QFileInfo(root + QStringLiteral("/FIRMS.DBF")).size());
 
     // Second start: the firm settings file names the firm; the import appends.
+    // What else the firm's file holds sets nothing: neither the data store's
+    // object nor a program setting (the import stays on, as config.xpf says).
     writeConfig(firm + QStringLiteral("firm.xpf"),
-                {{QStringLiteral("F_FirmName"), Value(QStringLiteral("Фирма от файла"))}});
+                {{QStringLiteral("F_FirmName"), Value(QStringLiteral("Фирма от файла"))},
+                 {QStringLiteral("D_DbEngine"), Value(1)},
+                 {QStringLiteral("N_ImportNom"), Value(false)}});
     EXPECT_EQ(start(), QStringLiteral("Фирма: Фирма от файла, година: 2024"));
     QStringList expected = defaultContractors;
     expected << QStringLiteral("Алфа ООД|123456789") << QStringLiteral("Алфа ООД|987654321")

@@ -5,6 +5,7 @@
 #include "data/DataCommands.h"
 #include "data/DbfFileProperties.h"
 #include "data/TableFailure.h"
+#include "platform/expr/Registry.h"
 #include "platform/table/LockLayout.h"
 #include "platform/table/RawFile.h"
 
@@ -135,6 +136,56 @@ TEST_F(Registry, AnIndexThatCannotBeAttachedIsWaitedForOrFailsTheOpen) {
     EXPECT_FALSE(engine.IsUsedArea());
     EXPECT_TRUE(tables().usedAreas().isEmpty());
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// An index file planted in the firm folder whose key calls one of the
+// program's commands: the table does not open, the command is not run, and
+// the engine's error names the file and the function. Reindexing makes the
+// file again from the index registry's key.
+TEST_F(Registry, AnIndexWhoseKeyCallsACommandIsNotAttachedAndReindexingReplacesIt) {
+    int packed = 0;
+    expr::Registry::global().add(QStringLiteral("Pack"), [&packed](QList<vars::Value>&) {
+        ++packed;
+        return expr::Result::success();
+    });
+    const QString index = firm + QStringLiteral("bank1.cdx");
+    {
+        // Made with a key of the built-ins of the same length, then changed in place.
+        dbf::OpenOptions exclusive;
+        exclusive.exclusive = true;
+        dbf::WorkArea* bank = tables().use(firm + QStringLiteral("bank.dbf"), exclusive);
+        ASSERT_TRUE(bank);
+        ASSERT_TRUE(bank->createIndex(index, QStringLiteral("BANK1"),
+                                      QStringLiteral("Empty(Str(11)) .AND. BANK_NAME = BANK_NAME"), false))
+            << tables().lastError();
+        tables().closeArea(bank->number());
+    }
+    QByteArray bytes = readFile(index);
+    ASSERT_EQ(bytes.count("Str(11)"), 1);
+    bytes.replace("Str(11)", "Pack(1)");
+    QFile planted(index);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(planted.write(bytes), bytes.size());
+    planted.close();
+
+    tables().setNetErr(false);
+    EXPECT_EQ(engine.UseConf(QStringLiteral("BANK")), QString());
+    EXPECT_EQ(packed, 0);
+    ASSERT_TRUE(engine.lastOpenProblem());
+    EXPECT_EQ(engine.lastOpenProblem()->failure, TableFailure::Damaged);
+    EXPECT_TRUE(engine.lastOpenProblem()->path.endsWith(QStringLiteral("bank1.cdx")));
+    EXPECT_TRUE(tables().lastError().contains(QStringLiteral("bank1.cdx"))) << tables().lastError();
+    EXPECT_TRUE(tables().lastError().contains(QStringLiteral("calls Pack"))) << tables().lastError();
+    EXPECT_FALSE(engine.IsUsedArea());
+    EXPECT_TRUE(tables().usedAreas().isEmpty());
+
+    Indx(true);
+    EXPECT_EQ(packed, 0);
+    ASSERT_EQ(engine.UseConf(QStringLiteral("BANK")), QStringLiteral("BANK"));
+    ASSERT_EQ(current()->orderCount(), 1);
+    EXPECT_EQ(current()->orderKey(1), QStringLiteral("BANK_NAME"));
+    EXPECT_TRUE(engine.Close(QStringLiteral("BANK")));
+    expr::Registry::global().remove(QStringLiteral("Pack"));
 }
 
 TEST_F(Registry, ATableThatCannotBeOpenedGivesNoAliasAndTheNetworkErrorFlag) {

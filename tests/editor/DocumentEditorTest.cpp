@@ -11,7 +11,9 @@
 #include "editor/DocumentCommands.h"
 #include "editor/EditorHooks.h"
 #include "editor/FieldIcon.h"
+#include "editor/FieldPicture.h"
 #include "editor/PagePicture.h"
+#include "platform/expr/Registry.h"
 #include "report/ReportEngineElement.h"
 #include "ui/Bitmaps.h"
 #include "ui/ColorArithmetic.h"
@@ -194,6 +196,50 @@ TEST_F(Editor, AFieldElementOfTheSameBoxWithAFillGivesItsColourAndTheOriginMoves
     const int area = GetColor(QStringLiteral("Static"));
     EXPECT_EQ(editor->editField(QStringLiteral("ЗЕЛЕНО"))->get->colorBG(),
               BLENDCOLOR(area, RGB(128, 255, 128), 0.8, 0.2));
+}
+
+// A field's picture comes from the template file: it resolves among the pure
+// built-ins, so a picture that names one of the program's commands is refused
+// with its reason, the field has no picture and the command is not run.
+TEST_F(Editor, APictureNamingACommandIsRefusedAndNothingRuns) {
+    int ran = 0;
+    expr::Registry::global().add(QStringLiteral("TestCommand"), [&ran](QList<Value>&) {
+        ++ran;
+        return expr::Result::success(Value(QStringLiteral("XXXX")));
+    });
+    ASSERT_TRUE(writeTemplate(QStringLiteral("pictures"), QStringLiteral("Формати"),
+                              {{u"ДОБЪР", "C", "Replicate(\"X\",10)", 10, 1, 1, 5, 1},
+                               {u"КОМАНДА", "C", "TestCommand(10)", 10, 1, 3, 5, 1},
+                               {u"СКРИТА", "C", "Left(\"XXXX\", 4) + TestCommand()", 10, 1, 5, 5, 1}}));
+    DocumentEditor* editor = OpenNewDocument(QStringLiteral("pictures"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->editField(QStringLiteral("ДОБЪР"))->get->picture(), QString(10, u'X'));
+    EXPECT_FALSE(editor->editField(QStringLiteral("КОМАНДА"))->get->picture());
+    EXPECT_FALSE(editor->editField(QStringLiteral("СКРИТА"))->get->picture());
+    EXPECT_EQ(ran, 0);
+
+    const struct {
+        const char* expression;
+        const char* picture;  // nullptr: refused
+        const char* why;
+    } cases[] = {
+        {"\"@D\"", "@D", ""},
+        {"TestCommand(10)", nullptr, "TestCommand is not a built-in function"},
+        {".F. .AND. TestCommand()", nullptr, "TestCommand is not a built-in function"},
+        {"Replicate(\"X\",", nullptr, "picture \"Replicate(\"X\",\""},
+        {"30", nullptr, "the value is not a text"},
+    };
+    for (const auto& c : cases) {
+        QString why;
+        const std::optional<QString> picture = fieldPicture(QString::fromUtf8(c.expression), &why);
+        if (c.picture)
+            EXPECT_EQ(picture, QString::fromUtf8(c.picture)) << c.expression;
+        else
+            EXPECT_FALSE(picture) << c.expression;
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.why))) << c.expression << ": " << why.toStdString();
+    }
+    EXPECT_EQ(ran, 0);
+    expr::Registry::global().remove(QStringLiteral("TestCommand"));
 }
 
 TEST_F(Editor, ADocumentThatCannotBeShownIsRefusedWithAMessageAndTheProgramGoesOn) {

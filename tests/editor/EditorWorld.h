@@ -100,7 +100,7 @@ class EditorWorld {
     // editor it opened (the newest window of the queue), or nullptr.
     DocumentEditor* fromMenu(const QString& command) {
         const int before = int(app->windowQueue().size());
-        expr::evaluate(command);
+        expr::evaluate(command, expr::commandContext());
         settle();
         const QList<xb::Part*> queue = app->windowQueue();
         if (queue.size() <= before) return nullptr;

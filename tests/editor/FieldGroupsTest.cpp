@@ -299,23 +299,41 @@ TEST_F(StoringGroups, AnAppendHeldByAnotherWorkstationIsReportedAndNothingIsWrit
     EXPECT_EQ(rows.last(), (QStringList{QStringLiteral("НАП"), kGoodIban}));
 }
 
-TEST_F(StoringGroups, AValidatorNameThatNoFunctionAnswersIsReportedOnceAndNeverRun) {
-    // Row 48 is the IBAN row of the credit transfer's contractor group.
-    editDocumentFieldTable(world.program, {{48, "DN_VALID", QStringLiteral("Няма(1)")}});
-    DocumentEditor* editor = transferWith(QStringLiteral("не е IBAN"));
-    ASSERT_TRUE(editor);
-    {
-        Script script;
-        Seen seen;
-        answer(script, QStringLiteral("Внимание!"), QStringLiteral("ОК"), &seen);
+// A validator name resolves among the validators alone: a name no validator
+// answers, an expression or one of the program's commands (here a registered
+// function that would pass every value) is reported once and never run.
+TEST_F(StoringGroups, AValidatorNameThatNoValidatorAnswersIsReportedOnceAndNeverRun) {
+    int ran = 0;
+    expr::Registry::global().add(QStringLiteral("TestCommand"), [&ran](QList<Value>&) {
+        ++ran;
+        return expr::Result::success(Value(true));
+    });
+    qsizetype stored = 0;
+    for (const QString& name : {QStringLiteral("Няма(1)"), QStringLiteral("TestCommand")}) {
+        SCOPED_TRACE(name.toStdString());
+        // Row 48 is the IBAN row of the credit transfer's contractor group.
+        editDocumentFieldTable(world.program, {{48, "DN_VALID", name}});
+        DocumentEditor* editor = transferWith(QStringLiteral("не е IBAN"));
+        ASSERT_TRUE(editor);
+        {
+            Script script;
+            Seen seen;
+            answer(script, QStringLiteral("Внимание!"), QStringLiteral("ОК"), &seen);
+            pressIn(editor->editField(QStringLiteral("ИМЕ"))->get, xb::key::CtrlF1);
+            ASSERT_EQ(seen.texts.size(), 1);
+            EXPECT_TRUE(seen.texts[0].startsWith(QStringLiteral("Проверката \"%1\"").arg(name)));
+        }
+        guitest::ShowWatch again(QStringLiteral("Внимание!"));
         pressIn(editor->editField(QStringLiteral("ИМЕ"))->get, xb::key::CtrlF1);
-        ASSERT_EQ(seen.texts.size(), 1);
-        EXPECT_TRUE(seen.texts[0].startsWith(QStringLiteral("Проверката \"Няма(1)\"")));
+        EXPECT_FALSE(again.shown);
+        stored += 2;
+        EXPECT_EQ(tableRecords(contractors(), kContractor).size(), stored)
+            << "the values are stored unchecked";
+        editor->Destroy();
+        settle();
     }
-    guitest::ShowWatch again(QStringLiteral("Внимание!"));
-    pressIn(editor->editField(QStringLiteral("ИМЕ"))->get, xb::key::CtrlF1);
-    EXPECT_FALSE(again.shown);
-    EXPECT_EQ(tableRecords(contractors(), kContractor).size(), 2) << "the values are stored unchecked";
+    EXPECT_EQ(ran, 0);
+    expr::Registry::global().remove(QStringLiteral("TestCommand"));
 }
 
 TEST_F(StoringGroups, ATableThatDoesNotOpenIsReportedAndNothingIsWritten) {

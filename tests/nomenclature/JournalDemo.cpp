@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot store the documents\n");
         return 1;
     }
-    expr::evaluate(QStringLiteral("OpenDoc()"));
+    expr::evaluate(QStringLiteral("OpenDoc()"), expr::commandContext());
     editortest::settle();
     auto* journal = qobject_cast<OpenDocument*>(world.app->windowQueue().value(0));
     if (!journal) return 1;

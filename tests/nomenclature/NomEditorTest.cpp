@@ -13,7 +13,7 @@ class StandAlone : public NomenclatureFixture {
     // Runs the menu row's command text and returns the window it opened.
     NomEditor* open(const QString& table) {
         const int before = nomWindows();
-        expr::evaluate(QStringLiteral("NomEdit(\"%1\")").arg(table));
+        expr::evaluate(QStringLiteral("NomEdit(\"%1\")").arg(table), expr::commandContext());
         settle();
         return nomWindows() > before ? newestWindow() : nullptr;
     }

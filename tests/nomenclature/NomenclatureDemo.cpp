@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     installNomenclature(expr::Registry::global());
     fill(world.engine);
     if (what == u"bank") {
-        expr::evaluate(QStringLiteral("NomEdit(\"BANK\")"));
+        expr::evaluate(QStringLiteral("NomEdit(\"BANK\")"), expr::commandContext());
     } else {
         DocumentEditor* editor = world.fromMenu(QStringLiteral("PNKP()"));
         if (!editor) return 1;

@@ -46,7 +46,7 @@ class Journal : public ::testing::Test {
     }
 
     OpenDocument* open() {
-        expr::evaluate(QStringLiteral("OpenDoc()"));
+        expr::evaluate(QStringLiteral("OpenDoc()"), expr::commandContext());
         guitest::settle();
         const QList<xb::Part*> queue = world.app->windowQueue();
         return queue.isEmpty() ? nullptr : qobject_cast<OpenDocument*>(queue.last());

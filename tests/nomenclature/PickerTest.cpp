@@ -163,7 +163,7 @@ TEST_F(Picker, ABudgetOrderListsThePaymentKindsOfItsIbanAndHandsBackThePhysicalR
     editor->SetEntryValue(QStringLiteral("IBAN"), Value(kZov));
     // The stand-alone window has the table open already: the picker's alias
     // is another, and the filter is there all the same.
-    expr::evaluate(QStringLiteral("NomEdit(\"PAYMENT\")"));
+    expr::evaluate(QStringLiteral("NomEdit(\"PAYMENT\")"), expr::commandContext());
     settle();
     ASSERT_EQ(nomWindows(), 1);
     // The reason of the order is filled from the payment kind's text too,

@@ -7,10 +7,14 @@
 
 #include <QRectF>
 #include <QRegularExpression>
+#include <limits>
 
 #include "common/QtPrinters.h"
 #include "platform/text/XbaseString.h"
+#include "platform/vars/Store.h"
 #include "preview/SheetPlacement.h"
+
+using vars::Value;
 
 namespace {
 
@@ -319,6 +323,44 @@ TEST_P(Placement, ElementsSizesNamesAndSecondSheet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Placement, ::testing::ValuesIn(kCases));
+
+// The scale and position settings as the placement reads them: a value that
+// is no whole number of the choices (a fraction, one out of any range, not a
+// number at all) is "any other value", 0, with which the form is neither
+// scaled nor moved.
+TEST(SheetSettings, ScaleAndPositionAreTheChoicesOrAnyOtherValue) {
+    vars::Store& store = vars::Store::global();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        Value stored;
+        int scale;     // read from N_ScaleDocument
+        int position;  // read from N_PositionDocument
+    } cases[] = {
+        {Value(1), 1, 1},
+        {Value(3), 3, 3},
+        {Value(7), 0, 7},
+        {Value(8), 0, 0},
+        {Value(0), 0, 0},
+        {Value(-2), 0, 0},
+        {Value(2.5, 1), 0, 0},
+        {Value(1e300, 0), 0, 0},
+        {Value(-1e300, 0), 0, 0},
+        {Value(4294967298.0, 0), 0, 0},  // 2 beyond the range of an int
+        {Value(inf, 0), 0, 0},
+        {Value(std::numeric_limits<double>::quiet_NaN(), 0), 0, 0},
+        {Value(QStringLiteral("2")), 0, 0},
+        {Value(), 0, 0},
+    };
+    for (const auto& c : cases) {
+        store.declare(QStringLiteral("N_ScaleDocument"), c.stored);
+        store.declare(QStringLiteral("N_PositionDocument"), c.stored);
+        const SheetSettings s = SheetSettings::fromSettings(210, 297);
+        EXPECT_EQ(s.scale, c.scale) << c.stored.display().toStdString();
+        EXPECT_EQ(s.position, c.position) << c.stored.display().toStdString();
+    }
+    store.release(QStringLiteral("N_ScaleDocument"));
+    store.release(QStringLiteral("N_PositionDocument"));
+}
 
 TEST(CopyNumber, FourRandomDigitsTheDateFourMoreAndTheTimeOfDay) {
     SheetSettings s;

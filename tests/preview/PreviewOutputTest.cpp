@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <limits>
 
 #include "PreviewTestSupport.h"
 #include "platform/fs/FileSystem.h"
@@ -29,7 +30,7 @@ TEST_F(PreviewOutput, EachPictureFormatIsWrittenAtTheDensityOfTheSetting) {
     const struct {
         const char* button;
         const char* extension;
-        int quality;
+        double quality;
         QSize size;
     } cases[] = {
         {"BMP", ".bmp", 3, QSize(630, 891)},  // 30 pixels a centimetre of A4
@@ -39,10 +40,17 @@ TEST_F(PreviewOutput, EachPictureFormatIsWrittenAtTheDensityOfTheSetting) {
         {"PNG", ".png", 1, QSize(210, 297)},
         {"PNG", ".png", 5, QSize(1050, 1485)},
         {"PNG", ".png", 0, QSize(525, 743)},  // 0 takes the renderer's 25 pixels a centimetre
+        // No value of the setting: its default, 3.
+        {"PNG", ".png", 6, QSize(630, 891)},
+        {"PNG", ".png", -1, QSize(630, 891)},
+        {"PNG", ".png", 2.5, QSize(630, 891)},
+        {"PNG", ".png", 1e300, QSize(630, 891)},
+        {"PNG", ".png", std::numeric_limits<double>::infinity(), QSize(630, 891)},
+        {"PNG", ".png", std::numeric_limits<double>::quiet_NaN(), QSize(630, 891)},
     };
     QStringList names;
     for (const auto& c : cases) {
-        world.setVariable("N_ExportQuality", Value(c.quality));
+        world.setVariable("N_ExportQuality", Value(c.quality, 0));
         const QList<BoxAnswers::Box> boxes = exportAs(preview, QString::fromLatin1(c.button));
         ASSERT_EQ(boxes.size(), 2) << c.button;
         EXPECT_EQ(boxes[0].text, QStringLiteral("Изберете файлов формат за изображението: "));

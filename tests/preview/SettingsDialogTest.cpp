@@ -2,6 +2,9 @@
 // the four ways to close it, "ОК" and what it writes, the font notice, the
 // dependent check boxes, the firm's fields and two dialogs at once.
 
+#include <cmath>
+#include <limits>
+
 #include "SettingsTestSupport.h"
 #include "platform/gui/FontDialog.h"
 #include "platform/gui/Geometry.h"
@@ -205,6 +208,26 @@ TEST_F(Settings, ThePagesAndEveryControlStandWhereTheyBelong) {
     }
 }
 
+// A stored setting that is no whole number among a list's entries selects the
+// entry its absence would: normal size, the first position, the middle
+// quality; orientation 1 alone is portrait.
+TEST_F(Settings, StoredValuesThatAreNoWholeNumberOfTheChoicesSelectTheDefaults) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double stored : {2.5, 1e300, -inf, std::nan("")}) {
+        SCOPED_TRACE(stored);
+        for (const char* name :
+             {"N_ScaleDocument", "N_PositionDocument", "N_ExportQuality", "N_DefaultOrientation"})
+            world.setVariable(name, Value(stored, 0));
+        ConfigurationEditor* dialog = open();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(selected(dialog->ScalingChoice), 1);
+        EXPECT_EQ(selected(dialog->PositionChoice), 1);
+        EXPECT_EQ(selected(dialog->QualityChoice), 3);
+        EXPECT_EQ(selected(dialog->OrientationChoice), 2);
+        press(dialog->cancelButton());
+    }
+}
+
 TEST_F(Settings, RunShowsTheDialogWithTheFocusInThePrinterListAndSetupReturnsAtOnce) {
     DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
     ASSERT_TRUE(editor);
@@ -383,8 +406,8 @@ TEST_F(Settings, OkTakesEveryControlIntoItsVariableAndBuildsThePrinterObjectFrom
     // And both files hold the new values.
     vars::Store::global().set(QStringLiteral("N_DefaultGutter"), Value(0));
     vars::Store::global().set(QStringLiteral("F_BULSTAT"), Value(QString()));
-    ASSERT_TRUE(vars::Store::global().restore(configFile()));
-    ASSERT_TRUE(vars::Store::global().restore(firmFile()));
+    ASSERT_TRUE(vars::Store::global().restore(configFile(), QStringLiteral("N_*")));
+    ASSERT_TRUE(vars::Store::global().restore(firmFile(), QStringLiteral("F_*")));
     EXPECT_EQ(setting("N_DefaultGutter").toNumber(), 7);
     EXPECT_EQ(setting("F_BULSTAT").toText(), QStringLiteral("121212121    "));
 }

@@ -124,7 +124,7 @@ class SettingsFixture : public ::testing::Test {
     // the queue), or nullptr.
     ConfigurationEditor* open() {
         const qsizetype before = world.app->windowQueue().size();
-        expr::evaluate(QStringLiteral("Setup()"));
+        expr::evaluate(QStringLiteral("Setup()"), expr::commandContext());
         editortest::settle();
         const QList<xb::Part*> queue = world.app->windowQueue();
         if (queue.size() <= before) return nullptr;

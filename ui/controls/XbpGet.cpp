@@ -349,7 +349,7 @@ XbpGet* XbpGet::Keyboard(int key) {
         if (F1_Func) {
             vars::Store& store = vars::Store::global();
             if (Get_Var && !Get_Var->isEmpty()) store.declare(*Get_Var, Value(*Get->buffer()));
-            const expr::Result r = expr::evaluate(*F1_Func);
+            const expr::Result r = expr::evaluate(*F1_Func, expr::commandContext());
             if (r.ok())
                 Get->setBuffer(r.value.isText() ? r.value.toText()
                                                 : InvisibleGet::transform(r.value, Get->picture()));

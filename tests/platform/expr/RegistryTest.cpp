@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "FakeRecord.h"
+#include "platform/expr/Expression.h"
 #include "platform/expr/Registry.h"
 
 using expr::Registry;
@@ -77,6 +78,45 @@ TEST(RegistryTest, AThrowingFunctionGivesAFailure) {
     r.add("Worse", [](QList<Value>&) -> Result { throw 42; });
     EXPECT_EQ(r.call("Bad").error, "Bad failed: boom");
     EXPECT_EQ(r.call("Worse").error, "Worse failed");
+}
+
+// What a text read from a file may call: the pure built-ins, and nothing that
+// the subsystems register next to them (the commands). The list is the audit:
+// every one of these only reads its arguments (Date the clock) and gives a value.
+TEST(RegistryTest, FileTextsSeeThePureBuiltinsAloneAndCommandTextsSeeEverything) {
+    EXPECT_EQ(
+        Registry::pure().names(),
+        QStringList({"AllTrim", "CToD",  "Date",   "Day",  "DToC",  "DToS",      "Empty", "Left",  "Len",
+                     "Lower",   "LTrim", "Month",  "PadL", "PadR",  "Replicate", "Right", "RTrim", "Space",
+                     "SToD",    "Str",   "SubStr", "Trim", "Upper", "Val",       "Year"}));
+
+    int ran = 0;
+    Registry::global().add("TestCommand", [&ran](QList<Value>&) {
+        ++ran;
+        return Result::success(Value(true));
+    });
+    EXPECT_FALSE(Registry::pure().has("TestCommand"));
+    EXPECT_EQ(expr::evaluate("TestCommand()").error, "unknown function TestCommand");
+    EXPECT_EQ(expr::evaluate("Upper(\"a\") = \"A\" .AND. TestCommand()").error,
+              "unknown function TestCommand");
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(expr::evaluate("TestCommand()", expr::commandContext()).value, Value(true));
+    EXPECT_EQ(ran, 1);
+    Registry::global().remove("TestCommand");
+
+    // Every call is looked at, also one that a short circuit would skip.
+    const struct {
+        const char* text;
+        const char* outside;
+    } cases[] = {
+        {"Upper(Trim(NAME)) + Str(1)", ""},
+        {"Empty(Pack(1)) .AND. BANK_NAME = BANK_NAME", "Pack"},
+        {".F. .AND. Pack(1)", "Pack"},
+        {"Upper(Left(Setup(), 1))", "Setup"},
+        {"BANK_NAME", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expr::Expression::parse(c.text).unresolvedCall(Registry::pure()), c.outside) << c.text;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "TableTestSupport.h"
 #include "common/QtPrinters.h"
+#include "platform/expr/Registry.h"
 #include "platform/table/KeyExpression.h"
 #include "platform/text/Cp1251.h"
 
@@ -435,4 +436,48 @@ TEST_F(Index, AKeyNamingAnotherAliasGivesTheSameKeysWhenRebuilt) {
     const CdxDump rebuilt = perlCdx(path("t.cdx"), "KS", "char");
     EXPECT_EQ(rebuilt.keys, expected);
     EXPECT_EQ(rebuilt.expression, QStringLiteral("K+CFG->SUFFIX"));
+}
+
+// An index file is data: its key may call the pure built-in functions, never a
+// command the program has registered, neither when an index is made nor when a
+// file somebody planted is attached. Nothing the key names is run; nor does a
+// condition given as text run anything.
+TEST_F(Index, AKeyCallingAnythingButTheBuiltinsIsRefusedAndNothingRuns) {
+    int ran = 0;
+    expr::Registry::global().add(QStringLiteral("Pack"), [&ran](QList<vars::Value>&) {
+        ++ran;
+        return expr::Result::success(vars::Value(true));
+    });
+    WorkArea* a = makePayments(5);
+    for (const char* key :
+         {"Empty(Pack(1)) .AND. PAY_TEXT = PAY_TEXT", ".F. .AND. Pack(1)", "Upper(Left(PAY_TEXT, Pack()))"}) {
+        EXPECT_FALSE(a->createIndex(path("bad.cdx"), "BAD", QString::fromLatin1(key), false)) << key;
+        EXPECT_TRUE(a->lastError().contains(QStringLiteral("calls Pack"))) << a->lastError();
+    }
+    EXPECT_FALSE(QFile::exists(path("bad.cdx")));
+
+    // A file made with a key of the built-ins, its key then changed in place.
+    ASSERT_TRUE(
+        a->createIndex(path("planted.cdx"), "PLANTED", "Empty(Str(11)) .AND. PAY_TEXT = PAY_TEXT", false))
+        << a->lastError();
+    engine.closeAll();
+    QByteArray bytes = readFile(path("planted.cdx"));
+    ASSERT_EQ(bytes.count("Str(11)"), 1);
+    ASSERT_TRUE(writeFile(path("planted.cdx"), bytes.replace("Str(11)", "Pack(1)")));
+    a = engine.use(path("payment.dbf"));
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->attachIndex(path("planted.cdx")));
+    EXPECT_TRUE(a->lastError().contains(QStringLiteral("planted.cdx"))) << a->lastError();
+    EXPECT_TRUE(a->lastError().contains(QStringLiteral("calls Pack"))) << a->lastError();
+    EXPECT_EQ(a->orderCount(), 0);
+
+    // A condition given as text sees the built-ins alone as well.
+    EXPECT_FALSE(a->locate(QStringLiteral("Pack(1)")));
+    EXPECT_TRUE(a->lastError().contains(QStringLiteral("unknown function Pack"))) << a->lastError();
+    ASSERT_TRUE(a->setFilter(QStringLiteral("PAY_TEXT = PAY_TEXT .AND. Pack(1)")));
+    a->goTop();
+    EXPECT_TRUE(a->eof());
+    a->clearFilter();
+    EXPECT_EQ(ran, 0);
+    expr::Registry::global().remove(QStringLiteral("Pack"));
 }

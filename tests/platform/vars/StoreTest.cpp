@@ -48,6 +48,22 @@ void writeBytes(const QString& path, const QByteArray& data) {
     return ::testing::AssertionSuccess();
 }
 
+// Another value of the same type: what a store holds before it restores.
+Value otherOfSameType(const Value& v) {
+    switch (v.type()) {
+        case Type::Text:
+            return Value(u"before"_qs);
+        case Type::Number:
+            return Value(7.25, 2);
+        case Type::Date:
+            return Value(QDate(2000, 6, 15));
+        case Type::Logical:
+            return Value(!v.toLogical());
+        default:
+            return Value();
+    }
+}
+
 // Every savable kind of value, with the awkward ones of each.
 const QList<QPair<QString, Value>>& savableValues() {
     static const QList<QPair<QString, Value>> values = {
@@ -67,7 +83,6 @@ const QList<QPair<QString, Value>>& savableValues() {
         {u"N_Huge"_qs, Value(1.7976931348623157e308, 0)},
         {u"N_Tiny"_qs, Value(-4.9406564584124654e-324, -1)},
         {u"N_MinusZero"_qs, Value(-0.0, 2)},
-        {u"N_Infinite"_qs, Value(-std::numeric_limits<double>::infinity(), 0)},
         {u"N_Date"_qs, Value(QDate(2024, 2, 29))},
         {u"N_EmptyDate"_qs, Value(QDate())},
         {u"N_OldDate"_qs, Value(QDate(1, 1, 1))},
@@ -169,25 +184,30 @@ TEST_F(StoreTest, EverySavableValueRoundTripsExactly) {
     saved.declare(u"D_Object"_qs, Value::object(&saved, u"store"_qs));
     saved.declare(u"N_Array"_qs, Value(QList<Value>{Value(1), Value(u"x"_qs)}));
     saved.declare(u"N_Nil"_qs, Value());
+    saved.declare(u"N_Infinite"_qs, Value(-std::numeric_limits<double>::infinity(), 0));
+    saved.declare(u"N_NaN"_qs, Value(std::numeric_limits<double>::quiet_NaN(), 2));
     QString error;
     ASSERT_TRUE(saved.save(file(u"config.xpf"_qs), u"N_*"_qs, &error)) << error.toStdString();
     ASSERT_TRUE(saved.save(file(u"firm.xpf"_qs), u"F_*"_qs, &error)) << error.toStdString();
 
-    // Objects, arrays and NIL are not in the file.
+    // Objects, arrays, NIL and numbers that are not finite are not in the file.
     const QByteArray config = fileBytes(file(u"config.xpf"_qs));
     EXPECT_TRUE(config.startsWith("VUDI-SETTINGS 1\n"));
     EXPECT_FALSE(config.contains("N_Array"));
     EXPECT_FALSE(config.contains("N_Nil"));
+    EXPECT_FALSE(config.contains("N_Infinite"));
+    EXPECT_FALSE(config.contains("N_NaN"));
     EXPECT_FALSE(config.contains("D_Object"));
     EXPECT_FALSE(config.contains("F_"));
 
-    // The restoring store holds other values (of other types) under the same names.
+    // The restoring store holds other values of the same types under the same names.
     Store restored;
-    for (const auto& [name, value] : savableValues()) restored.declare(name.toLower(), Value(u"before"_qs));
+    for (const auto& [name, value] : savableValues())
+        restored.declare(name.toLower(), otherOfSameType(value));
     restored.declare(u"N_Array"_qs, Value(u"kept"_qs));
     QStringList loaded;
-    ASSERT_TRUE(restored.restore(file(u"config.xpf"_qs), &error, &loaded)) << error.toStdString();
-    ASSERT_TRUE(restored.restore(file(u"firm.xpf"_qs), &error)) << error.toStdString();
+    ASSERT_TRUE(restored.restore(file(u"config.xpf"_qs), u"N_*"_qs, &error, &loaded)) << error.toStdString();
+    ASSERT_TRUE(restored.restore(file(u"firm.xpf"_qs), u"F_*"_qs, &error)) << error.toStdString();
     for (const auto& [name, value] : savableValues()) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(sameValue(restored.get(name), value));
@@ -198,8 +218,8 @@ TEST_F(StoreTest, EverySavableValueRoundTripsExactly) {
 
     // Saving what was restored gives the same bytes.
     Store again;
-    for (const auto& [name, value] : savableValues()) again.declare(name, Value());
-    ASSERT_TRUE(again.restoreFromBytes(config));
+    for (const auto& [name, value] : savableValues()) again.declare(name, otherOfSameType(value));
+    ASSERT_TRUE(again.restoreFromBytes(config, u"N_*"_qs));
     EXPECT_EQ(again.saveToBytes(u"N_*"_qs), config);
 }
 
@@ -216,7 +236,8 @@ TEST_F(StoreTest, LoadingChangesOnlyDeclaredVariablesTheFileHolds) {
     s.declare(u"N_Validation"_qs, true);
     s.declare(u"F_FirmName"_qs, u"firm"_qs);
     QStringList loaded;
-    ASSERT_TRUE(s.restore(file(u"CONFIG.XPF"_qs), nullptr, &loaded));  // found without regard to case
+    ASSERT_TRUE(
+        s.restore(file(u"CONFIG.XPF"_qs), u"N_*"_qs, nullptr, &loaded));  // found without regard to case
     EXPECT_EQ(loaded, (QStringList{u"N_FontName"_qs, u"N_Paper"_qs}));
     EXPECT_EQ(s.get(u"N_FontName"_qs), Value(u"Liberation Sans"_qs));
     EXPECT_EQ(s.get(u"N_Paper"_qs), Value(3));
@@ -227,12 +248,74 @@ TEST_F(StoreTest, LoadingChangesOnlyDeclaredVariablesTheFileHolds) {
               (QStringList{u"N_FontName"_qs, u"N_Paper"_qs, u"N_Validation"_qs, u"F_FirmName"_qs}));
 
     // A file with no variables is good and changes nothing; the last of two lines wins.
-    EXPECT_TRUE(s.restoreFromBytes("VUDI-SETTINGS 1\n"));
-    EXPECT_TRUE(s.restoreFromBytes("VUDI-SETTINGS 1\nN_Paper\tN\t0\t4\nn_paper\tN\t0\t5\n"));
+    EXPECT_TRUE(s.restoreFromBytes("VUDI-SETTINGS 1\n", u"N_*"_qs));
+    EXPECT_TRUE(s.restoreFromBytes("VUDI-SETTINGS 1\nN_Paper\tN\t0\t4\nn_paper\tN\t0\t5\n", u"N_*"_qs));
     EXPECT_EQ(s.get(u"N_Paper"_qs), Value(5));
     // Windows line ends are read too.
-    EXPECT_TRUE(s.restoreFromBytes("VUDI-SETTINGS 1\r\nN_Paper\tN\t0\t6\r\n"));
+    EXPECT_TRUE(s.restoreFromBytes("VUDI-SETTINGS 1\r\nN_Paper\tN\t0\t6\r\n", u"N_*"_qs));
     EXPECT_EQ(s.get(u"N_Paper"_qs), Value(6));
+}
+
+// A settings file may lie in a folder that others write: it sets the declared
+// variables of its own kind alone, each only with a value of the type it has.
+TEST_F(StoreTest, AFileSetsOnlyTheNamesOfItsPatternEachInTheTypeItHas) {
+    const QByteArray bytes =
+        "VUDI-SETTINGS 1\n"
+        "D_DbEngine\tN\t0\t1\n"  // the objects of the run
+        "D_StandAlone\tL\t0\tF\n"
+        "N_DefaultPrinter\tC\t0\tчужд\n"
+        "N_ExportQuality\tN\t0\t5\n"
+        "N_Validation\tC\t0\tT\n"  // a text for a logical
+        "F_FirmName\tC\t0\tНова\n"
+        "F_BULSTAT\tN\t0\t123\n"  // a number for a text
+        "F_Count\tC\t0\t2\n"      // a text for a number
+        "f_count\tN\t0\t4\n"      // then a number: taken
+        "F_When\tL\t0\tT\n"
+        "F_Unset\tC\t0\tx\n";  // a variable holding NIL takes nothing
+    int engine = 0;
+    const auto fresh = [&engine] {
+        auto s = std::make_unique<Store>();
+        s->declare(u"D_DbEngine"_qs, Value::object(&engine, u"engine"_qs));
+        s->declare(u"D_StandAlone"_qs, true);
+        s->declare(u"N_DefaultPrinter"_qs, u""_qs);
+        s->declare(u"N_ExportQuality"_qs, 3);
+        s->declare(u"N_Validation"_qs, true);
+        s->declare(u"F_FirmName"_qs, u"Фирма"_qs);
+        s->declare(u"F_BULSTAT"_qs, u"121"_qs);
+        s->declare(u"F_Count"_qs, 1);
+        s->declare(u"F_When"_qs, QDate(2024, 1, 1));
+        s->declare(u"F_Unset"_qs, Value());
+        return s;
+    };
+    const struct {
+        const char* pattern;
+        QStringList loaded;
+        QList<QPair<QString, Value>> changed;
+    } cases[] = {
+        {"F_*",
+         {u"F_FirmName"_qs, u"F_Count"_qs},
+         {{u"F_FirmName"_qs, Value(u"Нова"_qs)}, {u"F_Count"_qs, Value(4)}}},
+        {"N_*",
+         {u"N_DefaultPrinter"_qs, u"N_ExportQuality"_qs},
+         {{u"N_DefaultPrinter"_qs, Value(u"чужд"_qs)}, {u"N_ExportQuality"_qs, Value(5)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const auto s = fresh();
+        const auto untouched = fresh();
+        QStringList loaded;
+        QString error;
+        ASSERT_TRUE(s->restoreFromBytes(bytes, QString::fromLatin1(c.pattern), &error, &loaded))
+            << error.toStdString();
+        EXPECT_EQ(loaded, c.loaded);
+        for (const QString& name : untouched->names()) {
+            Value expected = untouched->get(name);
+            for (const auto& [changedName, value] : c.changed)
+                if (changedName == name) expected = value;
+            EXPECT_EQ(s->get(name), expected) << name.toStdString();
+        }
+        EXPECT_EQ(s->get(u"D_DbEngine"_qs).objectAs<int>(), &engine);
+    }
 }
 
 TEST_F(StoreTest, DamagedFileIsReportedAndChangesNothing) {
@@ -259,6 +342,9 @@ TEST_F(StoreTest, DamagedFileIsReportedAndChangesNothing) {
         {"number with blanks", good + "N_Paper\tN\t0\t 7\n", 4},
         {"decimal comma", good + "N_Paper\tN\t0\t1,5\n", 4},
         {"number too large", good + "N_Paper\tN\t0\t1e999\n", 4},
+        {"infinite number", good + "N_Paper\tN\t0\tinf\n", 4},
+        {"negative infinity", good + "N_Paper\tN\t0\t-inf\n", 4},
+        {"not a number", good + "N_Paper\tN\t0\tnan\n", 4},
         {"bad decimals", good + "N_Paper\tN\tx\t7\n", 4},
         {"decimals out of range", good + "N_Paper\tN\t-2\t7\n", 4},
         {"impossible date", good + "N_Date\tD\t0\t20240230\n", 4},
@@ -283,14 +369,14 @@ TEST_F(StoreTest, DamagedFileIsReportedAndChangesNothing) {
         writeBytes(path, c.bytes);
         QString error;
         QStringList loaded{u"stale"_qs};
-        EXPECT_FALSE(s.restore(path, &error, &loaded));
+        EXPECT_FALSE(s.restore(path, u"N_*"_qs, &error, &loaded));
         EXPECT_TRUE(error.contains(path)) << error.toStdString();
         if (c.line > 0) EXPECT_TRUE(error.contains(u"line %1"_qs.arg(c.line))) << error.toStdString();
         EXPECT_EQ(s.saveToBytes(u"*"_qs), before);
     }
     // A missing file is reported the same way.
     QString error;
-    EXPECT_FALSE(s.restore(file(u"nosuch.xpf"_qs), &error));
+    EXPECT_FALSE(s.restore(file(u"nosuch.xpf"_qs), u"N_*"_qs, &error));
     EXPECT_TRUE(error.contains(u"nosuch.xpf"_qs));
     EXPECT_EQ(s.saveToBytes(u"*"_qs), before);
 }
@@ -313,6 +399,6 @@ TEST_F(StoreTest, SaveIsAtomic) {
     // A read failure is reported by restore.
     fs::ScopedFault fault([](fs::Op op, const QString&) { return op == fs::Op::Read; });
     QString error;
-    EXPECT_FALSE(s.restore(path, &error));
+    EXPECT_FALSE(s.restore(path, u"N_*"_qs, &error));
     EXPECT_EQ(s.get(u"N_Paper"_qs), Value(2));
 }
