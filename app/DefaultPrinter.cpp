@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/AppMessage.h"
-#include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
 #include "preview/PaperPosition.h"
 
@@ -26,22 +25,23 @@ const QString kVariable = QStringLiteral("D_DefaultPrinterObject");
 void makeDefaultPrinterObject(xb::Part* owner) {
     vars::Store& store = vars::Store::global();
     releaseDefaultPrinterObject();
-    const QString name = text::rTrim(store.get(QStringLiteral("N_DefaultPrinter")).toText());
+    // The printer of exactly that name, as the settings dialog finds it.
+    const QString name = store.get(QStringLiteral("N_DefaultPrinter")).toText();
     if (name.isEmpty()) return;
     gfx::Printer printer = lookup() ? lookup()(name) : gfx::Printer::open(name);
     if (!printer.isValid()) return;
     const std::vector<gfx::PaperForm> forms = printer.forms();
     const int stored = static_cast<int>(store.get(QStringLiteral("N_DefaultPaper")).toNumber());
-    const PaperPosition paper = paperPosition(stored, static_cast<int>(forms.size()));
+    const PaperPosition paper = paperPosition(stored, static_cast<int>(forms.size()), printer.defaultForm());
     if (paper.position > 0) printer.selectForm(forms[paper.position - 1].id);
     const int orientation = static_cast<int>(store.get(QStringLiteral("N_DefaultOrientation")).toNumber());
     printer.setOrientation(orientation == 1 ? gfx::Orientation::Portrait : gfx::Orientation::Landscape);
     printer.setResolution(gfx::Printer::kHighQuality);
     slot() = std::make_unique<gfx::Printer>(printer);
     store.declare(kVariable, vars::Value::object<gfx::Printer>(slot().get(), QStringLiteral("Printer")));
-    if (paper.fellBack)
-        appMessage(owner, QStringLiteral("Внимание!"),
-                   paperFallbackText(name, stored, paper.position > 0 ? forms.front().name : QString()));
+    const QString notice =
+        paperNotice(name, stored, paper, paper.position > 0 ? forms.front().name : QString());
+    if (!notice.isEmpty()) appMessage(owner, QStringLiteral("Внимание!"), notice);
 }
 
 void releaseDefaultPrinterObject() {

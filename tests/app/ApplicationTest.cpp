@@ -613,8 +613,17 @@ TEST_F(Application, ThePrinterObjectOfTheSettingsIsLeftOutSilentlyForAPrinterNot
 
     EXPECT_TRUE(messages.shown.isEmpty());
 
+    // No paper stored yet: the printer's own paper (A4), without a word.
+    s.set(QStringLiteral("N_DefaultPaper"), Value(0));
+    makeDefaultPrinterObject();
+    printer = s.get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>();
+    ASSERT_TRUE(printer);
+    EXPECT_EQ(printer->forms()[printer->form() - 1].name, QStringLiteral("A4"));
+    EXPECT_NE(printer->form(), 1);
+    EXPECT_TRUE(messages.shown.isEmpty());
+
     // A position beyond the printer's forms takes its first form and says so once.
-    for (int beyond : {999, 0}) {
+    for (int beyond : {999, -1}) {
         s.set(QStringLiteral("N_DefaultPaper"), Value(beyond));
         makeDefaultPrinterObject();
         printer = s.get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>();
@@ -628,5 +637,16 @@ TEST_F(Application, ThePrinterObjectOfTheSettingsIsLeftOutSilentlyForAPrinterNot
     s.set(QStringLiteral("N_DefaultPrinter"), Value(QString()));
     makeDefaultPrinterObject();
     EXPECT_TRUE(s.get(QStringLiteral("D_DefaultPrinterObject")).isNil());
+
+    // The printer is asked for by the stored name exactly, trailing blanks and
+    // all, as the settings dialog finds it in its list.
+    QStringList asked;
+    setPrinterLookup([&asked](const QString& name) {
+        asked << name;
+        return gfx::Printer();
+    });
+    s.set(QStringLiteral("N_DefaultPrinter"), Value(QStringLiteral("PDF  ")));
+    makeDefaultPrinterObject();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("PDF  ")});
     setPrinterLookup({});
 }
