@@ -112,6 +112,27 @@ class PreviewCups : public PreviewFixture {
         PreviewFixture::TearDown();
     }
 
+    // The credit transfer with its cut frame in red, on a sheet with the
+    // margins 10 / 5 / 15 / 12 mm and a gutter of 7 mm at `position`,
+    // printed on the queue: the queue's PDF file, or "" after a failure.
+    // `halfLine` gets half the width of the frame's line.
+    QString printPlacedTransfer(int position, double& halfLine) {
+        world.setVariable("N_DefaultLeftMargin", Value(10));
+        world.setVariable("N_DefaultRightMargin", Value(5));
+        world.setVariable("N_DefaultTopMargin", Value(15));
+        world.setVariable("N_DefaultBottomMargin", Value(12));
+        world.setVariable("N_DefaultGutter", Value(7));
+        world.setVariable("N_PositionDocument", Value(position));
+        DocumentEditor* editor = open("PNKP()");
+        EXPECT_TRUE(editor);
+        if (!editor) return QString();
+        halfLine = paintFrameRed(editor);
+        EXPECT_FALSE(print(editor, false));
+        const QStringList pdfs = scheduler()->waitForPdfs(queue, 1);
+        EXPECT_EQ(pdfs.size(), 1) << scheduler()->logs().toStdString();
+        return pdfs.size() == 1 ? pdfs[0] : QString();
+    }
+
     QString queue;
 };
 
@@ -197,18 +218,9 @@ TEST_F(PreviewCups, TheFormStandsWhereThePlacementPutsIt) {
     // transfer (13.9 x 12.6153 cm) at X = 1.7 + ((210 - 22) / 10 - 13.9) / 2 =
     // 4.15 cm, Y = 1.2 cm. Its cut frame (0.01 cm inside the form) then spans
     // 4.16 to 18.04 cm across and 1.21 to 13.8053 cm up the sheet.
-    world.setVariable("N_DefaultLeftMargin", Value(10));
-    world.setVariable("N_DefaultRightMargin", Value(5));
-    world.setVariable("N_DefaultTopMargin", Value(15));
-    world.setVariable("N_DefaultBottomMargin", Value(12));
-    world.setVariable("N_DefaultGutter", Value(7));
-    world.setVariable("N_PositionDocument", Value(6));
-    DocumentEditor* editor = open("PNKP()");
-    ASSERT_TRUE(editor);
-    const double halfLine = paintFrameRed(editor);
-    EXPECT_FALSE(print(editor, false));
-    const QStringList pdfs = scheduler()->waitForPdfs(queue, 1);
-    ASSERT_EQ(pdfs.size(), 1) << scheduler()->logs().toStdString();
+    double halfLine = 0;
+    const QString pdf = printPlacedTransfer(6, halfLine);
+    ASSERT_FALSE(pdf.isEmpty());
 
     const gfx::PaperSize paper = defaultPrinterObject()->paperSize();
     EXPECT_EQ(paper.width, 2100);
@@ -217,7 +229,7 @@ TEST_F(PreviewCups, TheFormStandsWhereThePlacementPutsIt) {
     // the printer adds them again: the form lands at its place on the sheet.
     const double left = 4.16, right = 18.04, bottom = 1.21, top = 13.8053;
 
-    const std::optional<RedOnSheet> red = redOnSheet(pdfs[0]);
+    const std::optional<RedOnSheet> red = redOnSheet(pdf);
     ASSERT_TRUE(red);
     // The frame's line is centred on its edges: the outer bounds of the red
     // pixels lie half a line width outside them.
@@ -240,19 +252,10 @@ TEST_F(PreviewCups, InLandscapeTheSheetLiesAcrossAndTheFormStandsAtItsPlaceOnIt)
     const gfx::PaperSize paper = defaultPrinterObject()->paperSize();
     EXPECT_EQ(paper.width, 2970);
     EXPECT_EQ(paper.height, 2100);
-    world.setVariable("N_DefaultLeftMargin", Value(10));
-    world.setVariable("N_DefaultRightMargin", Value(5));
-    world.setVariable("N_DefaultTopMargin", Value(15));
-    world.setVariable("N_DefaultBottomMargin", Value(12));
-    world.setVariable("N_DefaultGutter", Value(7));
-    world.setVariable("N_PositionDocument", Value(3));
-    DocumentEditor* editor = open("PNKP()");
-    ASSERT_TRUE(editor);
-    const double halfLine = paintFrameRed(editor);
-    EXPECT_FALSE(print(editor, false));
-    const QStringList pdfs = scheduler()->waitForPdfs(queue, 1);
-    ASSERT_EQ(pdfs.size(), 1) << scheduler()->logs().toStdString();
-    EXPECT_EQ(pdfPages(pdfs[0]), 1);
+    double halfLine = 0;
+    const QString pdf = printPlacedTransfer(3, halfLine);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(pdfPages(pdf), 1);
 
     // The job handed to the print system is a page of A4 across; the queue
     // lays it on its A4 sheet turned a quarter to the left, as the sheet goes
@@ -261,8 +264,8 @@ TEST_F(PreviewCups, InLandscapeTheSheetLiesAcrossAndTheFormStandsAtItsPlaceOnIt)
     const QStringList jobs = scheduler()->jobDocuments(queue);
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(pdfInfo(jobs[0], QStringLiteral("Page size")), QStringLiteral("842 x 595 pts (A4)"));
-    EXPECT_EQ(pdfInfo(pdfs[0], QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
-    const std::optional<RedOnSheet> red = redOnSheet(pdfs[0]);
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+    const std::optional<RedOnSheet> red = redOnSheet(pdf);
     ASSERT_TRUE(red);
     EXPECT_NEAR(red->sheetWidth, 21.0, 0.05);
     EXPECT_NEAR(red->sheetHeight, 29.7, 0.05);
