@@ -1,10 +1,8 @@
 #include "app/DefaultPrinter.h"
 
-#include <climits>
 #include <memory>
 
 #include "app/AppMessage.h"
-#include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
 #include "preview/PaperPosition.h"
 
@@ -27,14 +25,14 @@ const QString kVariable = QStringLiteral("D_DefaultPrinterObject");
 void makeDefaultPrinterObject(xb::Part* owner) {
     vars::Store& store = vars::Store::global();
     releaseDefaultPrinterObject();
-    const QString name = text::rTrim(store.get(QStringLiteral("N_DefaultPrinter")).toText());
+    // The printer of exactly that name, as the settings dialog finds it.
+    const QString name = store.get(QStringLiteral("N_DefaultPrinter")).toText();
     if (name.isEmpty()) return;
     gfx::Printer printer = lookup() ? lookup()(name) : gfx::Printer::open(name);
     if (!printer.isValid()) return;
     const std::vector<gfx::PaperForm> forms = printer.forms();
-    // A stored value that is no whole number is no position: the first form.
-    const int stored = store.get(QStringLiteral("N_DefaultPaper")).toInteger(INT_MIN, INT_MAX).value_or(0);
-    const PaperPosition paper = paperPosition(stored, static_cast<int>(forms.size()));
+    const int stored = storedPaperPosition(store.get(QStringLiteral("N_DefaultPaper")));
+    const PaperPosition paper = paperPosition(stored, static_cast<int>(forms.size()), printer.defaultForm());
     if (paper.position > 0) printer.selectForm(forms[paper.position - 1].id);
     // 1 is portrait; any other value, a fraction or a number out of range too, landscape.
     const bool portrait = store.get(QStringLiteral("N_DefaultOrientation")).toInteger(1, 1).has_value();
@@ -42,9 +40,9 @@ void makeDefaultPrinterObject(xb::Part* owner) {
     printer.setResolution(gfx::Printer::kHighQuality);
     slot() = std::make_unique<gfx::Printer>(printer);
     store.declare(kVariable, vars::Value::object<gfx::Printer>(slot().get(), QStringLiteral("Printer")));
-    if (paper.fellBack)
-        appMessage(owner, QStringLiteral("Внимание!"),
-                   paperFallbackText(name, stored, paper.position > 0 ? forms.front().name : QString()));
+    const QString notice =
+        paperNotice(name, stored, paper, paper.position > 0 ? forms.front().name : QString());
+    if (!notice.isEmpty()) appMessage(owner, QStringLiteral("Внимание!"), notice);
 }
 
 void releaseDefaultPrinterObject() {

@@ -16,8 +16,11 @@ class Part;
 // N_DefaultOrientation (1 portrait, else landscape) at high print quality.
 // With no printer named, or one that is no longer installed, the variable is
 // left empty and nothing is said: printing then says that no printer is
-// chosen. A paper position outside the printer's list takes the printer's
-// first form, and one message owned by `owner` says so.
+// chosen. The printer is found by its exact name, as the settings dialog
+// selects it. With no paper stored (0) the printer's own default paper is
+// taken; a paper position outside the printer's list takes the printer's
+// first form, and one message owned by `owner` says so (that the printer
+// reports no forms, once in a run).
 void makeDefaultPrinterObject(xb::Part* owner = nullptr);
 // Empties `D_DefaultPrinterObject` and drops the printer object.
 void releaseDefaultPrinterObject();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/text/XbaseString.h"
 
@@ -13,9 +14,35 @@ namespace {
 
 enum Group { Units, Thousands, Millions, Billions, GroupCount };
 
+// The grammatical gender of the currency's unit word.
+enum Gender { Masculine, Feminine, Neuter, GenderCount };
+
+Gender genderOf(const QString& text) {
+    if (text == QStringLiteral("среден")) return Neuter;
+    if (text == QStringLiteral("женски")) return Feminine;
+    return Masculine;  // "мъжки", and any other text
+}
+
+// The word for one that agrees with the unit: "един", "еднa", "еднo".
+QString oneWord(Gender gender) {
+    switch (gender) {
+        case Neuter:
+            return QStringLiteral("едн\u006F");
+        case Feminine:
+            return QStringLiteral("едн\u0061");
+        default:
+            return QStringLiteral("един");
+    }
+}
+
 // The words of every group value 0..999, each followed by one blank; built once.
+// The units group stands right before the unit word and agrees with its gender
+// in its last word: a final "един" becomes the gender's word for one, a final
+// "два" becomes "две" (двадесет и две евро). Teens, tens and hundreds keep their
+// form, and so do the thousands (always feminine), millions and billions.
 struct GroupWords {
-    std::array<std::array<QString, 1000>, GroupCount> words;
+    std::array<std::array<QString, 1000>, GenderCount> units;
+    std::array<std::array<QString, 1000>, GroupCount> words;  // the groups above the units
 
     GroupWords() {
         std::array<QString, 1000> masculine;
@@ -24,9 +51,12 @@ struct GroupWords {
             masculine[n] = numberWord(n, false);
             feminine[n] = numberWord(n, true);
         }
+        for (int g = Masculine; g < GenderCount; ++g) {
+            const Gender gender = static_cast<Gender>(g);
+            units[g][1] = QStringLiteral("и ") + oneWord(gender) + u' ';
+            for (int v = 2; v < 1000; ++v) units[g][v] = agreeing(masculine[v], gender) + u' ';
+        }
         for (int v = 1; v < 1000; ++v) {
-            // The units group of value 1 depends on the gender; see SUMADUMI.
-            words[Units][v] = masculine[v] + u' ';
             words[Thousands][v] =
                 v == 1 ? QStringLiteral("хиляд\u0061 ") : feminine[v] + QStringLiteral(" хиляди ");
             words[Millions][v] =
@@ -34,6 +64,18 @@ struct GroupWords {
             words[Billions][v] =
                 v == 1 ? QStringLiteral("един милиард ") : masculine[v] + QStringLiteral(" милиарда ");
         }
+    }
+
+    // The masculine words of a number with their last word in the gender.
+    static QString agreeing(const QString& words, Gender gender) {
+        if (gender == Masculine) return words;
+        const auto replaceLast = [&words](const QString& last, const QString& by) -> std::optional<QString> {
+            if (words != last && !words.endsWith(u' ' + last)) return std::nullopt;
+            return words.chopped(last.size()) + by;
+        };
+        if (auto one = replaceLast(QStringLiteral("един"), oneWord(gender))) return *one;
+        if (auto two = replaceLast(QStringLiteral("два"), QStringLiteral("две"))) return *two;
+        return words;
     }
 
     static QString unitWord(int n, bool feminine) {
@@ -96,10 +138,7 @@ QString SUMADUMI(double amount, bool capital, const QString& unitOne, const QStr
 
     const QString one = text::allTrim(unitOne);
     const QString many = text::allTrim(unitMany);
-    const QString sex = text::allTrim(gender);
-    const QString oneWord = sex == QStringLiteral("среден")   ? QStringLiteral("едн\u006F")
-                            : sex == QStringLiteral("женски") ? QStringLiteral("едн\u0061")
-                                                              : QStringLiteral("един");
+    const Gender sex = genderOf(text::allTrim(gender));
 
     QString out;
     out.reserve(160);
@@ -107,7 +146,7 @@ QString SUMADUMI(double amount, bool capital, const QString& unitOne, const QStr
         out += QStringLiteral("нула ");
         out += many;
     } else if (whole == 1) {
-        out += oneWord;
+        out += oneWord(sex);
         out += u' ';
         out += one;
     } else if (whole == 1000) {
@@ -119,13 +158,7 @@ QString SUMADUMI(double amount, bool capital, const QString& unitOne, const QStr
         for (int g = Billions; g >= Units; --g) {
             const int v = static_cast<int>(whole / kScale[g] % 1000);
             if (v == 0) continue;
-            if (g == Units && v == 1) {
-                out += QStringLiteral("и ");
-                out += oneWord;
-                out += u' ';
-            } else {
-                out += table.words[g][v];
-            }
+            out += g == Units ? table.units[sex][v] : table.words[g][v];
         }
         out += many;
     }

@@ -7,8 +7,10 @@
 // The amount in words: the integer part in words, the unit word (singular after 1,
 // plural otherwise), then " и ", the hundredths in digits and the sub-unit word
 // (singular after 1 hundredth). `capital` starts the text with a capital letter and
-// ends it with a point. `gender` ("мъжки", "женски" or "среден") picks the word for
-// one of the unit; any other text counts as "мъжки". The five words are trimmed.
+// ends it with a point. `gender` ("мъжки", "женски" or "среден") is the unit's: the
+// last word of the units group agrees with it ("еднa"/"еднo" for "един", "две" for
+// "два": двадесет и две евро); any other text counts as "мъжки". The five words
+// are trimmed.
 // The defaults are the words of the lev; the plural "левa" ends in a Latin "a".
 //
 // Amounts from 0 to 999,999,999,999.99 have words; any other amount (negative, not

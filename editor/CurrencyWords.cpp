@@ -2,8 +2,10 @@
 
 #include "data/DatabaseEngine.h"
 #include "platform/table/WorkArea.h"
+#include "platform/text/XbaseString.h"
 
 std::optional<CurrencyWords> findCurrencyWords(const QString& code) {
+    const QString wanted = text::allTrim(code);
     DatabaseEngine* engine = DbEngine();
     if (!engine) return std::nullopt;
     dbf::Engine& tables = engine->tables();
@@ -12,7 +14,10 @@ std::optional<CurrencyWords> findCurrencyWords(const QString& code) {
     std::optional<CurrencyWords> words;
     if (dbf::WorkArea* area = alias.isEmpty() ? nullptr : tables.area(alias)) {
         const auto text = [area](const char* column) { return area->value(QLatin1String(column)).toText(); };
-        if (area->locate([&] { return text("CURR_CODE") == code; }))
+        const auto matches = [&] {
+            return text::allTrim(text("CURR_CODE")).compare(wanted, Qt::CaseInsensitive) == 0;
+        };
+        if (area->locate(matches))
             words = CurrencyWords{text("WORD1"), text("WORDN"), text("CENT1"), text("CENTN"), text("ROD")};
     }
     if (!alias.isEmpty()) engine->Close(alias);

@@ -14,7 +14,8 @@ struct CurrencyWords {
 };
 
 // The words of the first record of the currency table "CURRENCY", in its
-// current order, whose CURR_CODE equals `code` exactly (untrimmed, case kept).
+// current order, whose CURR_CODE equals `code`, both without surrounding
+// blanks and without regard to letter case ("eur" finds "EUR").
 // The table is opened through the engine in `D_DbEngine` and closed again; the
 // selected work area is kept. Nothing when no record matches, and also when
 // there is no engine or the table cannot be opened.

@@ -34,6 +34,11 @@ void slipRules(RuleDocument& doc) {
 QString runDocumentRules(DocumentFields& document) {
     RuleDocument doc(document);
     const QString type = doc.type();
+    // Every type's list begins with the document's own date.
+    static const QStringList kTypes = {QStringLiteral("pndd"), QStringLiteral("pnkp"), QStringLiteral("sdd"),
+                                       QStringLiteral("vb"),   QStringLiteral("nr"),   QStringLiteral("pnvb"),
+                                       QStringLiteral("pnvbm")};
+    if (kTypes.contains(type)) checkDocumentDate(doc);
     if (type == u"pndd" || type == u"pnkp") {
         transferOrderRules(doc);
     } else if (type == u"sdd") {

@@ -1,5 +1,7 @@
 #include "editor/SharedRules.h"
 
+#include <algorithm>
+
 #include "editor/AmountInWords.h"
 #include "editor/CurrencyWords.h"
 #include "editor/RuleDocument.h"
@@ -41,6 +43,14 @@ void padFeesCode(RuleDocument& doc) {
     if (!doc.has({kFees})) return;
     const QString fees = doc.printed(kFees);
     if (!isEmptyText(fees)) doc.setPrinted(kFees, zeroFilled(fees, 3));
+}
+
+void checkDocumentDate(RuleDocument& doc) {
+    if (!doc.has({kPresentationDate})) return;
+    const QString typed = doc.typed(kPresentationDate);
+    const bool anyDigit =
+        std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (anyDigit && dateOfText(typed).isNull()) doc.fail(QStringLiteral("Невалидна дата в поле 'Дата'#"));
 }
 
 void checkExecutionDate(RuleDocument& doc) {

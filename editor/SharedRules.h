@@ -15,6 +15,10 @@ qint64 documentAmount(const RuleDocument& doc);
 void checkIban(RuleDocument& doc, const QString& fieldName, const QString& message);
 // "ТАКСИ", when not empty, printed in three digits ("2" prints "002").
 void padFeesCode(RuleDocument& doc);
+// "ДАТА", the document's date: typed with any digit yet no calendar date with
+// a four-digit year (31.02.2026, 15.03.24), it is reported; the field would
+// otherwise print and be saved empty without a word.
+void checkDocumentDate(RuleDocument& doc);
 // "ДАТА_ИЗП": an invalid typed date, or one before the presentation date
 // "ДАТА", is reported; the field prints its short date text.
 void checkExecutionDate(RuleDocument& doc);

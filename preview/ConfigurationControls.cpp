@@ -202,12 +202,13 @@ void ConfigurationEditor::makePrintPage() {
     if (PrinterChoice->isEnabled()) {
         SetPossiblePages();
         if (printerChosen()) {
-            const int storedPaper = storedNumber("N_DefaultPaper");
-            const PaperPosition paper = paperPosition(storedPaper, PaperChoice->numItems());
+            // The filling selected the printer's default paper.
+            const int storedPaper = storedPaperPosition(store().get(QStringLiteral("N_DefaultPaper")));
+            const PaperPosition paper =
+                paperPosition(storedPaper, PaperChoice->numItems(), selectedIndex(PaperChoice));
             PaperChoice->setData({paper.position});
-            if (paper.fellBack)
-                paperFallback_ = paperFallbackText(PrinterChoice->getItem(PrinterChoice->getData().first()),
-                                                   storedPaper, PaperChoice->getItem(1));
+            paperFallback_ = paperNotice(PrinterChoice->getItem(PrinterChoice->getData().first()),
+                                         storedPaper, paper, PaperChoice->getItem(1));
         }
     }
     PaperChoice->onItemSelected = [this](xb::Part*) { SetPreviewPage(); };

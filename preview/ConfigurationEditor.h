@@ -25,8 +25,12 @@
 //   - a stored printer that the list does not hold (not installed now, or
 //     spelt in another case or with trailing blanks) is kept, with its paper,
 //     unless the user chooses a printer or a paper here;
+//   - a printer chosen here, or the stored printer when no paper is stored
+//     yet, shows the printer's own default paper, not the first form of its
+//     list;
 //   - a stored paper position beyond the printer's forms selects the first
-//     form, and the user is told once when the dialog opens;
+//     form, and the user is told once when the dialog opens; a printer that
+//     reports no forms is said to do so once in a run;
 //   - the page size measured for the preview is remembered for the run under
 //     the printer's and the form's names, so a printer added or removed never
 //     shows another printer's page;
@@ -75,7 +79,8 @@ class ConfigurationEditor : public xb::Dialog {
     // dialog; nothing set there is read back. Nothing when no printer is chosen.
     void PrinterProperties();
     // Fills the paper list with the forms of the chosen printer and selects
-    // the first; nothing when no printer is chosen.
+    // the printer's own default paper (the first form when it names none);
+    // nothing when no printer is chosen.
     void SetPossiblePages();
     // Sizes and places the page preview for the chosen printer, paper,
     // orientation, margins and gutter, and has it drawn at the next paint.

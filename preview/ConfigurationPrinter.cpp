@@ -1,6 +1,8 @@
 // The printer, paper, position, page-preview and font methods of the settings
 // dialog.
 
+#include <algorithm>
+
 #include "platform/gfx/Printer.h"
 #include "platform/gui/FontDialog.h"
 #include "preview/ConfigurationEditor.h"
@@ -54,7 +56,9 @@ void ConfigurationEditor::SetPossiblePages() {
     const gfx::Printer printer = gfx::Printer::open(selectedText(PrinterChoice));
     PaperChoice->clear();
     for (const gfx::PaperForm& form : printer.forms()) PaperChoice->addItem(form.name);
-    PaperChoice->setData({1});
+    // The printer's own default paper, not whatever its driver lists first
+    // (11x14 on a PDF queue).
+    PaperChoice->setData({std::max(printer.defaultForm(), 1)});
 }
 
 // ---- PrinterProperties -----------------------------------------------------------------------

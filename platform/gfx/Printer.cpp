@@ -18,6 +18,7 @@ struct Printer::Data {
     std::unique_ptr<QPainter> painter;
     QString name;
     QList<QPageSize> sizes;
+    QPageSize defaultSize;  // invalid when the printer names none
     int page = 0;
     QString error;
 };
@@ -63,7 +64,9 @@ QString Printer::defaultName() {
 }
 
 Printer Printer::open(const QString& name) {
-    if (name.isEmpty()) return {};
+    // CUPS itself finds a queue without regard to letter case; a printer is
+    // the one of exactly this name, as the list of names shows it.
+    if (name.isEmpty() || !names().contains(name)) return {};
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull()) return {};
     Printer p;
@@ -71,6 +74,7 @@ Printer Printer::open(const QString& name) {
     p.d_->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     p.d_->name = info.printerName();
     p.d_->sizes = info.supportedPageSizes();
+    p.d_->defaultSize = info.defaultPageSize();
     return p;
 }
 
@@ -87,7 +91,8 @@ Printer Printer::pdf(const QString& filePath, int dpi) {
     for (QPageSize::PageSizeId id : {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5,
                                      QPageSize::Letter, QPageSize::Legal, QPageSize::Executive})
         p.d_->sizes.append(QPageSize(id));
-    q.setPageSize(QPageSize(QPageSize::A4));
+    p.d_->defaultSize = QPageSize(QPageSize::A4);
+    q.setPageSize(p.d_->defaultSize);
     q.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     return p;
 }
@@ -112,6 +117,19 @@ int Printer::form() const {
     for (int i = 0; i < d_->sizes.size(); ++i)
         if (d_->sizes[i].isEquivalentTo(current)) return i + 1;
     return 0;
+}
+
+int Printer::defaultForm() const {
+    if (!d_ || d_->sizes.isEmpty()) return 0;
+    const QPageSize& wanted = d_->defaultSize;
+    if (!wanted.isValid()) return 1;
+    // The driver's own name first: sizes of equal dimensions (11x17 and ANSI B)
+    // may stand side by side in a list.
+    for (int i = 0; i < d_->sizes.size(); ++i)
+        if (d_->sizes[i].key() == wanted.key()) return i + 1;
+    for (int i = 0; i < d_->sizes.size(); ++i)
+        if (d_->sizes[i].isEquivalentTo(wanted)) return i + 1;
+    return 1;
 }
 
 bool Printer::selectForm(int id) {

@@ -52,7 +52,8 @@ class Printer {
     static QStringList names();
     // The system's default printer; empty when there is none.
     static QString defaultName();
-    // The printer of that name; an invalid printer when there is no such printer.
+    // The printer of exactly that name (letter case and blanks count); an
+    // invalid printer when there is no such printer.
     static Printer open(const QString& name);
     // A printer that writes its print jobs to a PDF file. Its paper forms are
     // the common standard sizes; it starts on A4 with no unprintable margins
@@ -64,6 +65,10 @@ class Printer {
 
     std::vector<PaperForm> forms() const;
     int form() const;  // id of the selected form, 0 when none is known
+    // Id of the printer's own default paper size (its driver's default), or
+    // of the first form when it reports none that is among its forms; 0 when
+    // the printer has no forms.
+    int defaultForm() const;
     bool selectForm(int id);
     PaperSize paperSize() const;
     // Only for a PDF printer: the unprintable margins in 0.1 mm.

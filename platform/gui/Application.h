@@ -2,7 +2,8 @@
 // The application object of a program: the toolkit's connection to the window
 // system, which must exist before the first window and outlive the last. A
 // program's main() makes one from its arguments; an entry of the shared
-// library makes one for the time it runs when its caller has none.
+// library makes one for the time it runs when its caller has none. It puts
+// Qt's own dialogs into Bulgarian where the translation is installed.
 
 #include <memory>
 

@@ -615,13 +615,22 @@ TEST_F(Application, ThePrinterObjectOfTheSettingsIsLeftOutSilentlyForAPrinterNot
 
     EXPECT_TRUE(messages.shown.isEmpty());
 
+    // No paper stored yet: the printer's own paper (A4), without a word.
+    s.set(QStringLiteral("N_DefaultPaper"), Value(0));
+    makeDefaultPrinterObject();
+    printer = s.get(QStringLiteral("D_DefaultPrinterObject")).objectAs<gfx::Printer>();
+    ASSERT_TRUE(printer);
+    EXPECT_EQ(printer->forms()[printer->form() - 1].name, QStringLiteral("A4"));
+    EXPECT_NE(printer->form(), 1);
+    EXPECT_TRUE(messages.shown.isEmpty());
+
     // A position beyond the printer's forms takes its first form and says so
     // once; a stored value that is no whole number is no position either.
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double stored;
         int named;  // the position the message names
-    } beyond[] = {{999, 999}, {0, 0}, {2.5, 0}, {1e300, 0}, {-inf, 0}, {std::nan(""), 0}};
+    } beyond[] = {{999, 999}, {-1, -1}, {2.5, -1}, {1e300, -1}, {-inf, -1}, {std::nan(""), -1}};
     for (const auto& b : beyond) {
         SCOPED_TRACE(b.stored);
         s.set(QStringLiteral("N_DefaultPaper"), Value(b.stored, 0));
@@ -649,5 +658,16 @@ TEST_F(Application, ThePrinterObjectOfTheSettingsIsLeftOutSilentlyForAPrinterNot
     s.set(QStringLiteral("N_DefaultPrinter"), Value(QString()));
     makeDefaultPrinterObject();
     EXPECT_TRUE(s.get(QStringLiteral("D_DefaultPrinterObject")).isNil());
+
+    // The printer is asked for by the stored name exactly, trailing blanks and
+    // all, as the settings dialog finds it in its list.
+    QStringList asked;
+    setPrinterLookup([&asked](const QString& name) {
+        asked << name;
+        return gfx::Printer();
+    });
+    s.set(QStringLiteral("N_DefaultPrinter"), Value(QStringLiteral("PDF  ")));
+    makeDefaultPrinterObject();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("PDF  ")});
     setPrinterLookup({});
 }

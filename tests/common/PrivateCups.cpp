@@ -213,6 +213,36 @@ QString PrivateCups::addPostScriptQueue(const QString& name) {
     return name;
 }
 
+QString PrivateCups::addFormlessQueue(const QString& name) {
+    if (!cupsd_) return QString();
+    const QString out = outputFolder(name);
+    const QString ppd = root_ + QStringLiteral("/") + name + QStringLiteral(".ppd");
+    if (!QDir().mkpath(out) || !writeFile(ppd, QStringLiteral("*PPD-Adobe: \"4.3\"\n"
+                                                              "*FormatVersion: \"4.3\"\n"
+                                                              "*FileVersion: \"1.0\"\n"
+                                                              "*LanguageVersion: English\n"
+                                                              "*LanguageEncoding: ISOLatin1\n"
+                                                              "*PCFileName: \"FORMLESS.PPD\"\n"
+                                                              "*Manufacturer: \"Test\"\n"
+                                                              "*Product: \"(Formless)\"\n"
+                                                              "*ModelName: \"Formless\"\n"
+                                                              "*ShortNickName: \"Formless\"\n"
+                                                              "*NickName: \"Formless\"\n"
+                                                              "*PSVersion: \"(3010.000) 0\"\n"
+                                                              "*LanguageLevel: \"3\"\n"
+                                                              "*ColorDevice: False\n"
+                                                              "*DefaultColorSpace: Gray\n"
+                                                              "*FileSystem: False\n"
+                                                              "*Throughput: \"1\"\n")))
+        return QString();
+    if (!run(
+            QStringLiteral("lpadmin"),
+            {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+             QStringLiteral("file:") + out + u'/' + name + QStringLiteral(".ps"), QStringLiteral("-P"), ppd}))
+        return QString();
+    return name;
+}
+
 bool PrivateCups::removeQueue(const QString& queue) {
     return run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}).has_value();
 }

@@ -62,6 +62,10 @@ class PrivateCups {
     // sample driver, whose jobs are written as PostScript into one file
     // "<name>.ps" in its output folder; its name, or "" with error() set.
     QString addPostScriptQueue(const QString& name = QStringLiteral("VUDI_PS"));
+    // Adds an enabled queue of that name whose driver names no paper forms at
+    // all (a driver file of the fixture's own, writing to a file as the
+    // PostScript queue does); its name, or "" with error() set.
+    QString addFormlessQueue(const QString& name = QStringLiteral("VUDI_NOFORMS"));
     // Deletes a queue (lpadmin -x).
     bool removeQueue(const QString& queue);
     // The folder the queue's PDF files land in.

@@ -528,6 +528,38 @@ TEST_F(Editor, PrintingFillsTheTemplateRunsTheRulesAndHandsItToThePreview) {
               QStringLiteral("BG80BNBG96611020345679"));
 }
 
+// A date typed into "ДАТА" that is no calendar date would print empty; the
+// rules refuse it in their box.
+TEST_F(Editor, AnImpossibleDocumentDateIsRefusedWhenPrinting) {
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+    ASSERT_TRUE(editor);
+    int previews = 0;
+    setPreviewHook([&](DocumentEditor&, bool) { ++previews; });
+    XbpGet* date = editor->editField(QStringLiteral("ДАТА"))->get;
+    typeInto(date, QStringLiteral("31022026"));
+    EXPECT_EQ(static_cast<DocumentFields&>(*editor).TypedText(QStringLiteral("ДАТА")),
+              QStringLiteral("31.02.2026"));
+    {
+        Script script;
+        Seen seen;
+        answer(script, QStringLiteral("Грешка!"), QStringLiteral("ОК"), &seen);
+        press(editor->PrintBtn());
+        settle();
+        EXPECT_EQ(seen.texts, QStringList{QStringLiteral("Данните съдържат следните грешки:#"
+                                                         "Невалидна дата в поле 'Дата'#")});
+        EXPECT_EQ(previews, 0);
+    }
+    // A real date prints.
+    editor->SetEntryValue(QStringLiteral("ДАТА"), Value(QDate(2026, 2, 28)));
+    EXPECT_EQ(static_cast<DocumentFields&>(*editor).TypedText(QStringLiteral("ДАТА")),
+              QStringLiteral("28.02.2026"));
+    press(editor->PrintBtn());
+    settle();
+    setPreviewHook({});
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(editor->Document().GetField(QStringLiteral("ДАТА"))->Text, QStringLiteral("28.02.2026"));
+}
+
 TEST_F(Editor, AChangedTemplateFileIsReadAgainAndThePageIsDrawnWithoutFieldTexts) {
     const QList<TestField> fields = {{u"ПОЛЕ", "C", "Replicate(\"X\",10)", 10, 1, 1, 5, 1}};
     ASSERT_TRUE(writeTemplate(QStringLiteral("again"), QStringLiteral("Първи"), fields));

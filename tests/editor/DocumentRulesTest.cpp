@@ -85,6 +85,41 @@ class DocumentRulesTest : public rulestest::RulesTest {
     }
 };
 
+// Every type's list begins with the document's own date "ДАТА": typed with
+// any digit, it must be a calendar date with a four-digit year; the rest of
+// the list runs as it would without it.
+TEST_F(DocumentRulesTest, TheDocumentDateOfEveryTypeComesFirst) {
+    const QString kDateInvalid = "Невалидна дата в поле 'Дата'#";
+    const struct {
+        const char* typed;
+        bool invalid;
+    } dates[] = {
+        {"31.02.2026", true},  {"29.02.2023", true},  {"15.13.2024", true}, {"00.03.2024", true},
+        {"15.03.24", true},    {"15.03.", true},      {"1", true},          {"  .03.2024", true},
+        {"15.03.2024", false}, {"29.02.2024", false}, {"", false},
+    };
+    for (const char* type : {"vb", "nr", "sdd", "pnkp", "pndd", "pnvb", "pnvbm"}) {
+        const auto errors = [type](const QString& date) {
+            FilledDocument doc(type);
+            EXPECT_TRUE(doc.loaded());
+            doc.typeIn("ДАТА", date);
+            doc.typeIn("IBAN", kIbanWrong);  // so that the list has a message of its own
+            return runDocumentRules(doc);
+        };
+        const QString withoutDate = errors("");
+        ASSERT_FALSE(withoutDate.isEmpty()) << type;
+        ASSERT_FALSE(withoutDate.contains(kDateInvalid)) << type;
+        for (const auto& d : dates) {
+            SCOPED_TRACE(std::string(type) + " " + d.typed);
+            EXPECT_EQ(errors(d.typed), d.invalid ? kDateInvalid + withoutDate : withoutDate);
+        }
+    }
+    // A type without rules checks nothing.
+    FilledDocument other("xx", "vb");
+    other.typeIn("ДАТА", "31.02.2026");
+    EXPECT_EQ(runDocumentRules(other), QString());
+}
+
 // The credit transfer and the direct debit order share their rules.
 const QList<Case> kTransferOrderCases = {
     {"an order with nothing to report",
@@ -156,7 +191,7 @@ TEST_F(DocumentRulesTest, DepositSlip) {
                   {"a currency of the table",
                    {{"ВИД ВАЛУТА", "EUR"}, {"ЛЕВА", "2"}, {"СТОТИНКИ", "1"}},
                    {},
-                   {{"ЛЕВА", "<<<<<<<<<2"}, {"СТОТИНКИ", "01"}, {"С ДУМИ", "Два евро и 1 евроцент."}}},
+                   {{"ЛЕВА", "<<<<<<<<<2"}, {"СТОТИНКИ", "01"}, {"С ДУМИ", "Две евро и 1 евроцент."}}},
                   {"one in the neuter",
                    {{"ВИД ВАЛУТА", "EUR"}, {"ЛЕВА", "1"}},
                    {},
@@ -169,10 +204,18 @@ TEST_F(DocumentRulesTest, DepositSlip) {
                    {{"ВИД ВАЛУТА", "BGN"}, {"ЛЕВА", "21"}},
                    {},
                    {{"С ДУМИ", "Двадесет и един лева и 0 ст."}}},
-                  {"codes compare with their case",
-                   {{"ВИД ВАЛУТА", "eur"}, {"ЛЕВА", "1"}},
+                  {"the units agree with the neuter euro",
+                   {{"ВИД ВАЛУТА", "EUR"}, {"ЛЕВА", "22"}},
                    {},
-                   {{"С ДУМИ", "Един лев и 0 ст."}}},
+                   {{"С ДУМИ", "Двадесет и две евро и 0 евроцента."}}},
+                  {"and the masculine lev keeps its words",
+                   {{"ВИД ВАЛУТА", "BGN"}, {"ЛЕВА", "102"}},
+                   {},
+                   {{"С ДУМИ", "Сто и два лева и 0 ст."}}},
+                  {"codes compare without regard to letter case",
+                   {{"ВИД ВАЛУТА", "eur"}, {"ЛЕВА", "121"}},
+                   {},
+                   {{"С ДУМИ", "Сто двадесет и едн\u006f евро и 0 евроцента."}}},
                   {"a bad IBAN", {{"IBAN", kIbanWrong}, {"ЛЕВА", "5"}}, {kIbanBad}, {{"ЛЕВА", "<<<<<<<<<5"}}},
               });
 }

@@ -82,7 +82,7 @@ TEST_F(EditorFunctions, AmountInWords) {
     // NIL takes the default, like a missing argument; an empty text stays empty.
     EXPECT_EQ(call(u"SUMADUMI"_s, {Value(2.01), Value(true), Value(u"евро"_s), Value(u"евро"_s),
                                    Value(u"евроцент"_s), Value(u"евроцента"_s), Value(u"среден"_s)}),
-              Value(u"Два евро и 1 евроцент."_s));
+              Value(u"Две евро и 1 евроцент."_s));
     EXPECT_EQ(
         call(u"SUMADUMI"_s, {Value(1), Value(true), Value(), Value(), Value(), Value(), Value(u"среден"_s)}),
         Value(u"Едн\u006F лев и 0 ст."_s));

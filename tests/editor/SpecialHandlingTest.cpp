@@ -96,7 +96,7 @@ TEST_F(SpecialHandlingTest, ARefusedMultiLineOrderKeepsItsTotalInTheEntryFields)
     EXPECT_EQ(doc.entries.value("СТОТИНКИ"), vars::Value(0.0, 0));
 }
 
-TEST_F(SpecialHandlingTest, CurrencyCodesMatchExactlyAndTheTableIsClosedAgain) {
+TEST_F(SpecialHandlingTest, CurrencyCodesMatchTrimmedWithoutRegardToCaseAndTheTableIsClosedAgain) {
     appendCurrency("EU", {"еу", "еута", "цент", "цента", "женски"});
     const QString vudi = engine.UseConf("VUDI");
     ASSERT_FALSE(vudi.isEmpty());
@@ -108,8 +108,10 @@ TEST_F(SpecialHandlingTest, CurrencyCodesMatchExactlyAndTheTableIsClosedAgain) {
         runDocumentRules(doc);
         return doc.printed("С ДУМИ");
     };
-    EXPECT_EQ(words("EU"), "Едн\u0061 еу и 0 цента.");  // "EU " as the entry field holds it
-    EXPECT_EQ(words(" EU"), "Един лев и 0 ст.");
+    // "EU " as the entry field holds it, and as the user may type it.
+    for (const char* code : {"EU", " EU", "eu", "Eu "})
+        EXPECT_EQ(words(code), "Едн\u0061 еу и 0 цента.") << code;
+    for (const char* code : {"E U", "XEU", ""}) EXPECT_EQ(words(code), "Един лев и 0 ст.") << code;
     EXPECT_EQ(tables().selected(), selected);
     ASSERT_EQ(engine.registrations().size(), 1);
     EXPECT_EQ(engine.registrations()[0].alias, vudi);
@@ -124,7 +126,7 @@ TEST_F(SpecialHandlingTest, WithoutTheCurrencyTableTheLevsWordsAreUsed) {
         EXPECT_EQ(runDocumentRules(doc), QString());
         return doc.printed("С ДУМИ");
     };
-    ASSERT_EQ(words(), "Два евро и 1 евроцент.");
+    ASSERT_EQ(words(), "Две евро и 1 евроцент.");
     ASSERT_TRUE(QFile::remove(firm + "currency.dbf"));
     EXPECT_EQ(words(), "Два лев\u0061 и 1 ст.");
     EXPECT_TRUE(engine.registrations().isEmpty());

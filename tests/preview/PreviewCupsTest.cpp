@@ -3,6 +3,7 @@
 // pdftotext and pdftoppm.
 
 #include <QImage>
+#include <optional>
 
 #include "PreviewTestSupport.h"
 #include "app/DefaultPrinter.h"
@@ -44,6 +45,45 @@ QString squeezed(QString s) {
     return s.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// The cut frame of a form in a colour of its own, to find it on the page;
+// half the width of its line.
+double paintFrameRed(DocumentEditor* editor) {
+    const auto frame = editor->Document().GetElement(QStringLiteral("Рамка за изрязване"));
+    EXPECT_TRUE(frame && frame->Border);
+    if (!frame || !frame->Border) return 0;
+    frame->Border->Color = gfx::rgb(255, 0, 0);
+    frame->Border->Pattern = 0;
+    return frame->Border->Width.value_or(0) / 2;
+}
+
+// The outer bounds of the red pixels on the first page of a PDF file, in cm
+// from the lower-left corner of the sheet, and the sheet's size in cm.
+struct RedOnSheet {
+    double left = 0, right = 0, bottom = 0, top = 0;
+    double sheetWidth = 0, sheetHeight = 0;
+};
+
+std::optional<RedOnSheet> redOnSheet(const QString& pdf) {
+    QTemporaryDir dir;
+    const int dpi = 300;
+    output(QStringLiteral("pdftoppm"),
+           {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+            pdf, dir.filePath(QStringLiteral("page"))});
+    const QImage page(dir.filePath(QStringLiteral("page.png")));
+    if (page.isNull()) return std::nullopt;
+    QRect red;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 160 && c.green() < 100 && c.blue() < 100) red |= QRect(x, y, 1, 1);
+        }
+    if (red.isEmpty()) return std::nullopt;
+    const double cm = 2.54 / dpi;
+    const double height = page.height() * cm;
+    return RedOnSheet{red.left() * cm,         (red.right() + 1) * cm, height - (red.bottom() + 1) * cm,
+                      height - red.top() * cm, page.width() * cm,      height};
+}
+
 }  // namespace
 
 class PreviewCups : public PreviewFixture {
@@ -70,6 +110,27 @@ class PreviewCups : public PreviewFixture {
     void TearDown() override {
         releaseDefaultPrinterObject();
         PreviewFixture::TearDown();
+    }
+
+    // The credit transfer with its cut frame in red, on a sheet with the
+    // margins 10 / 5 / 15 / 12 mm and a gutter of 7 mm at `position`,
+    // printed on the queue: the queue's PDF file, or "" after a failure.
+    // `halfLine` gets half the width of the frame's line.
+    QString printPlacedTransfer(int position, double& halfLine) {
+        world.setVariable("N_DefaultLeftMargin", Value(10));
+        world.setVariable("N_DefaultRightMargin", Value(5));
+        world.setVariable("N_DefaultTopMargin", Value(15));
+        world.setVariable("N_DefaultBottomMargin", Value(12));
+        world.setVariable("N_DefaultGutter", Value(7));
+        world.setVariable("N_PositionDocument", Value(position));
+        DocumentEditor* editor = open("PNKP()");
+        EXPECT_TRUE(editor);
+        if (!editor) return QString();
+        halfLine = paintFrameRed(editor);
+        EXPECT_FALSE(print(editor, false));
+        const QStringList pdfs = scheduler()->waitForPdfs(queue, 1);
+        EXPECT_EQ(pdfs.size(), 1) << scheduler()->logs().toStdString();
+        return pdfs.size() == 1 ? pdfs[0] : QString();
     }
 
     QString queue;
@@ -157,22 +218,9 @@ TEST_F(PreviewCups, TheFormStandsWhereThePlacementPutsIt) {
     // transfer (13.9 x 12.6153 cm) at X = 1.7 + ((210 - 22) / 10 - 13.9) / 2 =
     // 4.15 cm, Y = 1.2 cm. Its cut frame (0.01 cm inside the form) then spans
     // 4.16 to 18.04 cm across and 1.21 to 13.8053 cm up the sheet.
-    world.setVariable("N_DefaultLeftMargin", Value(10));
-    world.setVariable("N_DefaultRightMargin", Value(5));
-    world.setVariable("N_DefaultTopMargin", Value(15));
-    world.setVariable("N_DefaultBottomMargin", Value(12));
-    world.setVariable("N_DefaultGutter", Value(7));
-    world.setVariable("N_PositionDocument", Value(6));
-    DocumentEditor* editor = open("PNKP()");
-    ASSERT_TRUE(editor);
-    // The frame in a colour of its own, to find it on the page.
-    const auto frame = editor->Document().GetElement(QStringLiteral("Рамка за изрязване"));
-    ASSERT_TRUE(frame && frame->Border);
-    frame->Border->Color = gfx::rgb(255, 0, 0);
-    frame->Border->Pattern = 0;
-    EXPECT_FALSE(print(editor, false));
-    const QStringList pdfs = scheduler()->waitForPdfs(queue, 1);
-    ASSERT_EQ(pdfs.size(), 1) << scheduler()->logs().toStdString();
+    double halfLine = 0;
+    const QString pdf = printPlacedTransfer(6, halfLine);
+    ASSERT_FALSE(pdf.isEmpty());
 
     const gfx::PaperSize paper = defaultPrinterObject()->paperSize();
     EXPECT_EQ(paper.width, 2100);
@@ -181,29 +229,50 @@ TEST_F(PreviewCups, TheFormStandsWhereThePlacementPutsIt) {
     // the printer adds them again: the form lands at its place on the sheet.
     const double left = 4.16, right = 18.04, bottom = 1.21, top = 13.8053;
 
-    QTemporaryDir dir;
-    const int dpi = 300;
-    output(QStringLiteral("pdftoppm"),
-           {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-            pdfs[0], dir.filePath(QStringLiteral("page"))});
-    const QImage page(dir.filePath(QStringLiteral("page.png")));
-    ASSERT_FALSE(page.isNull());
-    QRect red;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            const QColor c = page.pixelColor(x, y);
-            if (c.red() > 160 && c.green() < 100 && c.blue() < 100) red |= QRect(x, y, 1, 1);
-        }
-    ASSERT_FALSE(red.isEmpty());
-    const double cmPerPixel = 2.54 / dpi;
-    const double pageHeight = page.height() * cmPerPixel;
+    const std::optional<RedOnSheet> red = redOnSheet(pdf);
+    ASSERT_TRUE(red);
     // The frame's line is centred on its edges: the outer bounds of the red
     // pixels lie half a line width outside them.
-    const double halfLine = frame->Border->Width.value_or(0) / 2;
-    EXPECT_NEAR(red.left() * cmPerPixel, left - halfLine, 0.05);
-    EXPECT_NEAR((red.right() + 1) * cmPerPixel, right + halfLine, 0.05);
-    EXPECT_NEAR(pageHeight - (red.bottom() + 1) * cmPerPixel, bottom - halfLine, 0.05);
-    EXPECT_NEAR(pageHeight - red.top() * cmPerPixel, top + halfLine, 0.05);
+    EXPECT_NEAR(red->left, left - halfLine, 0.05);
+    EXPECT_NEAR(red->right, right + halfLine, 0.05);
+    EXPECT_NEAR(red->bottom, bottom - halfLine, 0.05);
+    EXPECT_NEAR(red->top, top + halfLine, 0.05);
+}
+
+TEST_F(PreviewCups, InLandscapeTheSheetLiesAcrossAndTheFormStandsAtItsPlaceOnIt) {
+    // A4 across (297 x 210 mm); margins 10 / 5 / 15 / 12 mm, gutter 7 mm, top
+    // right: the credit transfer (13.9 x 12.6153 cm) at X = (297 - 5) / 10 -
+    // 13.9 = 15.3 cm, Y = (210 - 15) / 10 - 12.6153 = 6.8847 cm. Its cut frame
+    // (0.01 cm inside the form) spans 15.31 to 29.19 cm across and 6.8947 to
+    // 19.49 cm up the sheet.
+    world.setVariable("N_DefaultOrientation", Value(2));
+    makeDefaultPrinterObject();
+    ASSERT_TRUE(defaultPrinterObject());
+    EXPECT_EQ(defaultPrinterObject()->orientation(), gfx::Orientation::Landscape);
+    const gfx::PaperSize paper = defaultPrinterObject()->paperSize();
+    EXPECT_EQ(paper.width, 2970);
+    EXPECT_EQ(paper.height, 2100);
+    double halfLine = 0;
+    const QString pdf = printPlacedTransfer(3, halfLine);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(pdfPages(pdf), 1);
+
+    // The job handed to the print system is a page of A4 across; the queue
+    // lays it on its A4 sheet turned a quarter to the left, as the sheet goes
+    // through the printer upright: the sheet's across (X) runs up the upright
+    // page and its height (Y) from the page's right edge to its left.
+    const QStringList jobs = scheduler()->jobDocuments(queue);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(pdfInfo(jobs[0], QStringLiteral("Page size")), QStringLiteral("842 x 595 pts (A4)"));
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+    const std::optional<RedOnSheet> red = redOnSheet(pdf);
+    ASSERT_TRUE(red);
+    EXPECT_NEAR(red->sheetWidth, 21.0, 0.05);
+    EXPECT_NEAR(red->sheetHeight, 29.7, 0.05);
+    EXPECT_NEAR(red->bottom, 15.31 - halfLine, 0.05);
+    EXPECT_NEAR(red->top, 29.19 + halfLine, 0.05);
+    EXPECT_NEAR(red->left, 21 - (19.49 + halfLine), 0.05);
+    EXPECT_NEAR(red->right, 21 - (6.8947 - halfLine), 0.05);
 }
 
 TEST_F(PreviewCups, AJobTheQueueRefusesIsReportedAndNothingIsShownAsPrinted) {

@@ -24,7 +24,9 @@ bool settingstest::useQueues(const QStringList& wanted) {
         }
     for (const QString& queue : wanted)
         if (!present.contains(queue)) {
-            const QString made = queue == kPs ? cups->addPostScriptQueue(queue) : cups->addPdfQueue(queue);
+            const QString made = queue == kPs        ? cups->addPostScriptQueue(queue)
+                                 : queue == kNoForms ? cups->addFormlessQueue(queue)
+                                                     : cups->addPdfQueue(queue);
             if (made.isEmpty()) return false;
             present << queue;
         }

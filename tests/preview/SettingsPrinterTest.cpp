@@ -51,7 +51,7 @@ TEST_F(SettingsPrinter, TheListsShowTheStoredPrinterAndPaperAndThePreviewTheirPa
     EXPECT_EQ(dialog->Document->GetProperty(QStringLiteral("Height")), QStringLiteral("29.7"));
 }
 
-TEST_F(SettingsPrinter, ChoosingAnotherPrinterRefillsThePaperListWithItsFormsAndShowsTheFirst) {
+TEST_F(SettingsPrinter, ChoosingAnotherPrinterRefillsThePaperListAndSelectsThePrintersOwnPaper) {
     ConfigurationEditor* dialog = open();
     ASSERT_TRUE(dialog);
     choose(dialog->PrinterChoice, entryOf(dialog->PrinterChoice, kPs));
@@ -59,15 +59,52 @@ TEST_F(SettingsPrinter, ChoosingAnotherPrinterRefillsThePaperListWithItsFormsAnd
     for (const gfx::PaperForm& f : gfx::Printer::open(kPs).forms()) forms << f.name;
     ASSERT_EQ(forms.value(0), QStringLiteral("US Letter"));
     EXPECT_EQ(entries(dialog->PaperChoice), forms);
-    EXPECT_EQ(selected(dialog->PaperChoice), 1);
+    EXPECT_EQ(selected(dialog->PaperChoice), 1);  // the PostScript printer's own: US Letter
     // US Letter, 215.9 x 279.4 mm: 129.54 x 167.64 pixels.
     EXPECT_EQ(dialog->PrintPreview->currentSize(), QSize(130, 168));
     EXPECT_EQ(dialog->Render->SetPageSize(), (std::pair<double, double>(21.59, 27.94)));
 
+    // The PDF queue lists 11x14 first; its own paper is A4, and that is shown.
     choose(dialog->PrinterChoice, entryOf(dialog->PrinterChoice, kPdf));
     EXPECT_EQ(entries(dialog->PaperChoice).value(0), QStringLiteral("11x14"));
+    EXPECT_EQ(selected(dialog->PaperChoice), a4);
+    EXPECT_EQ(dialog->PrintPreview->currentSize(), QSize(126, 178));
+    press(dialog->acceptButton());
+    EXPECT_EQ(setting("N_DefaultPaper"), Value(a4));
+    ASSERT_TRUE(defaultPrinterObject());
+    EXPECT_EQ(defaultPrinterObject()->paperSize().width, 2100);
+}
+
+// A user who has chosen no printer yet: the printer chosen comes with its own
+// paper; so does a stored printer whose paper is not stored (0).
+TEST_F(SettingsPrinter, WithoutAStoredPaperThePrintersOwnPaperIsSelected) {
+    world.setVariable("N_DefaultPrinter", Value(QString()));
+    world.setVariable("N_DefaultPaper", Value(0));
+    ConfigurationEditor* dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->printerChosen());
+    choose(dialog->PrinterChoice, entryOf(dialog->PrinterChoice, kPdf));
+    EXPECT_EQ(selected(dialog->PaperChoice), a4);
+    press(dialog->acceptButton());
+    EXPECT_EQ(setting("N_DefaultPrinter"), Value(kPdf));
+    EXPECT_EQ(setting("N_DefaultPaper"), Value(a4));
+
+    world.setVariable("N_DefaultPaper", Value(0));
+    BoxAnswers boxes;
+    dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(selected(dialog->PaperChoice), a4);
+    EXPECT_EQ(dialog->PrintPreview->currentSize(), QSize(126, 178));
+    editortest::settle(20);
+    EXPECT_TRUE(boxes.boxes.isEmpty());  // nothing stored, nothing to fall back from
+    press(dialog->cancelButton());
+
+    // A stored paper stays, the first form included.
+    world.setVariable("N_DefaultPaper", Value(1));
+    dialog = open();
+    ASSERT_TRUE(dialog);
     EXPECT_EQ(selected(dialog->PaperChoice), 1);
-    EXPECT_EQ(dialog->PrintPreview->currentSize(), QSize(168, 213));  // 279.4 x 355.6 mm
+    EXPECT_EQ(dialog->PaperChoice->getItem(1), QStringLiteral("11x14"));
 }
 
 TEST_F(SettingsPrinter, LandscapeSwapsThePreviewsSizesAndTheMarginsAndGutterShowOnIt) {
@@ -274,7 +311,9 @@ TEST_F(SettingsPrinter, AStoredPrinterNotInTheListIsKeptWithItsPaperUnlessAnothe
         EXPECT_EQ(setting("N_DefaultPrinter"), Value(stored));
         EXPECT_EQ(setting("N_DefaultPaper"), Value(4));
         EXPECT_EQ(setting("N_ExportQuality"), Value(2));
-        if (stored == absent) EXPECT_FALSE(defaultPrinterObject());  // printing says no printer is chosen
+        // Printing says no printer is chosen: the printer object, too, is made
+        // only for a printer of exactly that name, as the list selects it.
+        EXPECT_FALSE(defaultPrinterObject());
     }
 
     // Choosing a printer here replaces it.
@@ -302,7 +341,7 @@ TEST_F(SettingsPrinter, AStoredPrinterNotInTheListIsKeptWithItsPaperUnlessAnothe
 
 TEST_F(SettingsPrinter, APaperPositionBeyondTheFormsSelectsTheFirstFormAndSaysSoOnce) {
     world.setVariable("N_DefaultPrinter", Value(kPs));
-    for (int stored : {99, 0}) {
+    for (int stored : {99, -3}) {
         SCOPED_TRACE(stored);
         world.setVariable("N_DefaultPaper", Value(stored));
         BoxAnswers boxes;
@@ -322,6 +361,40 @@ TEST_F(SettingsPrinter, APaperPositionBeyondTheFormsSelectsTheFirstFormAndSaysSo
         ASSERT_TRUE(defaultPrinterObject());
         EXPECT_EQ(defaultPrinterObject()->form(), 1);
     }
+}
+
+// ---- a printer without paper forms ------------------------------------------------------------
+
+// Nothing chosen in the settings changes what the printer reports, so it is
+// said once in the run: not again at every opening of the dialog, every "ОК"
+// and every making of the printer object.
+TEST_F(SettingsPrinter, APrinterWithoutPaperFormsIsSaidToBeSoOnceInTheRun) {
+    ASSERT_TRUE(useQueues({kPdf, kPs, kNoForms})) << scheduler()->error().toStdString();
+    ASSERT_TRUE(gfx::Printer::open(kNoForms).isValid());
+    ASSERT_TRUE(gfx::Printer::open(kNoForms).forms().empty());
+    world.setVariable("N_DefaultPrinter", Value(kNoForms));
+    world.setVariable("N_DefaultPaper", Value(0));
+    BoxAnswers boxes;
+    makeDefaultPrinterObject();  // as the start makes it
+    editortest::settle(20);
+    ASSERT_TRUE(defaultPrinterObject());
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes[0].text, paperFallbackText(kNoForms, 0, QString()));
+    for (int i = 0; i < 2; ++i) {
+        ConfigurationEditor* dialog = open();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->printerChosen());
+        EXPECT_EQ(dialog->PaperChoice->numItems(), 0);
+        editortest::settle(20);
+        press(dialog->acceptButton());
+        editortest::settle(20);
+        EXPECT_EQ(setting("N_DefaultPrinter"), Value(kNoForms));
+        EXPECT_EQ(setting("N_DefaultPaper"), Value(0));
+        EXPECT_TRUE(defaultPrinterObject());
+    }
+    makeDefaultPrinterObject();
+    editortest::settle(20);
+    EXPECT_EQ(boxes.boxes.size(), 1);
 }
 
 // ---- the page size remembered by names ------------------------------------------------------------

@@ -26,6 +26,7 @@ using vars::Value;
 
 inline const QString kPdf = QStringLiteral("VUDI_PDF");
 inline const QString kPs = QStringLiteral("VUDI_PS");
+inline const QString kNoForms = QStringLiteral("VUDI_NOFORMS");
 
 using cupstest::scheduler;
 
@@ -36,8 +37,9 @@ inline int formPosition(const QString& printer, const QString& form) {
     return 0;
 }
 
-// Makes exactly these queues exist (the PostScript printer is kPs, every
-// other name a PDF queue); false with the scheduler's error otherwise.
+// Makes exactly these queues exist (the PostScript printer is kPs, a printer
+// without paper forms kNoForms, every other name a PDF queue); false with the
+// scheduler's error otherwise.
 bool useQueues(const QStringList& wanted);
 
 // An entry of a list chosen as the user chooses it.
