@@ -25,11 +25,11 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include "platform/expr/Expression.h"
 #include "platform/table/IndexOrders.h"
+#include "platform/table/OrderWalker.h"
+#include "platform/table/RecordBuffer.h"
 #include "platform/table/TableFile.h"
 
 namespace dbf {
@@ -175,17 +175,8 @@ class WorkArea : public expr::FieldSource {
 
   private:
     using Order = IndexOrders::Order;
-    struct Walker;
-    // Where the current record stands in the controlling order, when a walk
-    // or a seek reached it there: its entry and its place in the index,
-    // valid while the index file's generation is the same.
-    struct Place {
-        int order = 0;  // 0: unknown
-        qint64 rec = 0;
-        QByteArray key;
-        CdxPos pos;
-        quint64 generation = 0;
-    };
+    // Where the current record stands in the controlling order.
+    using Place = OrderPlace;
     enum class Visit { Pass, Skip, Stop };
 
     bool fail(const QString& message);
@@ -201,15 +192,13 @@ class WorkArea : public expr::FieldSource {
     bool goEnd(bool top);
     // Loads the walker's record and checks its entry against it: Pass, Skip
     // (the filter refuses it) or Stop (damage or a read error, reported).
-    Visit visit(Walker& w);
+    Visit visit(OrderWalker& w);
     // Reports an index that does not match its table and marks it for rebuilding.
-    void staleIndex(Walker& w, const QString& what);
+    void staleIndex(OrderWalker& w, const QString& what);
     QString memoText(const FieldDef& f, const char* bytes) const;
     // The text of a memo field into `out` (see TableFile::readMemo); a
     // failure is reported and gives false.
     bool readMemo(const FieldDef& f, const char* bytes, QString& out) const;
-    // The memo text (1251) of a field set and not yet written, or nullptr.
-    const QByteArray* pendingMemo(int index) const;
     const Order& controlling() const { return orders_.at(order_ - 1); }
     // The controlling order's file up to date, under the table's shared
     // section (nothing to do in natural order); endIndexRead() leaves it.
@@ -228,15 +217,9 @@ class WorkArea : public expr::FieldSource {
     bool eof_ = true;
     bool bof_ = true;
     bool found_ = false;
-    QByteArray record_;
-    QByteArray original_;
+    RecordBuffer buffer_;
     bool dirty_ = false;
     bool keysPending_ = false;
-    // Memo texts (1251) set and not yet written, by field index in field order.
-    std::vector<std::pair<int, QByteArray>> pendingMemos_;
-    // The last text read of each character and memo field: its buffer is
-    // reused for the next record's value once the caller has let go of it.
-    mutable std::vector<QString> texts_;
 
     std::function<bool()> filter_;
     QString filterText_;
