@@ -77,6 +77,18 @@ TEST_F(Damage, MalformedTableHeadersAreReportedAndTheFileIsLeftAlone) {
         {"hugecount", [](QByteArray b) { return b.replace(4, 4, le32(0xFFFFFFFF)); }, "counts"},
         // The field list ends early: the fields no longer fill the record.
         {"cutshort", [](QByteArray b) { return b.replace(64, 1, QByteArray(1, 0x0D)); }, "fill only 11"},
+        // A header length that fits neither layout of a field list of two:
+        // the records would be read (and indexed) one byte off.
+        {"onelonger", [](QByteArray b) { return b.replace(8, 2, QByteArray("\x62\x00", 2)); },
+         "header length 98"},
+        {"onelongerpadded",
+         [](QByteArray b) { return b.replace(8, 2, QByteArray("\x62\x00", 2)).insert(97, '\0'); },
+         "header length 98"},
+        {"backlinkoff",
+         [](QByteArray b) {
+             return b.replace(8, 2, QByteArray("\x69\x01", 2)).insert(97, QByteArray(263, '\0'));
+         },
+         "header length 361"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +101,24 @@ TEST_F(Damage, MalformedTableHeadersAreReportedAndTheFileIsLeftAlone) {
         EXPECT_EQ(readFile(file), damaged);
         EXPECT_TRUE(engine.usedAreas().isEmpty());
     }
+}
+
+// A header with the 263-byte back-link block after the field list is a
+// layout of its own, read as other tools read it.
+TEST_F(Damage, AHeaderWithTheBackLinkBlockIsNoDamage) {
+    QByteArray bytes = readFile(threeRecords("plain.dbf"));
+    bytes.replace(8, 2, QByteArray("\x68\x01", 2)).insert(97, QByteArray(263, '\0'));  // 97 + 263
+    const QString file = path("backlink.dbf");
+    ASSERT_TRUE(writeFile(file, bytes));
+    WorkArea* a = engine.use(file);
+    ASSERT_TRUE(a) << engine.lastError();
+    QStringList names;
+    for (a->goTop(); !a->eof(); a->skip()) names << a->value("NAME").toText().trimmed();
+    EXPECT_EQ(names, (QStringList{"запис 1", "запис 2", "запис 3"}));
+    engine.closeAll();
+    const QJsonArray records = dbfread(file)["records"].toArray();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[2].toObject()["values"].toObject()["NAME"].toString(), QStringLiteral("запис 3"));
 }
 
 TEST_F(Damage, AnInterruptedAppendLeavesEveryCommittedRecord) {
