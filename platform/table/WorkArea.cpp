@@ -25,13 +25,29 @@ WorkArea::~WorkArea() {
 
 bool WorkArea::fail(const QString& message) {
     error_ = message;
+    busy_ = false;
     if (engine_) engine_->setLastError(message);
     return false;
 }
 
 bool WorkArea::failNet(const QString& message) {
     if (engine_) engine_->setNetErr(true);
-    return fail(message);
+    fail(message);
+    busy_ = true;
+    return false;
+}
+
+bool WorkArea::moveFailed(bool backward) {
+    moveFailure_ = busy_ ? MoveFailure::Busy : MoveFailure::Error;
+    if (dirty_ || keysPending_ || buffer_.hasPendingMemos()) {
+        // The change that could not be written stays with its record.
+        (backward ? bof_ : eof_) = true;
+    } else if (backward) {
+        bof_ = true;
+    } else {
+        setEof();
+    }
+    return false;
 }
 
 bool WorkArea::readMemo(const FieldDef& f, const char* bytes, QString& out) const {
@@ -133,7 +149,9 @@ bool WorkArea::usable(qint64 rec) {
 
 bool WorkArea::flush() {
     if (!dirty_ && !keysPending_) return true;
-    if (eof_ || recno_ < 1 || !table_.isOpen()) {
+    // (At the end after a move that could not write the change, the record
+    // and its change are still here: see moveFailed().)
+    if (recno_ < 1 || !table_.isOpen()) {
         dirty_ = keysPending_ = false;
         buffer_.clearPendingMemos();
         return true;
@@ -188,7 +206,7 @@ bool WorkArea::flushRecord() {
 }
 
 void WorkArea::revert() {
-    if (!isOpen() || eof_) return;
+    if (!isOpen()) return;
     buffer_.revert();
     // Exclusive use: an appended record is still to be written, blank.
     dirty_ = table_.pendingAppend() == recno_;
@@ -210,7 +228,19 @@ bool WorkArea::writeMemos() {
 }
 
 bool WorkArea::beginIndexRead() {
-    return order_ == 0 || orders_.beginRead(order_ - 1);
+    if (order_ == 0) return true;
+    bool unrepairable = false;
+    if (orders_.beginRead(order_ - 1, &unrepairable)) return true;
+    if (!unrepairable) return false;
+    // Open read-only, this opener cannot rebuild an index that another user
+    // left half-changed (or that it found out of date itself): rather than
+    // leave the table unread until a writer comes, it reads it in natural
+    // order until an order is set again.
+    fail(IndexOrders::mustRebuild(orders_.filePath(controlling())) +
+         QStringLiteral("; the table is read in its natural order"));
+    order_ = 0;
+    place_ = Place();
+    return true;
 }
 
 void WorkArea::endIndexRead() {
@@ -228,18 +258,16 @@ qint64 WorkArea::recCount() {
 }
 
 bool WorkArea::goTo(qint64 recno) {
-    if (!isOpen() || !flush()) return false;
+    moveFailure_ = MoveFailure::None;
+    if (!isOpen()) return false;
+    if (!flush()) return moveFailed(false);
     bof_ = false;
     place_ = Place();
     if (!usable(recno)) {
         setEof();
         return false;
     }
-    if (!loadRecord(recno)) {
-        setEof();
-        return false;
-    }
-    return true;
+    return loadRecord(recno) || moveFailed(false);
 }
 
 WorkArea::Visit WorkArea::visit(OrderWalker& w) {
@@ -281,8 +309,13 @@ bool WorkArea::goBottom() {
 }
 
 bool WorkArea::goEnd(bool top) {
-    if (!isOpen() || !flush()) return false;
-    if (!beginIndexRead()) return false;
+    moveFailure_ = MoveFailure::None;
+    if (!isOpen()) return false;
+    if (!flush() || !beginIndexRead()) {
+        moveFailed(false);
+        bof_ = true;
+        return false;
+    }
     OrderWalker w(table_, orders_, order_);
     if (top)
         w.startTop();
@@ -290,31 +323,39 @@ bool WorkArea::goEnd(bool top) {
         w.startBottom();
     Visit v = Visit::Skip;
     while (v == Visit::Skip && w.step(top)) v = visit(w);
+    const bool failed = v == Visit::Stop || w.failed();
     if (w.failed()) fail(w.f->error());
     endIndexRead();
     const bool ok = v == Visit::Pass;
-    if (!ok) setEof();
+    if (failed)
+        moveFailed(false);
+    else if (!ok)
+        setEof();
     bof_ = !ok;
     return ok;
 }
 
 qint64 WorkArea::skip(qint64 n) {
-    if (!isOpen() || !flush()) return 0;
+    moveFailure_ = MoveFailure::None;
+    if (!isOpen()) return 0;
+    const bool forward = n >= 0;
+    if (!flush()) return moveFailed(!forward);
     if (n == 1 && order_ == 0 && !filter_ && !eof_) {
         // The step of a physical scan: what the walk below does for it,
         // without the bookkeeping of an index place.
         bof_ = false;
-        if (usable(recno_ + 1) && loadRecord(recno_ + 1)) return 1;
-        setEof();
-        return 0;
+        if (!usable(recno_ + 1)) {
+            setEof();
+            return 0;
+        }
+        return loadRecord(recno_ + 1) ? 1 : moveFailed(false);
     }
     if (n == 0) {
-        if (!eof_) loadRecord(recno_);
+        if (!eof_ && !loadRecord(recno_)) moveFailed(false);
         return 0;
     }
-    const bool forward = n > 0;
     if (eof_ && forward) return 0;
-    if (!beginIndexRead()) return 0;
+    if (!beginIndexRead()) return moveFailed(!forward);
     OrderWalker w(table_, orders_, order_);
     if (eof_) {
         w.startBottom();
@@ -323,8 +364,10 @@ qint64 WorkArea::skip(qint64 n) {
             fail(w.f->error());
         else if (w.missing)
             staleIndex(w, QStringLiteral("it holds no entry for record %1").arg(recno_));
+        else
+            fail(w.readError);
         endIndexRead();
-        return 0;
+        return moveFailed(!forward);
     }
     const qint64 start = recno_;
     const Place startPlace = place_;
@@ -333,15 +376,20 @@ qint64 WorkArea::skip(qint64 n) {
     qint64 moved = 0;
     qint64 lastGood = 0;
     Place lastGoodPlace;
+    bool stopped = false;
     while (moved < want && w.step(forward)) {
         const Visit v = visit(w);
-        if (v == Visit::Stop) break;
+        if (v == Visit::Stop) {
+            stopped = true;
+            break;
+        }
         if (v == Visit::Skip) continue;
         ++moved;
         lastGood = w.rec;
         lastGoodPlace = place_;
     }
     if (w.failed()) fail(w.f->error());
+    if (stopped || w.failed()) moveFailure_ = busy_ ? MoveFailure::Busy : MoveFailure::Error;
     endIndexRead();
     bof_ = false;
     if (moved < want) {
@@ -370,6 +418,7 @@ qint64 WorkArea::keyCount() {
     if (order_ == 0) return recCount();
     flush();
     if (!beginIndexRead()) return 0;
+    if (order_ == 0) return recCount();  // read in natural order from now on
     const Order& o = controlling();
     const qint64 c = orders_.file(o).count(o.tag);
     if (c < 0) fail(orders_.file(o).error());
@@ -382,6 +431,7 @@ qint64 WorkArea::keyNo() {
     if (order_ == 0) return recno_;
     flush();
     if (!beginIndexRead()) return 0;
+    if (order_ == 0) return recno_;  // read in natural order from now on
     const Order& o = controlling();
     CdxFile& f = orders_.file(o);
     OrderWalker w(table_, orders_, order_);
@@ -413,7 +463,9 @@ double WorkArea::relativePosition() {
 }
 
 bool WorkArea::goToRelative(double percent) {
-    if (!isOpen() || !flush()) return false;
+    moveFailure_ = MoveFailure::None;
+    if (!isOpen()) return false;
+    if (!flush()) return moveFailed(false);
     const qint64 total = keyCount();
     if (total <= 0) {
         setEof();
@@ -421,22 +473,27 @@ bool WorkArea::goToRelative(double percent) {
     }
     qint64 target = qint64(std::ceil(qBound(0.0, percent, 100.0) / 100.0 * double(total)));
     target = qBound<qint64>(1, target, total);
+    if (!beginIndexRead()) return moveFailed(false);
     bool ok;
     if (order_ == 0) {
         ok = goTo(target);
     } else {
-        if (!beginIndexRead()) return false;
         OrderWalker w(table_, orders_, order_);
         const qint64 physical = w.o->descending ? total - target : target - 1;
         ok = w.f->atOrdinal(w.o->tag, physical, w.pos);
+        bool failed = w.failed();
         if (ok) {
             w.exact = true;
             w.rec = w.f->recAt(w.pos);
             ok = visit(w) != Visit::Stop;
+            failed = !ok;
         }
         if (w.failed()) fail(w.f->error());
         endIndexRead();
-        if (!ok) setEof();
+        if (failed)
+            moveFailed(false);
+        else if (!ok)
+            setEof();
     }
     if (ok && !passes()) {
         if (skip(1) == 0) skip(-1);
@@ -793,33 +850,41 @@ QString WorkArea::orderFile(int n) const {
 
 bool WorkArea::seek(const Value& key, bool softSeek) {
     found_ = false;
+    moveFailure_ = MoveFailure::None;
     if (!isOpen()) return false;
-    if (order_ == 0) {
-        fail(QStringLiteral("work area %1: seeking needs an index order").arg(alias_));
-        return false;
-    }
-    if (!flush()) return false;
+    if (order_ == 0) return fail(QStringLiteral("work area %1: seeking needs an index order").arg(alias_));
+    if (!flush()) return moveFailed(false);
     const Order& o = controlling();
     QString why;
     auto search = o.key.searchKey(key, &why);
-    if (!search) {
-        fail(why);
-        return false;
-    }
+    if (!search) return fail(why);
     if (o.key.type() == KeyType::Character && engine_ && engine_->exact())
         search->append(QByteArray(o.key.length() - search->size(), ' '));
     // A search text longer than the key matches nothing; a soft seek then stops
     // after every key equal to its first key-length bytes.
     const bool tooLong = search->size() > o.key.length();
     if (tooLong) search->truncate(o.key.length());
-    if (!beginIndexRead()) return false;
+    // (Read-only and the index unusable until it is rebuilt, the area reads
+    // in natural order from now on: nothing to seek in.)
+    if (!beginIndexRead() || order_ == 0) return moveFailed(false);
     OrderWalker w(table_, orders_, order_);
     CdxFile& f = *w.f;
     CdxPos& pos = w.pos;
+    const auto compare = [&](const CdxPos& at) {
+        return std::memcmp(f.keyAt(at), search->constData(), search->size());
+    };
     bool have;
+    bool misled = false;
     if (!o.descending) {
         have = tooLong ? f.prefixUpperBound(o.tag, search->constData(), int(search->size()), pos)
                        : f.prefixLowerBound(o.tag, search->constData(), int(search->size()), pos);
+        // Every entry before the place found sorts before the key sought. A
+        // key of an inner page lowered below its child's last key sends the
+        // search on to the next leaf, past the entries it looks for, and the
+        // miss looks like any other: the left neighbour's last entry tells.
+        CdxPos before = pos;
+        if (have && pos.index == 0 && (tooLong || compare(pos) != 0) && f.prev(o.tag, before))
+            misled = tooLong ? compare(before) > 0 : compare(before) >= 0;
     } else {
         // The first in descending order is the last entry with this prefix.
         CdxPos upper;
@@ -829,17 +894,26 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
         } else {
             have = !f.failed() && f.last(o.tag, pos);
         }
+        // Nothing before the first entry above the key sorts after the key.
+        misled = have && compare(pos) > 0;
     }
-    bool match = have && !tooLong && std::memcmp(f.keyAt(pos), search->constData(), search->size()) == 0;
+    bool match = have && !misled && !tooLong && compare(pos) == 0;
     Visit v = Visit::Stop;
-    if (have && (match || softSeek)) {
+    bool failed = misled;
+    if (misled) {
+        staleIndex(w, QStringLiteral("a key of an inner page is lower than the last key of its page, so a "
+                                     "search misses entries"));
+    } else if (have && (match || softSeek)) {
         w.exact = true;
         w.rec = f.recAt(pos);
         v = visit(w);
+        failed = v == Visit::Stop;
     }
+    failed = failed || f.failed();
     if (f.failed()) fail(f.error());
     endIndexRead();
     bof_ = false;
+    if (failed) return moveFailed(false);
     if (v == Visit::Stop) {
         setEof();
         return false;

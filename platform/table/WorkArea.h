@@ -15,11 +15,17 @@
 // appends, locks and opens (and writes that waited for another opener in
 // vain) also set the engine's network-error flag.
 //
+// A move that fails (moveFailure()) ends at the end of the table (at its
+// beginning, going backwards), so a walk that waits for eof() ends too.
+//
 // Walks in index order go on from their place in the index, and every entry
 // they reach is checked against its record (the record they read anyway): an
 // entry that does not match is reported as damage and marks the index for
 // rebuilding, so a stale index is never read as data and a walk never takes
-// more steps than the index has entries.
+// more steps than the index has entries. So does a seek that the index's inner
+// pages send past the entries it looks for. An opener that may not write
+// cannot rebuild an index marked so (or left half-changed by another user):
+// it reads the table in natural order instead, and lastError() says so.
 
 #include <QByteArray>
 #include <QList>
@@ -163,6 +169,16 @@ class WorkArea : public expr::FieldSource {
     // or with `softSeek` the record that would follow the key.
     bool seek(const Value& key, bool softSeek = false);
 
+    // How the last move (goTo, goTop, goBottom, skip, seek, goToRelative)
+    // failed, when it did: Busy when another opener kept the table from it
+    // (it held the append section too long), Error for anything else
+    // (damage, a read error); lastError() says which file and why. A move
+    // that fails leaves the area at the end (at the beginning, going
+    // backwards), so every walk ends. None after a move that reached a
+    // record or the end of the table.
+    enum class MoveFailure { None, Busy, Error };
+    MoveFailure moveFailure() const { return moveFailure_; }
+
     const QString& lastError() const { return error_; }
     // Checks every attached order against the table: each record once, in key
     // order, with the key its expression gives. For tests and diagnostics.
@@ -181,6 +197,11 @@ class WorkArea : public expr::FieldSource {
 
     bool fail(const QString& message);
     bool failNet(const QString& message);
+    // Ends a move that failed (see moveFailure()); false. A change of the
+    // current record that could not be written stays with its record (and
+    // its lock) for flushRecord(), unlock() or close(): the area only says
+    // end (beginning) of table.
+    bool moveFailed(bool backward);
     QByteArray blankRecord() const { return QByteArray(table_.header().recordLength, ' '); }
     bool flush();
     bool writeMemos();
@@ -225,6 +246,8 @@ class WorkArea : public expr::FieldSource {
     QString filterText_;
 
     mutable QString error_;
+    bool busy_ = false;  // the last failure was another opener's lock
+    MoveFailure moveFailure_ = MoveFailure::None;
 };
 
 }  // namespace dbf
