@@ -392,6 +392,10 @@ bool IndexOrders::verify(QString* problem) {
             if (problem) *problem = lastFailure_;
             return false;
         }
+        if (!f.checkInnerKeys(o.tag)) {
+            if (problem) *problem = QStringLiteral("order %1: %2").arg(o.name, f.error());
+            return false;
+        }
         QVector<bool> seen(total + 1, false);
         CdxPos pos;
         qint64 n = 0;

@@ -116,7 +116,8 @@ class IndexOrders {
     // Ends the changes of every marked file.
     void commitChanges();
 
-    // Checks every order against the table: each record once, in key order,
+    // Checks every order against the table: every inner key is the last key
+    // of its child page, and the leaves hold each record once, in key order,
     // with the key its expression gives. For tests and diagnostics.
     bool verify(QString* problem);
 

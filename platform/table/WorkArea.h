@@ -180,7 +180,8 @@ class WorkArea : public expr::FieldSource {
     MoveFailure moveFailure() const { return moveFailure_; }
 
     const QString& lastError() const { return error_; }
-    // Checks every attached order against the table: each record once, in key
+    // Checks every attached order against the table: every inner key is the
+    // last key of its child page, and the leaves hold each record once, in key
     // order, with the key its expression gives. For tests and diagnostics.
     bool verifyIndexes(QString* problem);
 
