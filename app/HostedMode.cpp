@@ -70,8 +70,10 @@ QString storedForm(const QString& value, int width) {
 
 // Appends every host row whose trimmed name and number the target table does
 // not hold yet. The append and the lock are the table engine's own, once.
-// Returns why the host table or the firm's table could not be opened, as a
-// line for the user; nothing when both were.
+// Returns why the host table or the firm's table could not be opened or read
+// through, as a line for the user; nothing when both were. A search that
+// stops short ends the import of the table (a row it did not find may be
+// there).
 std::optional<QString> importRows(DatabaseEngine& engine, const QString& firmDir, const ImportPlan& plan) {
     dbf::Engine& tables = engine.tables();
     const QString hostPath = hostTablePath(firmDir, plan.hostFile);
@@ -88,6 +90,11 @@ std::optional<QString> importRows(DatabaseEngine& engine, const QString& firmDir
     if (host && target) {
         const int nameWidth = target->fieldLen(target->fieldPos(plan.targetName));
         const int numberWidth = target->fieldLen(target->fieldPos(plan.targetNumber));
+        const auto stoppedShort = [&](const dbf::WorkArea& area) {
+            if (const std::optional<TableProblem> p = moveProblem(area))
+                problem = plan.what + ": " + p->text();
+            return problem.has_value();
+        };
         for (host->goTop(); !host->eof(); host->skip()) {
             const QString name = storedForm(text::allTrim(host->value(plan.hostName).toText()), nameWidth);
             const QString number =
@@ -98,6 +105,7 @@ std::optional<QString> importRows(DatabaseEngine& engine, const QString& firmDir
                 found = text::allTrim(target->value(plan.targetName).toText()) == text::allTrim(name) &&
                         text::allTrim(target->value(plan.targetNumber).toText()) == text::allTrim(number);
             if (found) continue;
+            if (stoppedShort(*target)) break;
             target->appendBlank();
             target->rlock();
             target->putValue(plan.targetName, Value(name));
@@ -105,6 +113,7 @@ std::optional<QString> importRows(DatabaseEngine& engine, const QString& firmDir
             // A row that cannot be written ends the import (closing says so).
             if (!target->flushRecord()) break;
         }
+        if (!problem) stoppedShort(*host);
     }
     if (!alias.isEmpty()) engine.Close(alias);
     if (!hostAlias.isEmpty()) engine.Close(hostAlias);

@@ -1,5 +1,8 @@
 // The main menu, built at every start from the menu table "Dbf\Menus.DBF".
 
+#include <optional>
+#include <utility>
+
 #include "app/AboutBox.h"
 #include "app/AppMessage.h"
 #include "app/ChoiceFirm.h"
@@ -62,7 +65,8 @@ bool menuIndexIsCurrent(dbf::WorkArea* area) {
         previousKey = key;
         previousRecord = area->recNo();
     }
-    return true;
+    // A walk that stopped short has not seen the whole table.
+    return area->moveFailure() == dbf::WorkArea::MoveFailure::None;
 }
 
 // The classes whose menus are being filled (a row that leads back to one of
@@ -70,6 +74,17 @@ bool menuIndexIsCurrent(dbf::WorkArea* area) {
 QList<int>& classesInProgress() {
     static QList<int> classes;
     return classes;
+}
+
+// Why a walk through the menu table stopped short while the menus were
+// filled (the first such reason), for one message when the menu is built.
+std::optional<TableProblem>& menuTableProblem() {
+    static std::optional<TableProblem> problem;
+    return problem;
+}
+
+void noteMenuTableProblem(const dbf::WorkArea& area) {
+    if (!menuTableProblem()) menuTableProblem() = moveProblem(area);
 }
 
 }  // namespace
@@ -114,6 +129,7 @@ void RodIvizApplication::MainMenu(XMenuBar* bar) {
         area->closeIndexes();
         area->createIndex(kMenuIndex, kMenuTag, kMenuKey, false);
     }
+    menuTableProblem().reset();
     area->goTop();
 
     const bool standAlone = vars::Store::global().get(QStringLiteral("D_StandAlone")).toLogical();
@@ -135,8 +151,12 @@ void RodIvizApplication::MainMenu(XMenuBar* bar) {
         bar->addItem(menu);
         bar->cargo.items().append(Value(field(area, "FMESSAGE")));
     }
+    noteMenuTableProblem(*area);
     engine.closeArea(area->number());
     engine.select(selected);
+    if (const std::optional<TableProblem> problem = std::exchange(menuTableProblem(), std::nullopt))
+        appMessage(nullptr, QStringLiteral("Грешка!"),
+                   QStringLiteral("Менюто на програмата не е заредено изцяло.#") + problem->text());
 
     bar->EndMenu = [this](XMenuBar*) { SetStatus(std::nullopt, QString()); };
     bar->ItemMarked = [this](int title, XMenuBar* b) { SetStatus(std::nullopt, helpAt(b->cargo, title)); };
@@ -172,7 +192,9 @@ XMenu* RodIvizApplication::SubMenu(XMenu* menu, int nClass) {
                 menu->cargo.items().append(Value(message));
             }
         }
+        noteMenuTableProblem(*area);
         area->goTo(record);
+        noteMenuTableProblem(*area);
         classesInProgress().removeLast();
     }
     menu->ItemMarkedBlock = [this](int index, XMenu* m) { SetStatus(std::nullopt, helpAt(m->cargo, index)); };

@@ -3,6 +3,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/table/Engine.h"
+#include "platform/table/WorkArea.h"
 
 TableFailure openFailure(const dbf::Engine& tables, const QString& path, bool exclusive) {
     if (tables.netErr()) return exclusive ? TableFailure::InUse : TableFailure::InExclusiveUse;
@@ -11,6 +12,18 @@ TableFailure openFailure(const dbf::Engine& tables, const QString& path, bool ex
 
 TableFailure createFailure(const dbf::Engine& tables) {
     return tables.netErr() ? TableFailure::InUse : TableFailure::CannotCreate;
+}
+
+std::optional<TableProblem> moveProblem(const dbf::WorkArea& area) {
+    switch (area.moveFailure()) {
+        case dbf::WorkArea::MoveFailure::None:
+            return std::nullopt;
+        case dbf::WorkArea::MoveFailure::Busy:
+            return TableProblem{TableFailure::InUse, area.path()};
+        case dbf::WorkArea::MoveFailure::Error:
+            break;
+    }
+    return TableProblem{TableFailure::Damaged, area.path()};
 }
 
 QString tableFailureText(TableFailure failure, const QString& path) {

@@ -6,10 +6,12 @@
 // and from the engine's network-error flag, never from that text.
 
 #include <QString>
+#include <optional>
 
 namespace dbf {
 class Engine;
-}
+class WorkArea;
+}  // namespace dbf
 
 enum class TableFailure {
     InUse,           // another user has the table open: an exclusive use was refused
@@ -38,3 +40,9 @@ struct TableProblem {
     QString path;
     QString text() const { return tableFailureText(failure, path); }
 };
+
+// Why the last move of a walk through `area` failed, with the table: in use
+// when another user held the table too long, damaged otherwise (an index
+// that does not match its table, a record that cannot be read). Nothing when
+// the move reached a record or the end of the table.
+std::optional<TableProblem> moveProblem(const dbf::WorkArea& area);

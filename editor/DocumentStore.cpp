@@ -1,6 +1,8 @@
 #include "editor/DocumentStore.h"
 
+#include "data/DataStoreUi.h"
 #include "data/DatabaseEngine.h"
+#include "data/TableFailure.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/XbaseString.h"
 
@@ -47,11 +49,12 @@ class VudiArea {
     }
 
     // Moves to the record of an identifier, trying the record number `hint`
-    // first; false at the end.
+    // first; false at the end, or when the search stopped short (then
+    // moveProblem() of the area tells why).
     bool seekId(const QString& id, qint64 hint = 0) {
         if (id.isEmpty()) return false;
         if (hint > 0 && area_->goTo(hint) && holds(id)) return true;
-        for (bool ok = area_->goTop(); ok && !area_->eof(); area_->skip(1))
+        for (area_->goTop(); !area_->eof(); area_->skip(1))
             if (holds(id)) return true;
         return false;
     }
@@ -79,12 +82,22 @@ bool DocumentStore::opened(bool isOpen) {
     return isOpen;
 }
 
+bool DocumentStore::stoppedShort(const dbf::WorkArea& area) {
+    const std::optional<TableProblem> problem = moveProblem(area);
+    if (problem) problem_ = problem->text();
+    return problem.has_value();
+}
+
 std::optional<StoredDocument> DocumentStore::find(const QString& docId, bool* opened, qint64 hint) {
     VudiArea vudi(engine());
     if (opened) *opened = bool(vudi);
     if (!this->opened(bool(vudi))) return std::nullopt;
     const QString id = text::rTrim(docId);
-    if (!vudi.seekId(id, hint)) return std::nullopt;
+    if (!vudi.seekId(id, hint)) {
+        // A search that stopped short cannot say that the record is not there.
+        if (stoppedShort(vudi.area()) && opened) *opened = false;
+        return std::nullopt;
+    }
     StoredDocument d;
     d.recNo = vudi->recNo();
     d.id = id;
@@ -121,7 +134,8 @@ StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, c
     DatabaseEngine* store = engine();
     VudiArea vudi(store);
     if (!opened(bool(vudi))) return StoreOutcome::NoTable;
-    if (!vudi.seekId(text::rTrim(docId))) return StoreOutcome::NotFound;
+    if (!vudi.seekId(text::rTrim(docId)))
+        return stoppedShort(vudi.area()) ? StoreOutcome::NoTable : StoreOutcome::NotFound;
     if (!store->RLock()) return StoreOutcome::Busy;
     // Another workstation may have changed the record before the lock; the
     // lock reads it afresh, so the identifier is checked again under it.
@@ -136,17 +150,22 @@ StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, c
 }
 
 bool DocumentStore::walk(const std::function<void(dbf::WorkArea& area)>& visit) {
-    VudiArea vudi(engine());
+    DatabaseEngine* store = engine();
+    VudiArea vudi(store);
     if (!opened(bool(vudi))) return false;
-    for (bool ok = vudi->goTop(); ok && !vudi->eof(); vudi->skip(1)) visit(vudi.area());
-    return true;
+    for (vudi->goTop(); !vudi->eof(); vudi->skip(1)) visit(vudi.area());
+    if (!stoppedShort(vudi.area())) return true;
+    store->ui().message(store->messageOwner(), QStringLiteral("Внимание!"),
+                        QStringLiteral("Таблицата с документи не беше прочетена докрай.#") + problem_);
+    return false;
 }
 
 StoreOutcome DocumentStore::toggleDeleteMark(const QString& docId, qint64 hint) {
     DatabaseEngine* store = engine();
     VudiArea vudi(store);
     if (!opened(bool(vudi))) return StoreOutcome::NoTable;
-    if (!vudi.seekId(text::rTrim(docId), hint)) return StoreOutcome::NotFound;
+    if (!vudi.seekId(text::rTrim(docId), hint))
+        return stoppedShort(vudi.area()) ? StoreOutcome::NoTable : StoreOutcome::NotFound;
     // The data store locks the record (reading it afresh), changes the mark
     // and releases the lock; it says so itself when the lock is never had.
     const bool marked = vudi->deleted();

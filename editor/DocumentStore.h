@@ -10,7 +10,10 @@
 // records with the delete mark included; identifiers compare without the
 // blanks that fill the column. Writes take the data store's retrying record
 // lock and append; when either is never had, or the table does not open,
-// nothing is written into any record and the outcome says why.
+// nothing is written into any record and the outcome says why. A search or a
+// walk that stops short (another workstation holds the table too long, a
+// record cannot be read) counts as a table that could not be used, never as
+// a record that is not there.
 
 #include <QDate>
 #include <QString>
@@ -32,7 +35,7 @@ struct StoredDocument {
 
 enum class StoreOutcome {
     Written,
-    NoTable,   // the table did not open
+    NoTable,   // the table did not open, or could not be searched to its end
     Busy,      // the record lock or the append was not had (another workstation holds it)
     NotFound,  // no record carries the identifier
     Failed,    // a write did not reach the file
@@ -44,14 +47,15 @@ class DocumentStore {
     explicit DocumentStore(DatabaseEngine* engine = nullptr);
 
     // The record of an identifier; nothing when there is none. *opened tells
-    // whether the table opened at all. `hint`: the record number where the
+    // whether the table opened at all (and could be searched). `hint`: the record number where the
     // document was seen last, tried first (a record of another identifier
     // there, after a pack, makes it searched for as without a hint).
     std::optional<StoredDocument> find(const QString& docId, bool* opened = nullptr, qint64 hint = 0);
 
     // Shows every record of the table, in physical order and the delete mark
     // not looked at, to `visit` (the work area stands at the record). False
-    // when the table did not open.
+    // when the table did not open, or when the walk stopped short: then the
+    // data store has told the user which table and why.
     bool walk(const std::function<void(dbf::WorkArea& area)>& visit);
 
     // Sets the delete mark of the record of an identifier, or removes it when
@@ -66,14 +70,17 @@ class DocumentStore {
     // columns, and a delete mark, stay.
     StoreOutcome overwrite(const QString& docId, const QDate& date, const QString& data);
 
-    // Why the table did not open at the last call that could not open it, as
-    // the user is told it ("" when the data store gave no reason).
+    // Why the table did not open (or could not be read to its end) at the
+    // last call that could not use it, as the user is told it ("" when the
+    // data store gave no reason).
     const QString& problem() const { return problem_; }
 
   private:
     DatabaseEngine* engine() const;
     // Notes why the table did not open; false when it did not.
     bool opened(bool isOpen);
+    // Notes why the last move through the table failed; false when it did not fail.
+    bool stoppedShort(const dbf::WorkArea& area);
 
     DatabaseEngine* engine_;
     QString problem_;

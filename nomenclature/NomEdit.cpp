@@ -2,7 +2,9 @@
 
 #include <QSet>
 
+#include "data/DataStoreUi.h"
 #include "data/DatabaseEngine.h"
+#include "data/TableFailure.h"
 #include "nomenclature/NomEditor.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/XbaseString.h"
@@ -71,19 +73,28 @@ QList<ListPair> fixedList(std::initializer_list<const char16_t*> texts) {
 }
 
 // The empty choice, then the non-blank values of a column of a table as they
-// are stored, in the order in which the data store opens the table.
-QList<ListPair> tableList(DatabaseEngine& store, const QString& table, const QString& column) {
+// are stored, in the order in which the data store opens the table. When the
+// table does not open, or the walk through it stops short, the user is told
+// why: the list holds what could be read.
+QList<ListPair> tableList(DatabaseEngine& store, const QString& table, const QString& column,
+                          const QString& heading) {
     QList<ListPair> pairs{{Value(QString()), QString()}};
     const QString alias = store.UseConf(table, false, true);
-    if (alias.isEmpty()) return pairs;
-    if (dbf::WorkArea* area = store.tables().area(alias)) {
-        if (const int pos = area->fieldPos(column))
-            for (bool ok = area->goTop(); ok && !area->eof(); area->skip(1)) {
+    std::optional<TableProblem> problem = store.lastOpenProblem();
+    if (dbf::WorkArea* area = alias.isEmpty() ? nullptr : store.tables().area(alias)) {
+        if (const int pos = area->fieldPos(column)) {
+            for (area->goTop(); !area->eof(); area->skip(1)) {
                 const QString value = area->value(pos).toText();
                 if (!text::isBlank(value)) pairs.append({Value(value), value});
             }
+            problem = moveProblem(*area);
+        }
     }
-    store.Close(alias);
+    if (!alias.isEmpty()) store.Close(alias);
+    if (problem)
+        store.ui().message(
+            store.messageOwner(), QStringLiteral("Внимание!"),
+            QStringLiteral("Изборът в колона \"%1\" не е пълен:#").arg(heading) + problem->text());
     return pairs;
 }
 
@@ -124,10 +135,12 @@ QList<ColumnDescriptor> nomenclatureColumns(const QString& table, DatabaseEngine
                 d.pairs = fixedList({u"мъжки", u"женски", u"среден"});
                 break;
             case Choices::CurrencyCodes:
-                d.pairs = tableList(store, QStringLiteral("CURRENCY"), QStringLiteral("CURR_CODE"));
+                d.pairs = tableList(store, QStringLiteral("CURRENCY"), QStringLiteral("CURR_CODE"),
+                                    d.headingText());
                 break;
             case Choices::BudgetIbans:
-                d.pairs = tableList(store, QStringLiteral("BUDGET"), QStringLiteral("BUDG_IBAN"));
+                d.pairs =
+                    tableList(store, QStringLiteral("BUDGET"), QStringLiteral("BUDG_IBAN"), d.headingText());
                 break;
         }
         if (d.pairs) d.kind = ColumnDescriptor::List;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 #include <thread>
+#include <unordered_set>
 
 #include "platform/table/ByteOrder.h"
 #include "platform/text/Cp1251.h"
@@ -829,6 +830,38 @@ bool CdxFile::atOrdinal(int t, qint64 nth, CdxPos& pos) {
         if (!next(t, pos)) return false;
     }
     return fail(QStringLiteral("a cycle of pages"));
+}
+
+bool CdxFile::checkInnerKeys(int t) {
+    struct Visit {
+        quint32 page;
+        int depth;
+    };
+    std::vector<Visit> todo{{tags_[t].root, 0}};
+    std::unordered_set<quint32> seen;
+    while (!todo.empty()) {
+        const Visit v = todo.back();
+        todo.pop_back();
+        if (v.depth > kMaxDepth) return fail(QStringLiteral("the tree is too deep (a cycle of pages?)"));
+        if (!seen.insert(v.page).second) return fail(QStringLiteral("page %1 is reached twice").arg(v.page));
+        const CdxNode* n = tagNode(t, v.page);
+        if (!n) return false;
+        if (n->isLeaf()) continue;
+        if (n->count() == 0) return fail(QStringLiteral("an empty interior node"));
+        for (int i = 0; i < n->count(); ++i) {
+            const CdxNode* child = tagNode(t, n->children[i]);
+            if (!child) return false;
+            const int last = child->count() - 1;
+            if (last < 0 || CdxCodec::compareEntry(n->key(i), n->recs[i], child->key(last), child->recs[last],
+                                                   n->keyLength) != 0)
+                return fail(QStringLiteral("key %1 of inner page %2 is not the last key of its page %3")
+                                .arg(i + 1)
+                                .arg(v.page)
+                                .arg(n->children[i]));
+            todo.push_back({n->children[i], v.depth + 1});
+        }
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- changing

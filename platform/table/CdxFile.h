@@ -161,6 +161,11 @@ class CdxFile {
     qint64 ordinal(int t, const CdxPos& pos);  // 0-based, -1 on error
     bool atOrdinal(int t, qint64 n, CdxPos& pos);
 
+    // Whether every entry of every inner page of a tag is the last entry (key
+    // and record number) of its child page, as searches rely on; false with
+    // error() naming the first page that is not.
+    bool checkInnerKeys(int t);
+
     // Pages looked at (from the cache or the file) by every CdxFile of the
     // process; for measurements.
     static quint64 pagesTouched() { return pagesTouched_; }

@@ -358,12 +358,15 @@ bool encode(const FieldDef& f, const Value& v, char* out, QString* error) {
                 for (int i = 0; i < 8; ++i) out[i] = char('0' + digits[i]);
                 return true;
             }
-            const QByteArray s = d.isValid() ? text::dtos(d).toLatin1() : QByteArray(8, ' ');
-            if (s.size() != 8) {
-                if (error) *error = QStringLiteral("field %1: the date cannot be stored").arg(f.name);
+            if (d.isValid()) {
+                // Eight digits hold the years 1 to 9999 only.
+                if (error)
+                    *error = QStringLiteral("field %1: the year %2 cannot be stored (1 to 9999)")
+                                 .arg(f.name)
+                                 .arg(d.year());
                 return false;
             }
-            std::memcpy(out, s.constData(), 8);
+            std::memset(out, ' ', 8);
             return true;
         }
         case 'L':

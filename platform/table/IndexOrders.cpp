@@ -255,15 +255,20 @@ bool IndexOrders::refreshAll() {
     return true;
 }
 
-bool IndexOrders::beginRead(int order) {
+bool IndexOrders::beginRead(int order, bool* unrepairable) {
     QString why;
     const bool outermost = !table_.inSection();
-    if (!table_.beginSection(false, &why)) return fail(why);
+    // Not had in time: another opener holds the section (an append, a rebuild).
+    if (!table_.beginSection(false, &why)) return failNet(why);
     const int file = orders_[order].file;
     bool interrupted = false;
     if (!refresh(file, &interrupted)) {
         table_.endSection();
         if (!interrupted) return false;
+        if (table_.readOnly() && unrepairable) {
+            *unrepairable = true;
+            return false;
+        }
         if (!outermost || table_.readOnly()) return fail(mustRebuild(files_[file].path));
         // A stopped opener left the index half-changed: rebuild it under the
         // exclusive section, then read as usual.
@@ -272,7 +277,7 @@ bool IndexOrders::beginRead(int order) {
             if (!repair.ok()) return failNet(why);
             if (!refresh(file)) return false;
         }
-        if (!table_.beginSection(false, &why)) return fail(why);
+        if (!table_.beginSection(false, &why)) return failNet(why);
         if (!refresh(file)) {
             table_.endSection();
             return false;
@@ -385,6 +390,10 @@ bool IndexOrders::verify(QString* problem) {
         CdxFile& f = file(o);
         if (!refresh(o.file)) {
             if (problem) *problem = lastFailure_;
+            return false;
+        }
+        if (!f.checkInnerKeys(o.tag)) {
+            if (problem) *problem = QStringLiteral("order %1: %2").arg(o.name, f.error());
             return false;
         }
         QVector<bool> seen(total + 1, false);

@@ -95,8 +95,10 @@ class IndexOrders {
     bool rebuildAll();
     // Holds the table's shared section for reading an order, with its file
     // up to date (a half-changed file is rebuilt first when this opener may
-    // write); endRead() releases it.
-    bool beginRead(int order);
+    // write); endRead() releases it. A file that must be rebuilt while the
+    // table is open read-only fails with *unrepairable set and nothing
+    // reported when the caller asks for it (it can read without the order).
+    bool beginRead(int order, bool* unrepairable = nullptr);
     void endRead();
 
     // ---- changes of the record `recno`
@@ -114,9 +116,13 @@ class IndexOrders {
     // Ends the changes of every marked file.
     void commitChanges();
 
-    // Checks every order against the table: each record once, in key order,
+    // Checks every order against the table: every inner key is the last key
+    // of its child page, and the leaves hold each record once, in key order,
     // with the key its expression gives. For tests and diagnostics.
     bool verify(QString* problem);
+
+    // Why an index file cannot be read until it is rebuilt.
+    static QString mustRebuild(const QString& path);
 
   private:
     struct IndexFile {
@@ -124,7 +130,6 @@ class IndexOrders {
         QString path;
     };
 
-    static QString mustRebuild(const QString& path);
     bool fail(const QString& message) const;
     bool failNet(const QString& message) const;
     // A record view of this table for keys: memos and other work areas

@@ -3,7 +3,6 @@
 #include <unistd.h>
 #include <QAtomicInteger>
 #include <cstring>
-#include <ctime>
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
@@ -21,25 +20,6 @@ QString tableWhere(const QString& path) {
 }
 
 QAtomicInteger<int> packCounter;
-
-// A monotonic clock in milliseconds that is cheap enough to read for every
-// record (the kernel's tick, read without asking the time source), and how
-// far it may lag behind the exact time.
-qint64 coarseMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-qint64 coarseLagMs() {
-    static const qint64 lag = [] {
-        timespec res{};
-        if (clock_getres(CLOCK_MONOTONIC_COARSE, &res) != 0) return qint64(20);
-        // The tick, rounded up, and the milliseconds cut off by coarseMs().
-        return qint64(res.tv_sec) * 1000 + (res.tv_nsec + 999999) / 1000000 + 1;
-    }();
-    return lag;
-}
 
 }  // namespace
 
@@ -117,7 +97,6 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
 void TableFile::close() {
     unwrittenTail_ = 0;
     window_.clear();
-    windowFirst_ = windowCount_ = 0;
     locks_.clear();
     sectionDepth_ = 0;
     if (memo_.isOpen()) memo_.flushHeader();
@@ -179,66 +158,19 @@ std::optional<qint64> TableFile::freshCount(QString* error) {
 
 void TableFile::dropWindow() {
     if (exclusive_) return;
-    windowFirst_ = windowCount_ = 0;  // the buffer stays for the next window
+    window_.drop();
     if (memo_.isOpen()) memo_.dropWindow();
-}
-
-bool TableFile::readShared(qint64 recno, char* out, QString* error) {
-    const int len = header_.recordLength;
-    const qint64 now = coarseMs();
-    if (windowCount_ > 0 && now > windowDeadline_) dropWindow();
-    const bool sequential = recno == lastRead_ + 1;
-    lastRead_ = recno;
-    if (!sequential) {
-        // A jump reads from the file, as every move did before.
-        dropWindow();
-        return readRecords(recno, 1, out, error);
-    }
-    if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_) {
-        std::memcpy(out, window_.constData() + (recno - windowFirst_) * len, len);
-        return true;
-    }
-    // Only a forward walk reads ahead, and only as far as the records known
-    // to be in the table.
-    const qint64 span = qMin<qint64>(qMax<qint64>(1, 65536 / len), count_ - recno + 1);
-    if (span < 2) return readRecords(recno, 1, out, error);
-    dropWindow();  // the memos' window too: both start fresh
-    window_.resize(span * len);
-    if (!readRecords(recno, span, window_.data(), error)) return false;
-    windowFirst_ = recno;
-    windowCount_ = span;
-    // Used no longer than kSharedWindowMs by the exact clock.
-    windowDeadline_ = now + kSharedWindowMs - coarseLagMs();
-    std::memcpy(out, window_.constData(), len);
-    return true;
 }
 
 bool TableFile::readRecord(qint64 recno, char* out, QString* error) {
     const int len = header_.recordLength;
-    if (!exclusive_) return readShared(recno, out, error);
+    const auto read = [&](qint64 first, qint64 n, char* into) { return readRecords(first, n, into, error); };
+    if (!exclusive_) return window_.readShared(recno, len, count_, out, read, [this] { dropWindow(); });
     if (recno == unwrittenTail_) {  // appended, not written yet: blank
         std::memset(out, ' ', len);
         return true;
     }
-    const bool sequential = recno == lastRead_ + 1 || recno + 1 == lastRead_;
-    lastRead_ = recno;
-    if (recno < windowFirst_ || recno >= windowFirst_ + windowCount_) {
-        if (!sequential) return readRecords(recno, 1, out, error);  // random access reads no window
-        // Fill a window of about 64 KB around the record, ahead of it by default.
-        const qint64 span = qMax<qint64>(1, 262144 / len);
-        qint64 first = recno;
-        if (recno + 1 == windowFirst_) first = qMax<qint64>(1, recno - span + 1);  // walking backwards
-        const qint64 written = unwrittenTail_ ? unwrittenTail_ - 1 : count_;
-        const qint64 count = qMin(span, written - first + 1);
-        if (count < 1 || recno >= first + count) return readRecords(recno, 1, out, error);
-        window_.resize(count * len);
-        windowFirst_ = windowCount_ = 0;
-        if (!readRecords(first, count, window_.data(), error)) return false;
-        windowFirst_ = first;
-        windowCount_ = count;
-    }
-    std::memcpy(out, window_.constData() + (recno - windowFirst_) * len, len);
-    return true;
+    return window_.readExclusive(recno, len, unwrittenTail_ ? unwrittenTail_ - 1 : count_, out, read);
 }
 
 bool TableFile::readRecords(qint64 first, qint64 n, char* out, QString* error) {
@@ -254,9 +186,7 @@ bool TableFile::readRecords(qint64 first, qint64 n, char* out, QString* error) {
 bool TableFile::writeRecord(qint64 recno, const char* data, QString* error) {
     if (!checkWritable(error)) return false;
     dropWindow();
-    if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
-        std::memcpy(window_.data() + (recno - windowFirst_) * header_.recordLength, data,
-                    header_.recordLength);
+    window_.written(recno, data, header_.recordLength);
     if (recno == unwrittenTail_) {
         if (!writeTail(recno, data, error)) {
             count_ = recno - 1;  // the append did not happen
@@ -267,7 +197,7 @@ bool TableFile::writeRecord(qint64 recno, const char* data, QString* error) {
         return true;
     }
     if (!file_.writeAt(recordOffset(recno), data, header_.recordLength)) {
-        windowFirst_ = windowCount_ = 0;
+        window_.drop();
         if (error)
             *error = tableWhere(path()) +
                      QStringLiteral(": cannot write record %1: %2").arg(recno).arg(file_.lastErrorText());
@@ -459,7 +389,6 @@ bool TableFile::replaceRecords(const QByteArray& records, qint64 count, QString*
     const QString target = path();
     if (!RawFile::rename(temp, target, &why)) return abandon(why);
     window_.clear();
-    windowFirst_ = windowCount_ = 0;
     file_ = std::move(fresh);  // closes the old file, and with it the old locks
     file_.setPath(target);
     header_ = h;

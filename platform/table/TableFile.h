@@ -9,10 +9,10 @@
 // of the table reads the count afresh from the header. Records and memos are
 // read from the file when they are asked for, except that a reader walking
 // forward record by record without locks gets a short read-ahead window
-// (records and memos; any other move reads from the file). The window lives
-// at most kSharedWindowMs and is dropped at every lock boundary (record locks,
-// the append section), on every write and whenever the header is read again,
-// so whatever follows a lock is read from the file.
+// (records and memos, RecordWindow; any other move reads from the file). The
+// window lives at most kSharedWindowMs and is dropped at every lock boundary
+// (record locks, the append section), on every write and whenever the header
+// is read again, so whatever follows a lock is read from the file.
 
 #include <QByteArray>
 #include <QSet>
@@ -21,6 +21,7 @@
 
 #include "platform/table/MemoFile.h"
 #include "platform/table/RawFile.h"
+#include "platform/table/RecordWindow.h"
 #include "platform/table/TableHeader.h"
 
 namespace dbf {
@@ -111,7 +112,7 @@ class TableFile {
     // Shared use: forgets the read-ahead windows of the table and its memos.
     void dropWindow();
     // How long a shared read-ahead window may be used, in milliseconds.
-    static constexpr int kSharedWindowMs = 50;
+    static constexpr int kSharedWindowMs = RecordWindow::kSharedMs;
 
     // Pack: writes the kept records (in order) to a new file that replaces
     // this one; the open file and its exclusive lock move to the new file.
@@ -119,7 +120,6 @@ class TableFile {
 
   private:
     bool writeTail(qint64 recno, const char* data, QString* error);
-    bool readShared(qint64 recno, char* out, QString* error);
     // Whether the file holds more than one record beyond count_ (under the
     // append section when shared, so no append is half-way).
     bool countTooLow();
@@ -131,15 +131,8 @@ class TableFile {
     bool readOnly_ = false;
     qint64 count_ = 0;
     int sectionDepth_ = 0;
-    // Read-ahead window: records [windowFirst_, +windowCount_). Exclusive use
-    // keeps it until it is left; shared use only for a forward walk, until
-    // windowDeadline_ or the next lock boundary.
-    QByteArray window_;
-    qint64 windowFirst_ = 0;
-    qint64 windowCount_ = 0;
-    qint64 lastRead_ = 0;
-    qint64 windowDeadline_ = 0;  // shared use: monotonic ms after which the window is dropped
-    qint64 unwrittenTail_ = 0;   // exclusive use: appended record not yet in the file
+    RecordWindow window_;
+    qint64 unwrittenTail_ = 0;  // exclusive use: appended record not yet in the file
     bool sectionExclusive_ = false;
     qint64 damagedCount_ = -1;  // the file's records when its count is damaged
     QSet<qint64> locks_;

@@ -151,6 +151,17 @@ std::optional<TableHeader> TableHeader::parse(const QByteArray& bytes, qint64 fi
                                .arg(h.recordLength));
         return std::nullopt;
     }
+    // The records follow the terminator, or the back-link block after it. A
+    // header length that fits neither does not say where the records begin.
+    if (h.headerLength != pos + 1 && h.headerLength != pos + 1 + kBackLinkSize) {
+        fail(error, file + QStringLiteral(": header length %1 fits the %2 fields neither as %3 nor, with the "
+                                          "back-link block, as %4 bytes")
+                               .arg(h.headerLength)
+                               .arg(h.fields.size())
+                               .arg(pos + 1)
+                               .arg(pos + 1 + kBackLinkSize));
+        return std::nullopt;
+    }
     const qint64 needed = qint64(h.headerLength) + qint64(h.recordCount) * h.recordLength;
     if (needed > fileSize) {
         fail(error, file + QStringLiteral(": the header counts %1 records, but the file holds only %2")

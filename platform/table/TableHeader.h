@@ -18,6 +18,9 @@ inline constexpr quint8 kVersionPlain = 0x03;     // dBASE III, no memo
 inline constexpr quint8 kVersionWithMemo = 0xF5;  // FoxPro 2.x with a .fpt memo file
 inline constexpr quint8 kLanguage1251 = 0xC9;     // code page mark of Windows Cyrillic
 inline constexpr char kEofMarker = 0x1A;
+// The back-link block that some tables carry between the field list's
+// terminator and the first record.
+inline constexpr int kBackLinkSize = 263;
 
 struct TableHeader {
     quint8 version = kVersionPlain;
@@ -36,7 +39,9 @@ struct TableHeader {
 
     // Parses the first `bytes` of a file of `fileSize` bytes. A truncated
     // header, descriptors that overrun it, fields that do not fill the record,
-    // an unknown field type or a record count that the file cannot hold give
+    // an unknown field type, a header length that fits neither layout of the
+    // field list (the records right after its terminator, or after the
+    // back-link block) or a record count that the file cannot hold give
     // std::nullopt and an error naming `fileName`.
     static std::optional<TableHeader> parse(const QByteArray& bytes, qint64 fileSize, const QString& fileName,
                                             QString* error);

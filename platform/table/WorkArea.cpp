@@ -1,7 +1,5 @@
 #include "platform/table/WorkArea.h"
 
-#include <QFileInfo>
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -10,120 +8,8 @@
 #include "platform/fs/Path.h"
 #include "platform/table/Engine.h"
 #include "platform/table/FieldCodec.h"
-#include "platform/text/Cp1251.h"
 
 namespace dbf {
-
-// Walks candidate records in the controlling order, one at a time, in either
-// direction. Index positions are kept as an entry (exact) or a gap before an
-// entry (pos) or at the physical end (invalid pos). Every step moves to a
-// greater entry (a smaller one backwards), so a walk never takes more steps
-// than the index has entries.
-struct WorkArea::Walker {
-    WorkArea& a;
-    const Order* o = nullptr;
-    CdxFile* f = nullptr;
-    CdxPos pos;
-    bool exact = false;
-    bool missing = false;  // startCurrent(): the index holds no entry for the record
-    qint64 rec = 0;
-
-    explicit Walker(WorkArea& area) : a(area) {
-        if (a.order_ > 0) {
-            o = &a.controlling();
-            f = &a.orders_.file(*o);
-        }
-    }
-    bool failed() const { return f && f->failed(); }
-
-    void startTop() {
-        if (!o) {
-            rec = 0;
-            return;
-        }
-        exact = false;
-        pos = CdxPos();
-        if (!o->descending) f->first(o->tag, pos);
-    }
-    void startBottom() {
-        if (!o) {
-            const auto n = a.table_.freshCount(nullptr);
-            rec = (n ? *n : a.table_.cachedCount()) + 1;
-            return;
-        }
-        exact = false;
-        pos = CdxPos();
-        if (o->descending) f->first(o->tag, pos);
-    }
-    // The entry (key, r) or the gap where it would be.
-    bool find(const QByteArray& key, qint64 r) {
-        pos = CdxPos();
-        exact = false;
-        if (!f->lowerBound(o->tag, key.constData(), quint32(r), pos)) return !f->failed();
-        exact = f->recAt(pos) == quint32(r) && std::memcmp(f->keyAt(pos), key.constData(), key.size()) == 0;
-        return true;
-    }
-    // From the current record: where a walk or a seek left it while the
-    // index stays as it was; else at its entry as the index held it then
-    // (or the gap where that entry was, when another opener moved it); else
-    // at the entry of its key. False on an error, or (`missing`) when the
-    // index holds no entry for the record as the file has it.
-    bool startCurrent() {
-        if (!o) {
-            rec = a.recno_;
-            return true;
-        }
-        const Place& p = a.place_;
-        if (p.order == a.order_ && p.rec == a.recno_) {
-            if (p.generation == f->generation()) {
-                pos = p.pos;
-                exact = true;
-                return true;
-            }
-            return find(p.key, p.rec);
-        }
-        if (!find(a.orders_.keyOf(*o, a.record_.constData()), a.recno_)) return false;
-        if (exact) return true;
-        // The buffer may be older than the index: the record as the file holds it now.
-        QByteArray now(a.record_.size(), ' ');
-        QString why;
-        if (!a.table_.readRecord(a.recno_, now.data(), &why)) return a.fail(why);
-        if (!find(a.orders_.keyOf(*o, now.constData()), a.recno_)) return false;
-        missing = !exact;
-        return exact;
-    }
-    bool step(bool forward) {
-        if (!o) {
-            if (forward) {
-                qint64 r = rec + 1;
-                if (r > a.table_.cachedCount()) {
-                    const auto n = a.table_.freshCount(nullptr);
-                    if (!n || r > *n) return false;
-                }
-                rec = r;
-                return true;
-            }
-            if (rec - 1 < 1) return false;
-            rec = qMin(rec - 1, a.table_.cachedCount());
-            return rec >= 1;
-        }
-        const bool physNext = forward != o->descending;
-        bool ok;
-        if (exact) {
-            ok = physNext ? f->next(o->tag, pos) : f->prev(o->tag, pos);
-        } else if (physNext) {
-            ok = pos.valid();
-        } else if (!pos.valid()) {
-            ok = f->last(o->tag, pos);
-        } else {
-            ok = f->prev(o->tag, pos);
-        }
-        if (!ok) return false;
-        exact = true;
-        rec = f->recAt(pos);
-        return true;
-    }
-};
 
 WorkArea::WorkArea(Engine* engine, int number)
     : engine_(engine),
@@ -139,13 +25,29 @@ WorkArea::~WorkArea() {
 
 bool WorkArea::fail(const QString& message) {
     error_ = message;
+    busy_ = false;
     if (engine_) engine_->setLastError(message);
     return false;
 }
 
 bool WorkArea::failNet(const QString& message) {
     if (engine_) engine_->setNetErr(true);
-    return fail(message);
+    fail(message);
+    busy_ = true;
+    return false;
+}
+
+bool WorkArea::moveFailed(bool backward) {
+    moveFailure_ = busy_ ? MoveFailure::Busy : MoveFailure::Error;
+    if (dirty_ || keysPending_ || buffer_.hasPendingMemos()) {
+        // The change that could not be written stays with its record.
+        (backward ? bof_ : eof_) = true;
+    } else if (backward) {
+        bof_ = true;
+    } else {
+        setEof();
+    }
+    return false;
 }
 
 bool WorkArea::readMemo(const FieldDef& f, const char* bytes, QString& out) const {
@@ -161,18 +63,12 @@ QString WorkArea::memoText(const FieldDef& f, const char* bytes) const {
     return readMemo(f, bytes, text) ? text : QString();
 }
 
-const QByteArray* WorkArea::pendingMemo(int index) const {
-    for (const auto& [field, text] : pendingMemos_)
-        if (field == index) return &text;
-    return nullptr;
-}
-
 bool WorkArea::open(const QString& path, const QString& alias, bool exclusive, bool readOnly, bool* busy) {
     close();
     QString why;
     if (!table_.open(path, exclusive, readOnly, &why, busy)) return fail(why);
     alias_ = alias;
-    record_ = blankRecord();
+    buffer_.blank(table_.header().recordLength);
     order_ = 0;
     found_ = false;
     error_.clear();
@@ -190,10 +86,7 @@ bool WorkArea::close() {
     filterText_.clear();
     table_.close();
     alias_.clear();
-    texts_.clear();
-    record_.clear();
-    original_.clear();
-    pendingMemos_.clear();
+    buffer_.clear();
     dirty_ = keysPending_ = false;
     place_ = Place();
     eof_ = bof_ = true;
@@ -223,16 +116,11 @@ int WorkArea::fieldPos(const QString& name) const {
 
 bool WorkArea::loadRecord(qint64 recno) {
     QString why;
-    const int length = table_.header().recordLength;
-    if (record_.size() != length) record_.resize(length);
-    if (!table_.readRecord(recno, record_.data(), &why)) {
-        record_ = blankRecord();
+    if (!table_.readRecord(recno, buffer_.prepare(table_.header().recordLength), &why)) {
+        buffer_.bytes() = blankRecord();
         return fail(why);
     }
-    // Two unshared buffers, so moving on allocates nothing.
-    if (original_.size() != length) original_.resize(length);
-    std::memcpy(original_.data(), record_.constData(), size_t(record_.size()));
-    if (!pendingMemos_.empty()) pendingMemos_.clear();
+    buffer_.loaded();
     recno_ = recno;
     eof_ = false;
     dirty_ = keysPending_ = false;
@@ -242,9 +130,7 @@ bool WorkArea::loadRecord(qint64 recno) {
 void WorkArea::setEof() {
     const auto n = table_.freshCount(nullptr);
     recno_ = (n ? *n : table_.cachedCount()) + 1;
-    pendingMemos_.clear();
-    record_ = blankRecord();
-    original_ = record_;
+    buffer_.blank(table_.header().recordLength);
     eof_ = true;
     dirty_ = keysPending_ = false;
     place_ = Place();
@@ -263,9 +149,11 @@ bool WorkArea::usable(qint64 rec) {
 
 bool WorkArea::flush() {
     if (!dirty_ && !keysPending_) return true;
-    if (eof_ || recno_ < 1 || !table_.isOpen()) {
+    // (At the end after a move that could not write the change, the record
+    // and its change are still here: see moveFailed().)
+    if (recno_ < 1 || !table_.isOpen()) {
         dirty_ = keysPending_ = false;
-        pendingMemos_.clear();
+        buffer_.clearPendingMemos();
         return true;
     }
     // A change that cannot be written stays in the buffer (and the record's
@@ -276,7 +164,7 @@ bool WorkArea::flush() {
     // Index and memo updates run inside the append section; a plain record
     // write needs none.
     std::optional<TableSection> section;
-    if (indexed || !pendingMemos_.empty()) {
+    if (indexed || buffer_.hasPendingMemos()) {
         section.emplace(table_, true, &why);
         if (!section->ok()) return failNet(why);
     }
@@ -284,20 +172,20 @@ bool WorkArea::flush() {
     // opener left half-changed), then ours.
     if (indexed && !orders_.refreshAll()) return false;
     if (!writeMemos()) return false;
-    QByteArray old = original_;
+    QByteArray old = buffer_.original();
     if (indexed && table_.shared() && !keysPending_) {
         // The keys the file holds now: the record as the indexes know it.
         old.resize(table_.header().recordLength);
         if (!table_.readRecord(recno_, old.data(), &why)) return fail(why);
     }
     const QList<IndexOrders::KeyChange> changes =
-        indexed ? orders_.keyChanges(old.constData(), record_.constData(), keysPending_)
+        indexed ? orders_.keyChanges(old.constData(), buffer_.bytes().constData(), keysPending_)
                 : QList<IndexOrders::KeyChange>();
     // Every index whose keys change is marked before the record is written,
     // so a stop anywhere from here on is repaired from the table.
     if (!orders_.beginChanges(changes)) return false;
     const bool appended = table_.pendingAppend() == recno_;
-    if (dirty_ && !table_.writeRecord(recno_, record_.constData(), &why)) {
+    if (dirty_ && !table_.writeRecord(recno_, buffer_.bytes().constData(), &why)) {
         orders_.commitChanges();  // nothing was changed
         fail(why);
         if (appended) setEof();  // exclusive use: the append did not happen
@@ -308,7 +196,7 @@ bool WorkArea::flush() {
     // The current record moved in the controlling order with its key.
     for (const IndexOrders::KeyChange& c : changes)
         if (c.order == order_ - 1 && place_.order == order_ && place_.rec == recno_) place_.key = c.newKey;
-    original_ = record_;
+    buffer_.written();
     dirty_ = keysPending_ = false;
     return ok;
 }
@@ -318,30 +206,41 @@ bool WorkArea::flushRecord() {
 }
 
 void WorkArea::revert() {
-    if (!isOpen() || eof_) return;
-    record_ = original_;
-    pendingMemos_.clear();
+    if (!isOpen()) return;
+    buffer_.revert();
     // Exclusive use: an appended record is still to be written, blank.
     dirty_ = table_.pendingAppend() == recno_;
 }
 
 bool WorkArea::writeMemos() {
-    if (pendingMemos_.empty()) return true;
+    if (!buffer_.hasPendingMemos()) return true;
     MemoFile* memo = table_.memo();
     QString why;
-    for (const auto& [field, text] : pendingMemos_) {
+    for (const auto& [field, text] : buffer_.pendingMemos()) {
         const FieldDef& f = fields()[field];
-        const quint32 oldBlock = FieldCodec::decodeMemoBlock(f, original_.constData() + f.offset);
+        const quint32 oldBlock = FieldCodec::decodeMemoBlock(f, buffer_.original().constData() + f.offset);
         const auto block = memo->write(text, oldBlock, table_.exclusive(), &why);
         if (!block) return fail(why);
-        FieldCodec::encodeMemoBlock(f, *block, record_.data() + f.offset);
+        FieldCodec::encodeMemoBlock(f, *block, buffer_.bytes().data() + f.offset);
     }
-    pendingMemos_.clear();
+    buffer_.clearPendingMemos();
     return true;
 }
 
 bool WorkArea::beginIndexRead() {
-    return order_ == 0 || orders_.beginRead(order_ - 1);
+    if (order_ == 0) return true;
+    bool unrepairable = false;
+    if (orders_.beginRead(order_ - 1, &unrepairable)) return true;
+    if (!unrepairable) return false;
+    // Open read-only, this opener cannot rebuild an index that another user
+    // left half-changed (or that it found out of date itself): rather than
+    // leave the table unread until a writer comes, it reads it in natural
+    // order until an order is set again.
+    fail(IndexOrders::mustRebuild(orders_.filePath(controlling())) +
+         QStringLiteral("; the table is read in its natural order"));
+    order_ = 0;
+    place_ = Place();
+    return true;
 }
 
 void WorkArea::endIndexRead() {
@@ -359,21 +258,19 @@ qint64 WorkArea::recCount() {
 }
 
 bool WorkArea::goTo(qint64 recno) {
-    if (!isOpen() || !flush()) return false;
+    moveFailure_ = MoveFailure::None;
+    if (!isOpen()) return false;
+    if (!flush()) return moveFailed(false);
     bof_ = false;
     place_ = Place();
     if (!usable(recno)) {
         setEof();
         return false;
     }
-    if (!loadRecord(recno)) {
-        setEof();
-        return false;
-    }
-    return true;
+    return loadRecord(recno) || moveFailed(false);
 }
 
-WorkArea::Visit WorkArea::visit(Walker& w) {
+WorkArea::Visit WorkArea::visit(OrderWalker& w) {
     if (!usable(w.rec)) {
         if (w.o)
             fail(QStringLiteral("index file \"%1\", order %2: an entry points at record %3, which the table "
@@ -385,7 +282,7 @@ WorkArea::Visit WorkArea::visit(Walker& w) {
     if (!loadRecord(w.rec)) return Visit::Stop;
     if (w.o) {
         // The entry must be the record's key: a stale index is never read as data.
-        const QByteArray key = orders_.keyOf(*w.o, record_.constData());
+        const QByteArray key = orders_.keyOf(*w.o, buffer_.bytes().constData());
         const char* stored = w.f->keyAt(w.pos);
         if (!stored || std::memcmp(stored, key.constData(), key.size()) != 0) {
             staleIndex(w, QStringLiteral("the entry for record %1 does not match the record").arg(w.rec));
@@ -396,7 +293,7 @@ WorkArea::Visit WorkArea::visit(Walker& w) {
     return passes() ? Visit::Pass : Visit::Skip;
 }
 
-void WorkArea::staleIndex(Walker& w, const QString& what) {
+void WorkArea::staleIndex(OrderWalker& w, const QString& what) {
     w.f->markForRebuild();
     fail(QStringLiteral("index file \"%1\", order %2: %3; the index is out of date and is rebuilt by the "
                         "next user who writes to the table")
@@ -412,50 +309,65 @@ bool WorkArea::goBottom() {
 }
 
 bool WorkArea::goEnd(bool top) {
-    if (!isOpen() || !flush()) return false;
-    if (!beginIndexRead()) return false;
-    Walker w(*this);
+    moveFailure_ = MoveFailure::None;
+    if (!isOpen()) return false;
+    if (!flush() || !beginIndexRead()) {
+        moveFailed(false);
+        bof_ = true;
+        return false;
+    }
+    OrderWalker w(table_, orders_, order_);
     if (top)
         w.startTop();
     else
         w.startBottom();
     Visit v = Visit::Skip;
     while (v == Visit::Skip && w.step(top)) v = visit(w);
+    const bool failed = v == Visit::Stop || w.failed();
     if (w.failed()) fail(w.f->error());
     endIndexRead();
     const bool ok = v == Visit::Pass;
-    if (!ok) setEof();
+    if (failed)
+        moveFailed(false);
+    else if (!ok)
+        setEof();
     bof_ = !ok;
     return ok;
 }
 
 qint64 WorkArea::skip(qint64 n) {
-    if (!isOpen() || !flush()) return 0;
+    moveFailure_ = MoveFailure::None;
+    if (!isOpen()) return 0;
+    const bool forward = n >= 0;
+    if (!flush()) return moveFailed(!forward);
     if (n == 1 && order_ == 0 && !filter_ && !eof_) {
         // The step of a physical scan: what the walk below does for it,
         // without the bookkeeping of an index place.
         bof_ = false;
-        if (usable(recno_ + 1) && loadRecord(recno_ + 1)) return 1;
-        setEof();
-        return 0;
+        if (!usable(recno_ + 1)) {
+            setEof();
+            return 0;
+        }
+        return loadRecord(recno_ + 1) ? 1 : moveFailed(false);
     }
     if (n == 0) {
-        if (!eof_) loadRecord(recno_);
+        if (!eof_ && !loadRecord(recno_)) moveFailed(false);
         return 0;
     }
-    const bool forward = n > 0;
     if (eof_ && forward) return 0;
-    if (!beginIndexRead()) return 0;
-    Walker w(*this);
+    if (!beginIndexRead()) return moveFailed(!forward);
+    OrderWalker w(table_, orders_, order_);
     if (eof_) {
         w.startBottom();
-    } else if (!w.startCurrent()) {
+    } else if (!w.startCurrent(place_, order_, recno_, buffer_.bytes().constData())) {
         if (w.failed())
             fail(w.f->error());
         else if (w.missing)
             staleIndex(w, QStringLiteral("it holds no entry for record %1").arg(recno_));
+        else
+            fail(w.readError);
         endIndexRead();
-        return 0;
+        return moveFailed(!forward);
     }
     const qint64 start = recno_;
     const Place startPlace = place_;
@@ -464,15 +376,20 @@ qint64 WorkArea::skip(qint64 n) {
     qint64 moved = 0;
     qint64 lastGood = 0;
     Place lastGoodPlace;
+    bool stopped = false;
     while (moved < want && w.step(forward)) {
         const Visit v = visit(w);
-        if (v == Visit::Stop) break;
+        if (v == Visit::Stop) {
+            stopped = true;
+            break;
+        }
         if (v == Visit::Skip) continue;
         ++moved;
         lastGood = w.rec;
         lastGoodPlace = place_;
     }
     if (w.failed()) fail(w.f->error());
+    if (stopped || w.failed()) moveFailure_ = busy_ ? MoveFailure::Busy : MoveFailure::Error;
     endIndexRead();
     bof_ = false;
     if (moved < want) {
@@ -501,6 +418,7 @@ qint64 WorkArea::keyCount() {
     if (order_ == 0) return recCount();
     flush();
     if (!beginIndexRead()) return 0;
+    if (order_ == 0) return recCount();  // read in natural order from now on
     const Order& o = controlling();
     const qint64 c = orders_.file(o).count(o.tag);
     if (c < 0) fail(orders_.file(o).error());
@@ -513,11 +431,12 @@ qint64 WorkArea::keyNo() {
     if (order_ == 0) return recno_;
     flush();
     if (!beginIndexRead()) return 0;
+    if (order_ == 0) return recno_;  // read in natural order from now on
     const Order& o = controlling();
     CdxFile& f = orders_.file(o);
-    Walker w(*this);
+    OrderWalker w(table_, orders_, order_);
     qint64 result = 0;
-    if (w.startCurrent() && w.exact) {
+    if (w.startCurrent(place_, order_, recno_, buffer_.bytes().constData()) && w.exact) {
         const qint64 ord = f.ordinal(o.tag, w.pos);
         if (ord >= 0) {
             if (o.descending) {
@@ -544,7 +463,9 @@ double WorkArea::relativePosition() {
 }
 
 bool WorkArea::goToRelative(double percent) {
-    if (!isOpen() || !flush()) return false;
+    moveFailure_ = MoveFailure::None;
+    if (!isOpen()) return false;
+    if (!flush()) return moveFailed(false);
     const qint64 total = keyCount();
     if (total <= 0) {
         setEof();
@@ -552,22 +473,27 @@ bool WorkArea::goToRelative(double percent) {
     }
     qint64 target = qint64(std::ceil(qBound(0.0, percent, 100.0) / 100.0 * double(total)));
     target = qBound<qint64>(1, target, total);
+    if (!beginIndexRead()) return moveFailed(false);
     bool ok;
     if (order_ == 0) {
         ok = goTo(target);
     } else {
-        if (!beginIndexRead()) return false;
-        Walker w(*this);
+        OrderWalker w(table_, orders_, order_);
         const qint64 physical = w.o->descending ? total - target : target - 1;
         ok = w.f->atOrdinal(w.o->tag, physical, w.pos);
+        bool failed = w.failed();
         if (ok) {
             w.exact = true;
             w.rec = w.f->recAt(w.pos);
             ok = visit(w) != Visit::Stop;
+            failed = !ok;
         }
         if (w.failed()) fail(w.f->error());
         endIndexRead();
-        if (!ok) setEof();
+        if (failed)
+            moveFailed(false);
+        else if (!ok)
+            setEof();
     }
     if (ok && !passes()) {
         if (skip(1) == 0) skip(-1);
@@ -587,9 +513,9 @@ Value WorkArea::value(int pos) {
 }
 
 QByteArrayView WorkArea::rawValue(int pos) const {
-    if (!isOpen() || pos < 1 || pos > fieldCount() || record_.isEmpty()) return {};
+    if (!isOpen() || pos < 1 || pos > fieldCount() || buffer_.isEmpty()) return {};
     const FieldDef& f = fields()[pos - 1];
-    return QByteArrayView(record_.constData() + f.offset, f.length);
+    return QByteArrayView(buffer_.bytes().constData() + f.offset, f.length);
 }
 
 Value WorkArea::value(const QString& name) {
@@ -616,14 +542,8 @@ bool WorkArea::putValue(int pos, const Value& v) {
                             .arg(v.typeLetter()));
         if (!table_.memo()) return fail(QStringLiteral("table file \"%1\" has no memo file").arg(path()));
         // Written to the memo file with the record (flush).
-        QByteArray text = FieldCodec::encodeText(v.toText());
-        auto at = std::find_if(pendingMemos_.begin(), pendingMemos_.end(),
-                               [&](const auto& p) { return p.first >= pos - 1; });
-        if (at != pendingMemos_.end() && at->first == pos - 1)
-            at->second = std::move(text);
-        else
-            pendingMemos_.insert(at, {pos - 1, std::move(text)});
-    } else if (!FieldCodec::encode(f, v, record_.data() + f.offset, &why)) {
+        buffer_.setPendingMemo(pos - 1, FieldCodec::encodeText(v.toText()));
+    } else if (!FieldCodec::encode(f, v, buffer_.bytes().data() + f.offset, &why)) {
         return fail(QStringLiteral("table file \"%1\": %2").arg(path(), why));
     }
     dirty_ = true;
@@ -637,14 +557,14 @@ bool WorkArea::putValue(const QString& name, const Value& v) {
 }
 
 bool WorkArea::deleted() const {
-    return !eof_ && !record_.isEmpty() && record_[0] == '*';
+    return !eof_ && !buffer_.isEmpty() && buffer_.bytes().at(0) == '*';
 }
 
 bool WorkArea::deleteRecord() {
     if (!isOpen() || eof_)
         return fail(QStringLiteral("work area %1: no current record to delete").arg(alias_));
     if (table_.readOnly()) return fail(QStringLiteral("table file \"%1\" is open read-only").arg(path()));
-    record_[0] = '*';
+    buffer_.bytes()[0] = '*';
     dirty_ = true;
     return flush();
 }
@@ -653,7 +573,7 @@ bool WorkArea::recall() {
     if (!isOpen() || eof_)
         return fail(QStringLiteral("work area %1: no current record to recall").arg(alias_));
     if (table_.readOnly()) return fail(QStringLiteral("table file \"%1\" is open read-only").arg(path()));
-    record_[0] = ' ';
+    buffer_.bytes()[0] = ' ';
     dirty_ = true;
     return flush();
 }
@@ -685,8 +605,8 @@ bool WorkArea::appendBlank() {
         orders_.commitChanges();
     }
     place_ = Place();
-    record_ = blank;
-    original_ = blank;
+    buffer_.bytes() = blank;
+    buffer_.original() = blank;
     recno_ = *recno;
     eof_ = bof_ = false;
     dirty_ = table_.exclusive();  // exclusive: the record itself is still to be written
@@ -723,7 +643,7 @@ qint64 WorkArea::appendFrom(const QString& path) {
                 // A value that does not fit its new column: the field stays blank.
             }
         }
-        if (source.deleted()) record_[0] = '*';
+        if (source.deleted()) buffer_.bytes()[0] = '*';
         dirty_ = true;
         if (!flush()) return -1;
         table_.unlockRecord(mine);
@@ -930,33 +850,41 @@ QString WorkArea::orderFile(int n) const {
 
 bool WorkArea::seek(const Value& key, bool softSeek) {
     found_ = false;
+    moveFailure_ = MoveFailure::None;
     if (!isOpen()) return false;
-    if (order_ == 0) {
-        fail(QStringLiteral("work area %1: seeking needs an index order").arg(alias_));
-        return false;
-    }
-    if (!flush()) return false;
+    if (order_ == 0) return fail(QStringLiteral("work area %1: seeking needs an index order").arg(alias_));
+    if (!flush()) return moveFailed(false);
     const Order& o = controlling();
     QString why;
     auto search = o.key.searchKey(key, &why);
-    if (!search) {
-        fail(why);
-        return false;
-    }
+    if (!search) return fail(why);
     if (o.key.type() == KeyType::Character && engine_ && engine_->exact())
         search->append(QByteArray(o.key.length() - search->size(), ' '));
     // A search text longer than the key matches nothing; a soft seek then stops
     // after every key equal to its first key-length bytes.
     const bool tooLong = search->size() > o.key.length();
     if (tooLong) search->truncate(o.key.length());
-    if (!beginIndexRead()) return false;
-    Walker w(*this);
+    // (Read-only and the index unusable until it is rebuilt, the area reads
+    // in natural order from now on: nothing to seek in.)
+    if (!beginIndexRead() || order_ == 0) return moveFailed(false);
+    OrderWalker w(table_, orders_, order_);
     CdxFile& f = *w.f;
     CdxPos& pos = w.pos;
+    const auto compare = [&](const CdxPos& at) {
+        return std::memcmp(f.keyAt(at), search->constData(), search->size());
+    };
     bool have;
+    bool misled = false;
     if (!o.descending) {
         have = tooLong ? f.prefixUpperBound(o.tag, search->constData(), int(search->size()), pos)
                        : f.prefixLowerBound(o.tag, search->constData(), int(search->size()), pos);
+        // Every entry before the place found sorts before the key sought. A
+        // key of an inner page lowered below its child's last key sends the
+        // search on to the next leaf, past the entries it looks for, and the
+        // miss looks like any other: the left neighbour's last entry tells.
+        CdxPos before = pos;
+        if (have && pos.index == 0 && (tooLong || compare(pos) != 0) && f.prev(o.tag, before))
+            misled = tooLong ? compare(before) > 0 : compare(before) >= 0;
     } else {
         // The first in descending order is the last entry with this prefix.
         CdxPos upper;
@@ -966,17 +894,26 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
         } else {
             have = !f.failed() && f.last(o.tag, pos);
         }
+        // Nothing before the first entry above the key sorts after the key.
+        misled = have && compare(pos) > 0;
     }
-    bool match = have && !tooLong && std::memcmp(f.keyAt(pos), search->constData(), search->size()) == 0;
+    bool match = have && !misled && !tooLong && compare(pos) == 0;
     Visit v = Visit::Stop;
-    if (have && (match || softSeek)) {
+    bool failed = misled;
+    if (misled) {
+        staleIndex(w, QStringLiteral("a key of an inner page is lower than the last key of its page, so a "
+                                     "search misses entries"));
+    } else if (have && (match || softSeek)) {
         w.exact = true;
         w.rec = f.recAt(pos);
         v = visit(w);
+        failed = v == Visit::Stop;
     }
+    failed = failed || f.failed();
     if (f.failed()) fail(f.error());
     endIndexRead();
     bof_ = false;
+    if (failed) return moveFailed(false);
     if (v == Visit::Stop) {
         setEof();
         return false;
@@ -984,7 +921,7 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     if (v == Visit::Skip) {
         skip(1);
         if (eof_) return false;
-        const QByteArray k = orders_.keyOf(o, record_.constData());
+        const QByteArray k = orders_.keyOf(o, buffer_.bytes().constData());
         match = !tooLong && std::memcmp(k.constData(), search->constData(), search->size()) == 0;
         if (!match && !softSeek) {
             setEof();
@@ -1007,19 +944,9 @@ int WorkArea::fieldIndex(const QString& name) const {
 }
 
 Value WorkArea::fieldValue(int index) const {
-    if (index < 0 || index >= fieldCount() || record_.isEmpty()) return Value();
-    const FieldDef& f = fields()[index];
-    const char* bytes = record_.constData() + f.offset;
-    if (f.type != 'M' && f.type != 'C') return FieldCodec::decode(f, bytes);
-    if (texts_.size() != size_t(fieldCount())) texts_.resize(fieldCount());
-    QString& text = texts_[index];
-    if (f.type == 'C') {
-        FieldCodec::decodeTextInto(text, bytes, f.length);
-        return Value(text);
-    }
-    if (const QByteArray* pending = pendingMemo(index)) return Value(text::fromCp1251(*pending));
-    if (!readMemo(f, bytes, text)) return Value(QString());
-    return Value(text);
+    return buffer_.value(fields(), index, [this](const FieldDef& f, const char* bytes, QString& out) {
+        return readMemo(f, bytes, out);
+    });
 }
 
 const expr::FieldSource* WorkArea::aliasSource(const QString& alias) const {

@@ -15,21 +15,27 @@
 // appends, locks and opens (and writes that waited for another opener in
 // vain) also set the engine's network-error flag.
 //
+// A move that fails (moveFailure()) ends at the end of the table (at its
+// beginning, going backwards), so a walk that waits for eof() ends too.
+//
 // Walks in index order go on from their place in the index, and every entry
 // they reach is checked against its record (the record they read anyway): an
 // entry that does not match is reported as damage and marks the index for
 // rebuilding, so a stale index is never read as data and a walk never takes
-// more steps than the index has entries.
+// more steps than the index has entries. So does a seek that the index's inner
+// pages send past the entries it looks for. An opener that may not write
+// cannot rebuild an index marked so (or left half-changed by another user):
+// it reads the table in natural order instead, and lastError() says so.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include "platform/expr/Expression.h"
 #include "platform/table/IndexOrders.h"
+#include "platform/table/OrderWalker.h"
+#include "platform/table/RecordBuffer.h"
 #include "platform/table/TableFile.h"
 
 namespace dbf {
@@ -163,8 +169,19 @@ class WorkArea : public expr::FieldSource {
     // or with `softSeek` the record that would follow the key.
     bool seek(const Value& key, bool softSeek = false);
 
+    // How the last move (goTo, goTop, goBottom, skip, seek, goToRelative)
+    // failed, when it did: Busy when another opener kept the table from it
+    // (it held the append section too long), Error for anything else
+    // (damage, a read error); lastError() says which file and why. A move
+    // that fails leaves the area at the end (at the beginning, going
+    // backwards), so every walk ends. None after a move that reached a
+    // record or the end of the table.
+    enum class MoveFailure { None, Busy, Error };
+    MoveFailure moveFailure() const { return moveFailure_; }
+
     const QString& lastError() const { return error_; }
-    // Checks every attached order against the table: each record once, in key
+    // Checks every attached order against the table: every inner key is the
+    // last key of its child page, and the leaves hold each record once, in key
     // order, with the key its expression gives. For tests and diagnostics.
     bool verifyIndexes(QString* problem);
 
@@ -175,21 +192,17 @@ class WorkArea : public expr::FieldSource {
 
   private:
     using Order = IndexOrders::Order;
-    struct Walker;
-    // Where the current record stands in the controlling order, when a walk
-    // or a seek reached it there: its entry and its place in the index,
-    // valid while the index file's generation is the same.
-    struct Place {
-        int order = 0;  // 0: unknown
-        qint64 rec = 0;
-        QByteArray key;
-        CdxPos pos;
-        quint64 generation = 0;
-    };
+    // Where the current record stands in the controlling order.
+    using Place = OrderPlace;
     enum class Visit { Pass, Skip, Stop };
 
     bool fail(const QString& message);
     bool failNet(const QString& message);
+    // Ends a move that failed (see moveFailure()); false. A change of the
+    // current record that could not be written stays with its record (and
+    // its lock) for flushRecord(), unlock() or close(): the area only says
+    // end (beginning) of table.
+    bool moveFailed(bool backward);
     QByteArray blankRecord() const { return QByteArray(table_.header().recordLength, ' '); }
     bool flush();
     bool writeMemos();
@@ -201,15 +214,13 @@ class WorkArea : public expr::FieldSource {
     bool goEnd(bool top);
     // Loads the walker's record and checks its entry against it: Pass, Skip
     // (the filter refuses it) or Stop (damage or a read error, reported).
-    Visit visit(Walker& w);
+    Visit visit(OrderWalker& w);
     // Reports an index that does not match its table and marks it for rebuilding.
-    void staleIndex(Walker& w, const QString& what);
+    void staleIndex(OrderWalker& w, const QString& what);
     QString memoText(const FieldDef& f, const char* bytes) const;
     // The text of a memo field into `out` (see TableFile::readMemo); a
     // failure is reported and gives false.
     bool readMemo(const FieldDef& f, const char* bytes, QString& out) const;
-    // The memo text (1251) of a field set and not yet written, or nullptr.
-    const QByteArray* pendingMemo(int index) const;
     const Order& controlling() const { return orders_.at(order_ - 1); }
     // The controlling order's file up to date, under the table's shared
     // section (nothing to do in natural order); endIndexRead() leaves it.
@@ -228,20 +239,16 @@ class WorkArea : public expr::FieldSource {
     bool eof_ = true;
     bool bof_ = true;
     bool found_ = false;
-    QByteArray record_;
-    QByteArray original_;
+    RecordBuffer buffer_;
     bool dirty_ = false;
     bool keysPending_ = false;
-    // Memo texts (1251) set and not yet written, by field index in field order.
-    std::vector<std::pair<int, QByteArray>> pendingMemos_;
-    // The last text read of each character and memo field: its buffer is
-    // reused for the next record's value once the caller has let go of it.
-    mutable std::vector<QString> texts_;
 
     std::function<bool()> filter_;
     QString filterText_;
 
     mutable QString error_;
+    bool busy_ = false;  // the last failure was another opener's lock
+    MoveFailure moveFailure_ = MoveFailure::None;
 };
 
 }  // namespace dbf

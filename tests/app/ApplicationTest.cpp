@@ -15,9 +15,12 @@
 #include "app/FirmEditor.h"
 #include "app/NewFirmEditor.h"
 #include "data/DeliveredTable.h"
+#include "data/TableFailure.h"
+#include "platform/fs/Path.h"
 #include "platform/gui/HelpWindow.h"
 #include "platform/gui/KeyCodes.h"
 #include "platform/os/HelpFile.h"
+#include "platform/table/RawFile.h"
 #include "preview/ConfigurationEditor.h"
 #include "preview/PaperPosition.h"
 #include "ui/ButtonsBox.h"
@@ -544,6 +547,29 @@ TEST_F(Application, TheMenuIndexIsRebuiltExactlyWhenItNoLongerFitsTheMenuTable) 
         documentCaptions();
         EXPECT_EQ(inodeOf(index), rebuilt);
     }
+}
+
+// A walk through the menu table that stops short ends, and the start says
+// which table and why: here another workstation sharing the program folder
+// holds the table (appending, rebuilding an index) once its index is built.
+TEST_F(Application, AMenuTableThatCannotBeReadToItsEndIsSaid) {
+    const QString index = program + QStringLiteral("/dbf/Menus.cdx");
+    QFile::remove(index);
+    const QString table = fs::resolve(program + QStringLiteral("/dbf/Menus.DBF"));
+    int refused = 0;
+    dbf::ScopedIoFault held([&](dbf::IoOp op, const QString& path) {
+        // (Free again after a while, so that a walk repeating its record would end too.)
+        return op == dbf::IoOp::Lock && QFile::exists(index) && fs::resolve(path) == table && ++refused <= 50;
+    });
+    EntryVariables entry;
+    Messages messages;
+    MadeApp app;
+    EXPECT_LT(refused, 50);
+    EXPECT_EQ(app->menuBar()->numItems(), 0);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Грешка!"));
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Менюто на програмата не е заредено изцяло.#") +
+                                          tableFailureText(TableFailure::InUse, table));
 }
 
 // ---- about box -------------------------------------------------------------------------------

@@ -10,7 +10,11 @@
 #include "app/FirmEditor.h"
 #include "app/NewFirmEditor.h"
 #include "app/Rodiviz.h"
+#include "data/DatabaseEngine.h"
 #include "data/FirmTables.h"
+#include "data/TableFailure.h"
+#include "platform/fs/Path.h"
+#include "platform/table/RawFile.h"
 #include "templates/GenerateRed.h"
 #include "ui/SharedColors.h"
 #include "ui/XMenu.h"
@@ -467,6 +471,39 @@ TEST_F(Hosted, ATableTheImportCannotOpenIsNamedOnceAndTheStartGoesOn) {
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_FALSE(messages.shown[0].text.contains(QStringLiteral("Валути")));
     EXPECT_GT(currencies().size(), currenciesBefore.size());
+}
+
+// A search of the firm's contractors that stops short (here another
+// workstation holds the table, appending or rebuilding an index, longer than
+// a reader waits) ends the import of the contractors with a message naming
+// the table and why: the row it did not find may be there, and appending it
+// would make a second one. The currencies go on.
+TEST_F(Hosted, AnImportWhoseSearchStopsShortSaysWhyAndAppendsNothing) {
+    writeConfig(program + QStringLiteral("/config.xpf"), {{QStringLiteral("N_ImportNom"), Value(true)}});
+    start();  // makes the firm's tables
+    start();  // imports
+    const QStringList before = contractors();
+    ASSERT_EQ(before.size(), 3);
+    const QString table =
+        fs::resolve(firm + firmTable(QStringLiteral("CONTRACTOR"))->name + QStringLiteral(".dbf"));
+    // The first index read of the table once the import has it open is
+    // refused (one attempt asks twice); the append after it would not be.
+    int asked = 0;
+    dbf::ScopedIoFault held([&](dbf::IoOp op, const QString& path) {
+        if (op != dbf::IoOp::Lock || fs::resolve(path) != table || !DbEngine()) return false;
+        for (const DatabaseEngine::Registration& r : DbEngine()->registrations())
+            if (r.key == u"CONTRACTOR.dbf") return ++asked <= 2;
+        return false;
+    });
+    Messages messages;
+    start();
+    EXPECT_GE(asked, 2);
+    EXPECT_EQ(contractors(), before);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Внимание!"));
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Номенклатурите на основната програма не бяха внесени изцяло:#Контрагенти: ") +
+                  tableFailureText(TableFailure::InUse, table));
 }
 
 TEST_F(Hosted, SettingsFilesChangeOnlyWhatTheyHold) {

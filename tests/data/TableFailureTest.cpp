@@ -5,6 +5,7 @@
 #include "DataTestSupport.h"
 #include "data/DataCommands.h"
 #include "data/TableFailure.h"
+#include "platform/table/RawFile.h"
 
 using namespace datatest;
 
@@ -74,6 +75,40 @@ TEST_F(TableFailures, EachFailureAUserCanMeetIsToldInBulgarianWithItsFile) {
               QStringLiteral("Таблицата \"") + real(QStringLiteral("x.dbf")) +
                   QStringLiteral("\" не може да бъде записана."));
     other.closeAll();
+}
+
+// A walk whose move failed: in use while another user held the table too
+// long (the index could not be read), damaged when a record could not be read.
+TEST_F(TableFailures, AWalkThatStoppedShortSaysWhy) {
+    ASSERT_TRUE(GENERATEDBF(firm));
+    const QString alias = engine.UseConf(QStringLiteral("CURRENCY"));
+    dbf::WorkArea* area = tables().area(alias);
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(area->goTop());
+    EXPECT_FALSE(moveProblem(*area));
+    const QString table = real(QStringLiteral("currency.dbf"));
+    {
+        dbf::ScopedIoFault held([&](dbf::IoOp op, const QString& path) {
+            return op == dbf::IoOp::Lock && fs::resolve(path) == table;
+        });
+        EXPECT_EQ(area->skip(1), 0);
+    }
+    ASSERT_TRUE(moveProblem(*area));
+    EXPECT_EQ(moveProblem(*area)->text(), QStringLiteral("Таблицата \"") + table +
+                                              QStringLiteral("\" се използва в момента от друг потребител."));
+    ASSERT_TRUE(area->setOrder(0));
+    ASSERT_TRUE(area->goTop());
+    {
+        dbf::ScopedIoFault unreadable([&](dbf::IoOp op, const QString& path) {
+            return op == dbf::IoOp::Read && fs::resolve(path) == table;
+        });
+        EXPECT_FALSE(area->goTo(2));
+    }
+    ASSERT_TRUE(moveProblem(*area));
+    EXPECT_EQ(moveProblem(*area)->failure, TableFailure::Damaged);
+    EXPECT_EQ(moveProblem(*area)->path, area->path());
+    ASSERT_TRUE(area->goTo(2));
+    EXPECT_FALSE(moveProblem(*area));
 }
 
 TEST_F(TableFailures, ARegisteredTableHeldElsewhereIsNamedByItsFile) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "JournalFixture.h"
+#include "data/TableFailure.h"
 #include "editor/DocumentStore.h"
 #include "nomenclature/DocFiles.h"
 #include "nomenclature/JournalList.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/Path.h"
+#include "platform/table/RawFile.h"
 #include "report/ReportEngineDocument.h"
 
 using namespace journaltest;
@@ -172,4 +175,37 @@ TEST_F(JournalList_, ATableThatDoesNotOpenGivesAnEmptyList) {
     JournalList list;
     EXPECT_FALSE(list.rebuild(store, JournalFilter(), files));
     EXPECT_EQ(list.size(), 0);
+}
+
+// A walk or a search through the stored documents that stops short (here the
+// table's records cannot be read once it is open) ends: the walk's caller is
+// told which table and why, and a search that stopped short is never taken
+// for a document that is not there.
+TEST_F(JournalList_, AWalkOrSearchThatStopsShortSaysWhyAndFindsNoMiss) {
+    const QString table = fs::resolve(firm + QStringLiteral("vudi.dbf"));
+    const QString why = tableFailureText(TableFailure::Damaged, table);
+    dbf::ScopedIoFault unreadable([&](dbf::IoOp op, const QString& path) {
+        if (op != dbf::IoOp::Read || fs::resolve(path) != table) return false;
+        for (const DatabaseEngine::Registration& r : engine.registrations())
+            if (r.key == u"VUDI.dbf") return true;
+        return false;
+    });
+    DocumentStore store;
+    JournalList list;
+    EXPECT_FALSE(list.rebuild(store, JournalFilter(), files));
+    EXPECT_EQ(list.size(), 0);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Внимание!"));
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Таблицата с документи не беше прочетена докрай.#") + why);
+    EXPECT_EQ(store.problem(), why);
+
+    bool opened = true;
+    EXPECT_FALSE(store.find(QStringLiteral("01"), &opened));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(store.problem(), why);
+    EXPECT_EQ(store.overwrite(QStringLiteral("01"), QDate(2025, 1, 1), QStringLiteral("x")),
+              StoreOutcome::NoTable);
+    EXPECT_EQ(store.problem(), why);
+    EXPECT_EQ(store.toggleDeleteMark(QStringLiteral("01")), StoreOutcome::NoTable);
+    EXPECT_EQ(ui.messages.size(), 1);  // the search's callers say it themselves
 }

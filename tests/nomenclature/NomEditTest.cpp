@@ -3,7 +3,11 @@
 // conditional columns; the lists of choices read from the firm's tables.
 
 #include "NomenclatureTestSupport.h"
+#include "app/AppMessage.h"
+#include "data/TableFailure.h"
 #include "nomenclature/NomEdit.h"
+#include "platform/fs/Path.h"
+#include "platform/table/RawFile.h"
 
 using namespace nomtest;
 
@@ -134,4 +138,59 @@ TEST_F(NomEditColumns, AnEmptyCurrencyTableLeavesOnlyTheEmptyChoice) {
     ASSERT_GE(bank.size(), 2);
     EXPECT_EQ(bank[1].headingText(), QStringLiteral("Валута"));
     EXPECT_EQ(bank[1].listPairs(), (QList<ListPair>{{Value(QString()), QString()}}));
+}
+
+// A list whose table cannot be read to its end says so, naming the table and
+// why, and keeps what it read: here another workstation holds the currency
+// table (appending, rebuilding an index) longer than a reader waits once the
+// table is open.
+TEST_F(NomEditColumns, AChoiceListThatCannotBeReadToItsEndSaysWhy) {
+    const QString table = fs::resolve(world.firm + QStringLiteral("currency.dbf"));
+    const auto registered = [this] {
+        for (const DatabaseEngine::Registration& r : world.engine.registrations())
+            if (r.key == u"CURRENCY.dbf") return true;
+        return false;
+    };
+    QStringList shown;
+    setMessageResponder([&](const QString& title, const QString& text, const QStringList&) {
+        shown << title + u'|' + text;
+        return 1;
+    });
+    QList<ColumnDescriptor> bank;
+    {
+        dbf::ScopedIoFault held([&](dbf::IoOp op, const QString& path) {
+            return op == dbf::IoOp::Lock && fs::resolve(path) == table && registered();
+        });
+        bank = nomenclatureColumns(QStringLiteral("BANK"), world.engine);
+    }
+    setMessageResponder({});
+    ASSERT_GE(bank.size(), 2);
+    EXPECT_EQ(bank[1].listPairs(), (QList<ListPair>{{Value(QString()), QString()}}));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Внимание!|Изборът в колона \"Валута\" не е пълен:#") +
+                                 tableFailureText(TableFailure::InUse, table)});
+    EXPECT_FALSE(firmTableOpen());
+
+    // An index it may not rebuild (another program changed a code without it)
+    // does not cut the list short: it is read in the table's order.
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    const int headerLength = quint8(bytes[8]) | (quint8(bytes[9]) << 8);
+    const qsizetype at = bytes.indexOf("BGN", headerLength);
+    ASSERT_GT(at, 0);
+    ASSERT_TRUE(file.seek(at));
+    ASSERT_EQ(file.write("ZZZ"), 3);
+    file.close();
+    shown.clear();
+    setMessageResponder([&](const QString& title, const QString& text, const QStringList&) {
+        shown << title + u'|' + text;
+        return 1;
+    });
+    bank = nomenclatureColumns(QStringLiteral("BANK"), world.engine);
+    setMessageResponder({});
+    QStringList codes;
+    for (const ListPair& p : bank[1].listPairs()) codes << p.shown;
+    EXPECT_EQ(codes,
+              (QStringList{QString(), QStringLiteral("ZZZ"), QStringLiteral("EUR"), QStringLiteral("USD")}));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n');
 }

@@ -77,6 +77,18 @@ TEST_F(Damage, MalformedTableHeadersAreReportedAndTheFileIsLeftAlone) {
         {"hugecount", [](QByteArray b) { return b.replace(4, 4, le32(0xFFFFFFFF)); }, "counts"},
         // The field list ends early: the fields no longer fill the record.
         {"cutshort", [](QByteArray b) { return b.replace(64, 1, QByteArray(1, 0x0D)); }, "fill only 11"},
+        // A header length that fits neither layout of a field list of two:
+        // the records would be read (and indexed) one byte off.
+        {"onelonger", [](QByteArray b) { return b.replace(8, 2, QByteArray("\x62\x00", 2)); },
+         "header length 98"},
+        {"onelongerpadded",
+         [](QByteArray b) { return b.replace(8, 2, QByteArray("\x62\x00", 2)).insert(97, '\0'); },
+         "header length 98"},
+        {"backlinkoff",
+         [](QByteArray b) {
+             return b.replace(8, 2, QByteArray("\x69\x01", 2)).insert(97, QByteArray(263, '\0'));
+         },
+         "header length 361"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +101,24 @@ TEST_F(Damage, MalformedTableHeadersAreReportedAndTheFileIsLeftAlone) {
         EXPECT_EQ(readFile(file), damaged);
         EXPECT_TRUE(engine.usedAreas().isEmpty());
     }
+}
+
+// A header with the 263-byte back-link block after the field list is a
+// layout of its own, read as other tools read it.
+TEST_F(Damage, AHeaderWithTheBackLinkBlockIsNoDamage) {
+    QByteArray bytes = readFile(threeRecords("plain.dbf"));
+    bytes.replace(8, 2, QByteArray("\x68\x01", 2)).insert(97, QByteArray(263, '\0'));  // 97 + 263
+    const QString file = path("backlink.dbf");
+    ASSERT_TRUE(writeFile(file, bytes));
+    WorkArea* a = engine.use(file);
+    ASSERT_TRUE(a) << engine.lastError();
+    QStringList names;
+    for (a->goTop(); !a->eof(); a->skip()) names << a->value("NAME").toText().trimmed();
+    EXPECT_EQ(names, (QStringList{"запис 1", "запис 2", "запис 3"}));
+    engine.closeAll();
+    const QJsonArray records = dbfread(file)["records"].toArray();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[2].toObject()["values"].toObject()["NAME"].toString(), QStringLiteral("запис 3"));
 }
 
 TEST_F(Damage, AnInterruptedAppendLeavesEveryCommittedRecord) {
@@ -251,6 +281,63 @@ TEST_F(Damage, BrokenIndexTreesEndInAnErrorNotALoop) {
             engine.closeAll();
         }
         EXPECT_TRUE(readFile(path("big.cdx")) == damaged);
+    }
+}
+
+// A key of an inner page lowered below the last key of its child page sends a
+// seek for the keys between the two to the next leaf, past them: they were
+// missed without a word, and the check found nothing wrong. The check now
+// compares every inner key with its child's last, and a seek misled so
+// reports the damage and marks the index, which the next user who may write
+// rebuilds before reading it (so the later seeks find their keys).
+TEST_F(Damage, ALoweredInnerKeyIsFoundByTheCheckAndByTheSeeksItMisleads) {
+    const QString file = path("seek.dbf");
+    const int total = 2000;
+    ASSERT_TRUE(engine.createTable(file, {{"K", 'C', 10}}));
+    WorkArea* a = engine.use(file, {.exclusive = true});
+    for (int i = 0; i < total; ++i) {
+        a->appendBlank();
+        a->putValue("K", QStringLiteral("R%1").arg(i * 7919 % total, 4, 10, QChar(u'0')));
+    }
+    ASSERT_TRUE(a->createIndex(path("up.cdx"), "UP", "K", false));
+    ASSERT_TRUE(a->createIndex(path("down.cdx"), "DOWN", "K", true));
+    engine.closeAll();
+    for (const char* index : {"up.cdx", "down.cdx"}) {
+        SCOPED_TRACE(index);
+        const QByteArray good = readFile(path(index));
+        const quint32 root = quint8(good[1536]) | (quint8(good[1537]) << 8) | (quint8(good[1538]) << 16);
+        ASSERT_GT(root, 2560u);  // an inner root above the leaves
+        // Its first key, the last of the first leaf, lowered to the leaf's
+        // first key ("R0000", record 1).
+        patch(path(index), root + 12, QByteArray("R0000     ") + be32(1));
+
+        a = engine.use(file);
+        ASSERT_TRUE(a->attachIndex(path(index)));
+        QString problem;
+        EXPECT_FALSE(a->verifyIndexes(&problem));
+        EXPECT_TRUE(problem.contains(QStringLiteral("inner page %1").arg(root))) << problem;
+
+        int found = 0, damage = 0, silent = 0;
+        for (int k = 0; k < total; ++k) {
+            const QString key = QStringLiteral("R%1").arg(k, 4, 10, QChar(u'0'));
+            if (a->seek(key)) {
+                ++found;
+                EXPECT_EQ(a->value("K").toText().trimmed(), key);
+            } else if (a->moveFailure() == WorkArea::MoveFailure::Error) {
+                ++damage;
+                EXPECT_TRUE(a->eof());
+                EXPECT_TRUE(a->lastError().contains(QLatin1String(index))) << a->lastError();
+                EXPECT_TRUE(a->lastError().contains("inner page")) << a->lastError();
+                EXPECT_EQ(readFile(path(index)).mid(16, 4), QByteArray::fromHex("4e434847"));
+            } else {
+                ++silent;
+            }
+        }
+        EXPECT_EQ(silent, 0);
+        EXPECT_EQ(damage, 1);  // reported once, then rebuilt
+        EXPECT_EQ(found, total - 1);
+        EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+        engine.closeAll();
     }
 }
 

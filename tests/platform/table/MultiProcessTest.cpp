@@ -188,13 +188,18 @@ TEST_F(MultiProcess, AnIndexLeftHalfChangedIsRebuiltByTheNextWriter) {
     };
     mark();
 
-    // A read-only opener cannot repair it: a clear error, no wrong order.
+    // A read-only opener cannot repair it and reads the table in natural
+    // order instead (every record once, the walk ends), saying so.
     OpenOptions ro;
     ro.readOnly = true;
     WorkArea* viewer = engine.use(path("t.dbf"), ro);
     ASSERT_TRUE(viewer->attachIndex(path("k.cdx")));
-    EXPECT_FALSE(viewer->goTop());
+    EXPECT_EQ(recordsInOrder(*viewer), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(viewer->moveFailure(), WorkArea::MoveFailure::None);
     EXPECT_TRUE(viewer->lastError().contains("half-changed")) << viewer->lastError();
+    EXPECT_TRUE(viewer->lastError().contains("natural order")) << viewer->lastError();
+    EXPECT_EQ(viewer->order(), 0);
+    EXPECT_EQ(viewer->keyCount(), 8);
     engine.closeAll();
 
     // A reader that may write rebuilds it before reading.
@@ -313,6 +318,67 @@ TEST_F(MultiProcess, AWriteThatCannotBeMadeKeepsItsChangeAndItsLock) {
     ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records[1].toObject()["values"].toObject()["K"].toString(), QStringLiteral("NEW"));
     EXPECT_EQ(records[2].toObject()["values"].toObject()["K"].toString(), QStringLiteral("R2"));
+}
+
+// While another process holds the append section (appending, rebuilding an
+// index) longer than a reader waits for it, a move in index order fails. It
+// ends at the end of the table (at the beginning, going backwards) with its
+// error, so a walk ends instead of repeating its record; a change that the
+// move could not write stays with its record and its lock.
+TEST_F(MultiProcess, AWalkEndsWithItsErrorWhileAnotherProcessHoldsTheAppendSection) {
+    makeTable(5);
+    HelperProcess other(QStringLiteral(TABLE_HELPER));
+    ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
+    WorkArea* a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+    ASSERT_TRUE(a->goTop());
+    ASSERT_EQ(a->skip(1), 1);
+    ASSERT_EQ(other.ask("holdappend " + path("t.dbf")), "ok");
+
+    QList<qint64> walked;
+    for (int steps = 0; !a->eof() && steps < 5; ++steps) {
+        walked.append(a->recNo());
+        a->skip(1);
+    }
+    EXPECT_EQ(walked, QList<qint64>{2});
+    EXPECT_TRUE(a->eof());
+    EXPECT_EQ(a->moveFailure(), WorkArea::MoveFailure::Busy);
+    EXPECT_TRUE(engine.netErr());
+    EXPECT_TRUE(a->lastError().contains("locked by another user")) << a->lastError();
+
+    engine.setNetErr(false);
+    EXPECT_FALSE(a->goTop());
+    EXPECT_TRUE(a->eof() && a->bof());
+    EXPECT_EQ(a->moveFailure(), WorkArea::MoveFailure::Busy);
+    ASSERT_EQ(other.ask("release"), "ok");
+
+    ASSERT_TRUE(a->goBottom());
+    const qint64 last = a->recNo();
+    ASSERT_EQ(other.ask("holdappend " + path("t.dbf")), "ok");
+    EXPECT_EQ(a->skip(-1), 0);
+    EXPECT_TRUE(a->bof());
+    EXPECT_FALSE(a->eof());
+    EXPECT_EQ(a->recNo(), last);
+    EXPECT_EQ(a->moveFailure(), WorkArea::MoveFailure::Busy);
+    ASSERT_EQ(other.ask("release"), "ok");
+
+    // A change the next step cannot write: the walk ends all the same.
+    ASSERT_TRUE(a->goTo(3) && a->rlock() && a->putValue("K", QStringLiteral("KEPT")));
+    ASSERT_EQ(other.ask("holdappend " + path("t.dbf")), "ok");
+    EXPECT_EQ(a->skip(1), 0);
+    EXPECT_TRUE(a->eof());
+    EXPECT_EQ(a->moveFailure(), WorkArea::MoveFailure::Busy);
+    EXPECT_FALSE(a->putValue("K", QStringLiteral("LATER")));  // no current record to write
+    EXPECT_EQ(a->value("K").toText().trimmed(), QStringLiteral("KEPT"));
+    EXPECT_TRUE(other.ask("lock 3").startsWith("fail"));  // still this opener's
+    ASSERT_EQ(other.ask("release"), "ok");
+    EXPECT_TRUE(a->unlock(3)) << a->lastError();
+    EXPECT_EQ(other.ask("lock 3"), "ok");
+    QString problem;
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    engine.closeAll();
+    EXPECT_EQ(dbfread(path("t.dbf"))["records"].toArray()[2].toObject()["values"].toObject()["K"].toString(),
+              QStringLiteral("KEPT"));
 }
 
 // Exclusive use keeps changed index pages back until commit or close, so a

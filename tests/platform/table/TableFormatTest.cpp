@@ -192,6 +192,10 @@ TEST_F(TableFormat, WritesThatCannotBeStoredAreRefusedAndChangeNothing) {
         {"AMOUNT", 1e12},   // 13 digits before the point
         {"COUNT", vars::Value(QDate(2024, 1, 1))},
         {"WHEN", vars::Value(QStringLiteral("31.02.2024"))},
+        // Years a date field cannot hold in its eight digits.
+        {"WHEN", vars::Value(QDate(-5, 1, 1))},
+        {"WHEN", vars::Value(QDate(-1, 12, 31))},
+        {"WHEN", vars::Value(QDate(10000, 1, 1))},
         {"OK", vars::Value(QStringLiteral("T"))},
         {"NAME", vars::Value(5)},
         {"NOTE", vars::Value(true)},
@@ -203,6 +207,7 @@ TEST_F(TableFormat, WritesThatCannotBeStoredAreRefusedAndChangeNothing) {
     }
     EXPECT_EQ(a->value("COUNT").toNumber(), 99999);
     EXPECT_TRUE(a->value("NAME").toText().trimmed().isEmpty());
+    EXPECT_EQ(a->rawValue(a->fieldPos("WHEN")), QByteArrayView("        "));
     // Accepted conversions: text into a date, NIL blanks a field, a character
     // outside code page 1251 becomes "?".
     EXPECT_TRUE(a->putValue("WHEN", QStringLiteral("01.03.2024")));
