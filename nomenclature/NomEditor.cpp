@@ -323,9 +323,18 @@ void NomEditor::handBack() {
     editor->enable();
     if (!DocGet)
         if (const DocumentEditor::EditField* e = editor->editField(DocField)) DocGet = e->get;
-    if (OptionalFocus)
-        OptionalFocus->setFocus();
-    else if (DocGet)
-        DocGet->setFocus();
+    QPointer<xb::Part> back = OptionalFocus ? OptionalFocus.data() : static_cast<xb::Part*>(DocGet.data());
+    if (back) back->setFocus();
     editor->LoadRecordFromTable(DocField, Result);
+    // The editor's window asked to become active while the picker still
+    // stood; once the picker is gone it asks again and the field takes the
+    // focus, so that a window manager which let that request go leaves the
+    // keyboard with the editor all the same.
+    QMetaObject::invokeMethod(
+        editor,
+        [editor, back] {
+            if (!editor->isDestroyed() && editor->isEnabled() && back && !back->isDestroyed())
+                back->setFocus();
+        },
+        Qt::QueuedConnection);
 }

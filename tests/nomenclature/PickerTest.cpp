@@ -41,7 +41,10 @@ class Picker : public NomenclatureFixture {
     NomEditor* f1(DocumentEditor* editor, const QString& name) {
         const int before = nomWindows();
         pressIn(editor->editField(name)->get, xb::key::F1);
-        return nomWindows() > before ? newestWindow() : nullptr;
+        if (nomWindows() == before) return nullptr;
+        // Under a window manager the picker becomes active a little later.
+        guitest::waitActive(newestWindow()->widget());
+        return newestWindow();
     }
     dbf::WorkArea* areaOf(NomEditor* picker) const { return world.engine.tables().area(picker->alias()); }
     // The physical numbers of the records the picker's table shows, in its order.
@@ -87,6 +90,39 @@ TEST_F(Picker, TheContractorPickerOfACreditTransferShowsItsFourColumnsAcrossTheW
     EXPECT_TRUE(editor->editField(QStringLiteral("ИМЕ"))->get->hasInputFocus());
     EXPECT_EQ(fieldValues(*editor), before);
     EXPECT_FALSE(firmTableOpen());
+}
+
+// Input as the window system delivers it: a click in the contractor's name,
+// F1 and Esc on the keyboard, then typing without a click goes into the name.
+TEST_F(Picker, AfterEscInAnEmptyOrAFilledPickerTheKeyboardTypesIntoTheFieldAgain) {
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "filled" : "empty");
+        if (filled)
+            addRecord(QStringLiteral("CONTRACTOR"),
+                      {{QStringLiteral("CONTR_NAME"), QStringLiteral("Бета ЕООД")}});
+        DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(guitest::waitActive(editor->widget()));
+        editor->SetEntryValue(QStringLiteral("ИМЕ"), Value(QString()));
+        XbpGet* name = editor->editField(QStringLiteral("ИМЕ"))->get;
+        guitest::clickThroughWindow(name->widget());
+        ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasInputFocus(); }));
+
+        guitest::keyboardKey(Qt::Key_F1);
+        NomEditor* picker = newestWindow();
+        ASSERT_TRUE(picker && picker->isPicker());
+        ASSERT_TRUE(guitest::waitActive(picker->widget()));
+        EXPECT_EQ(shownRecords(picker).size(), filled ? 1 : 0);
+        guitest::keyboardKey(Qt::Key_Escape);
+        flushDeletes();
+        EXPECT_EQ(nomWindows(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([name] { return name->hasInputFocus(); }));
+        guitest::keyboardType("Beta");
+        EXPECT_EQ(text::rTrim(name->editBuffer()), QStringLiteral("Beta"));
+        editor->Destroy();
+        settle();
+        flushDeletes();
+    }
 }
 
 TEST_F(Picker, F1InTheBranchOfADepositSlipPicksABankUnderTheBankAndFillsItsGroup) {
