@@ -193,6 +193,25 @@ TEST_F(Picker, F1InTheBranchOfADepositSlipPicksABankUnderTheBankAndFillsItsGroup
     EXPECT_TRUE(key->hasInputFocus());
 }
 
+TEST_F(Picker, ThePickerMovesWithItsEditor) {
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+    ASSERT_TRUE(editor);
+    NomEditor* picker = f1(editor, QStringLiteral("ДО БАНКА"));
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker->widget()));
+    const QPoint editorAt = editor->widget()->pos();
+    const QPoint pickerAt = picker->widget()->pos();
+    editor->setPos(editor->currentPos() + QPoint(40, -30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->widget()->pos() != editorAt; }));
+    const QPoint moved = editor->widget()->pos() - editorAt;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->widget()->pos() == pickerAt + moved; }))
+        << "the editor moved by " << moved.x() << ", " << moved.y() << ", the picker by "
+        << (picker->widget()->pos() - pickerAt).x() << ", " << (picker->widget()->pos() - pickerAt).y();
+    picker->close();
+    settle();
+    flushDeletes();
+}
+
 TEST_F(Picker, ABudgetOrderListsThePaymentKindsOfItsIbanAndHandsBackThePhysicalRecord) {
     DocumentEditor* editor = world.fromMenu(QStringLiteral("PNVB()"));
     ASSERT_TRUE(editor);
