@@ -87,7 +87,8 @@ TEST_F(Picker, TheContractorPickerOfACreditTransferShowsItsFourColumnsAcrossTheW
     flushDeletes();
     EXPECT_EQ(nomWindows(), 0);
     EXPECT_TRUE(editor->isEnabled());
-    EXPECT_TRUE(editor->editField(QStringLiteral("ИМЕ"))->get->hasInputFocus());
+    XbpGet* name = editor->editField(QStringLiteral("ИМЕ"))->get;
+    EXPECT_TRUE(QTest::qWaitFor([name] { return name->hasInputFocus(); }));
     EXPECT_EQ(fieldValues(*editor), before);
     EXPECT_FALSE(firmTableOpen());
 }
@@ -174,8 +175,8 @@ TEST_F(Picker, F1InTheBranchOfADepositSlipPicksABankUnderTheBankAndFillsItsGroup
     EXPECT_EQ(field(editor, QStringLiteral("IBAN")), QStringLiteral("BG80BNBG96611020345678"));
     EXPECT_EQ(field(editor, QStringLiteral("ПРИ БАНКА")), QStringLiteral("Банка ДСК"));
     EXPECT_EQ(field(editor, QStringLiteral("ВИД ВАЛУТА")), QStringLiteral("EUR"));
-    EXPECT_TRUE(editor->editField(QStringLiteral("КЛОН"))->get->hasInputFocus())
-        << "back where F1 was pressed";
+    XbpGet* branch = editor->editField(QStringLiteral("КЛОН"))->get;
+    EXPECT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); })) << "back where F1 was pressed";
     EXPECT_FALSE(firmTableOpen());
 
     // The load icon of the key field opens the same picker; "ОК" hands back
@@ -185,12 +186,13 @@ TEST_F(Picker, F1InTheBranchOfADepositSlipPicksABankUnderTheBankAndFillsItsGroup
     settle();
     picker = newestWindow();
     ASSERT_TRUE(picker);
+    guitest::waitActive(picker->widget());
     EXPECT_EQ(headings(picker->Browser).size(), 7);
     chooseWithOk(picker, 1);
     EXPECT_EQ(field(editor, QStringLiteral("ДО БАНКА")), QStringLiteral("Стара банка"));
     EXPECT_EQ(field(editor, QStringLiteral("КЛОН")), QStringLiteral("Стар клон"));
     EXPECT_EQ(field(editor, QStringLiteral("МЯСТО")), QStringLiteral("София")) << "kept: blank in record 1";
-    EXPECT_TRUE(key->hasInputFocus());
+    EXPECT_TRUE(QTest::qWaitFor([key] { return key->hasInputFocus(); }));
 }
 
 TEST_F(Picker, ThePickerMovesWithItsEditor) {
@@ -221,6 +223,8 @@ TEST_F(Picker, ABudgetOrderListsThePaymentKindsOfItsIbanAndHandsBackThePhysicalR
     expr::evaluate(QStringLiteral("NomEdit(\"PAYMENT\")"));
     settle();
     ASSERT_EQ(nomWindows(), 1);
+    // The user goes back to the editor once the window has come up.
+    guitest::waitActive(newestWindow()->widget());
     // The reason of the order is filled from the payment kind's text too,
     // but its own first row is the reason's: F1 in the kind's code.
     NomEditor* picker = f1(editor, QStringLiteral("ВИД_ПЛАЩ1"));
