@@ -17,12 +17,15 @@ function(vudi_add_library target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# vudi_add_test(<name> SOURCES ... LIBS ... [GUI])
+# vudi_add_test(<name> SOURCES ... LIBS ... [GUI] [DESKTOP])
 # One GoogleTest executable per area, run by CTest as one test. GUI tests run
 # on the offscreen platform with the Fusion style, under the shared runner
-# (tests/common/GuiTestMain.cpp) unless their sources hold a main.
+# (tests/common/GuiTestMain.cpp) unless their sources hold a main. A DESKTOP
+# test runs a second time, as <name>_desktop (label "desktop"), on a desktop
+# of its own: Xvfb with a window manager, Qt's xcb platform
+# (scripts/on-desktop.sh).
 function(vudi_add_test name)
-  cmake_parse_arguments(A "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;DESKTOP" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock Threads::Threads)
@@ -39,6 +42,11 @@ function(vudi_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;LC_ALL=C.UTF-8")
+  if(A_DESKTOP)
+    add_test(NAME ${name}_desktop COMMAND ${CMAKE_SOURCE_DIR}/scripts/on-desktop.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}_desktop PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS desktop
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_STYLE_OVERRIDE=Fusion;LC_ALL=C.UTF-8")
+  endif()
 endfunction()
 
 # vudi_add_fuzzer(<name> SOURCES ... LIBS ...): libFuzzer target (clang only).

@@ -36,8 +36,13 @@ DateKeyOutcome dateKeyOutcome(DatePart part, int key, const QString& before, con
     const QString& after = part == DatePart::Day ? now.day : part == DatePart::Month ? now.month : now.year;
     if (!isEditKey(key) && after == before) return {};
     if (refused(key, now)) return {DateKeyOutcome::Rejected, 0};
+    // A digit typed into the day or the month (also over one of a full
+    // field) or a change that comes with another key and leaves it holding
+    // two characters moves on; Backspace and Delete never do.
+    const bool digit = key >= '0' && key <= '9';
+    const bool entered = digit || (key != xb::key::Backspace && key != xb::key::Del && after != before);
     int move = 0;
-    if (part != DatePart::Year && after.size() == 2 && before.size() < 2)
+    if (part != DatePart::Year && after.size() == 2 && entered)
         move = 1;
     else if (key == xb::key::Backspace && part != DatePart::Day && after.isEmpty())
         move = -1;

@@ -9,9 +9,10 @@
 // stays as it is) when the key is a character other than a digit, when a field
 // holds anything but digits, when the day is above 31 or the month above 12,
 // or when day, month and a four-digit year give no date (31.02.2024). An edit
-// that stands rebuilds the list; when it fills the day or the month field
-// (its second character) the focus moves on to the next field, and a Backspace that
-// empties the month or the year field moves it back to the field before.
+// that stands rebuilds the list; when a digit typed into the day or the month
+// field (also over one of its two digits) leaves it holding two characters,
+// the focus moves on to the next field, and a Backspace that empties the
+// month or the year field moves it back to the field before.
 
 #include <QString>
 

@@ -47,6 +47,7 @@ NomEditor::NomEditor(DocumentEditor* oEditor, const QString& cTable, const QStri
     setMinButton(false);
     setMaxButton(false);
     setBorder(xb::Dialog::DialogFrame);
+    setMoveWithOwner(true);
     drawingArea()->setColorBG(GetColor(QStringLiteral("Static")));
     drawingArea()->onKeyboard = [](int key, xb::Part* area) { Controller(key, area); };
     onClose = [this](xb::Part*) {
@@ -129,11 +130,13 @@ NomEditor* NomEditor::Create() {
             Result = Value(double(currentRecord()));
             Destroy();
         };
-    // The window passes the focus on to the grid, unless a control of its
-    // own had it before (a cell being edited keeps it).
+    // Whenever the window becomes active it passes the focus on to the grid,
+    // unless the grid has it already (a cell being edited keeps it).
     onSetDisplayFocus = [this](xb::Part*) {
+        if (!Browser || !Browser->widget()) return;
+        QWidget* grid = Browser->widget();
         QWidget* last = widget() ? widget()->focusWidget() : nullptr;
-        if (Browser && (!last || last == widget() || last == drawingArea()->widget())) Browser->setFocus();
+        if (!last || (last != grid && !grid->isAncestorOf(last))) Browser->setFocus();
     };
     if (picker_ || Fields.size() < 5) Browser->AutoFit();
 
@@ -323,9 +326,18 @@ void NomEditor::handBack() {
     editor->enable();
     if (!DocGet)
         if (const DocumentEditor::EditField* e = editor->editField(DocField)) DocGet = e->get;
-    if (OptionalFocus)
-        OptionalFocus->setFocus();
-    else if (DocGet)
-        DocGet->setFocus();
+    QPointer<xb::Part> back = OptionalFocus ? OptionalFocus.data() : static_cast<xb::Part*>(DocGet.data());
+    if (back) back->setFocus();
     editor->LoadRecordFromTable(DocField, Result);
+    // The editor's window asked to become active while the picker still
+    // stood; once the picker is gone it asks again and the field takes the
+    // focus, so that a window manager which let that request go leaves the
+    // keyboard with the editor all the same.
+    QMetaObject::invokeMethod(
+        editor,
+        [editor, back] {
+            if (!editor->isDestroyed() && editor->isEnabled() && back && !back->isDestroyed())
+                back->setFocus();
+        },
+        Qt::QueuedConnection);
 }

@@ -13,10 +13,14 @@
 //   nomenclature of the field (its template options); the columns are those
 //   that the document-field table names for the document type and the table;
 //   the grid is a read-only row grid; the window opens directly below or
-//   above the field (PickerPlacement.h). The editor is disabled from the
+//   above the field (PickerPlacement.h) and moves along when the editor's
+//   window moves. The editor is disabled from the
 //   construction until the picker is destroyed, and then gets back the focus
 //   (in the field where F1 was pressed, else in the field itself) and the
 //   number of the chosen record, or 0, through LoadRecordFromTable.
+//
+// Whenever the window becomes active, the grid gets the focus (unless it has
+// it already, a cell being edited included).
 //
 // Calling order: construction, Create(), Run(), then the main event loop
 // until Destroy() ("ОК", a chosen row in a picker, the close box, Esc).

@@ -12,6 +12,11 @@
 
 // While the page is dragged, keyboard and mouse input meant for anything but
 // the page is dropped; everything else (painting, closing, timers) goes on.
+//
+// A window system hands each mouse event first to a top-level window, which
+// passes it on to the widget that has the mouse grabbed: the page. Moves and
+// releases on their way through a window therefore pass, and are weighed when
+// they reach the page; dropped there, the release would never end the drag.
 class PreviewInputBlock : public QObject {
   public:
     explicit PreviewInputBlock(PrintPreview* preview) : preview_(preview) {}
@@ -30,6 +35,7 @@ class PreviewInputBlock : public QObject {
                 return true;
             case QEvent::MouseMove:
             case QEvent::MouseButtonRelease: {
+                if (watched->isWindowType()) return false;
                 xb::Static* surface = preview_ ? preview_->Surface() : nullptr;
                 if (!surface || watched != surface->widget()) return true;
                 auto* me = static_cast<QMouseEvent*>(event);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMoveEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/gui/Desktop.h"
@@ -34,6 +36,30 @@ class InputGate : public QObject {
         QWidget* window = w->window();
         return window && window->property(kRefusedProperty).toBool();
     }
+};
+
+// Moves a window by as much as its owner's window moves.
+class OwnerFollower : public QObject {
+  public:
+    OwnerFollower(QWidget* window, QWidget* ownerWindow)
+        : QObject(window), window_(window), owner_(ownerWindow) {
+        ownerWindow->installEventFilter(this);
+    }
+    ~OwnerFollower() override {
+        if (owner_) owner_->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == owner_ && e->type() == QEvent::Move && window_) {
+            auto* move = static_cast<QMoveEvent*>(e);
+            window_->move(window_->pos() + move->pos() - move->oldPos());
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> owner_;
 };
 
 class DialogWindow : public QWidget {
@@ -173,6 +199,8 @@ void Dialog::create() {
     if (!isCreated()) return;
     area_->create();
     fitDrawingArea();
+    if (moveWithOwner_ && topLevel() && owner() && owner()->widget())
+        new OwnerFollower(widget(), owner()->widget()->window());
     if (wantVisible) show();
 }
 

@@ -8,6 +8,8 @@
 // window inside the parent's area.
 //
 // An owner keeps the window above it (the owner's window is its Qt parent).
+// With setMoveWithOwner the window also keeps its place beside its owner:
+// when the owner's window moves, it moves by as much.
 //
 // disable() on a top-level dialog makes it refuse input (keys, clicks, wheel,
 // the close box) without greying anything; enable() takes input again.
@@ -50,6 +52,10 @@ class Dialog : public Part {
     void setIcon(const QIcon& icon);
     // Smallest drawing area the user can size the window to.
     void setMinSize(const QSize& size);
+    // A top-level window with an owner moves along when the owner's window
+    // moves (set before create).
+    void setMoveWithOwner(bool on) { moveWithOwner_ = on; }
+    bool moveWithOwner() const { return moveWithOwner_; }
 
     // Size of the frame this window adds to its drawing area.
     QSize frameSize() const;
@@ -88,6 +94,7 @@ class Dialog : public Part {
     bool maxButton_ = true;
     bool sysMenu_ = true;
     bool alwaysOnTop_ = false;
+    bool moveWithOwner_ = false;
     QIcon icon_;
     QSize minSize_;
     bool refused_ = false;

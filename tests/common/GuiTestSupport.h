@@ -1,11 +1,14 @@
 #pragma once
 // Helpers of every test that shows windows: event processing, synthesised key
-// presses, a fixed desktop and a shown top-level dialog.
+// presses, input through the top-level windows as a window system delivers
+// it, a fixed desktop and a shown top-level dialog.
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QWindow>
 
+#include "common/WindowActivation.h"
 #include "platform/gui/Toolkit.h"
 
 namespace guitest {
@@ -39,6 +42,32 @@ inline void pressKey(QWidget* target, int qtKey, Qt::KeyboardModifiers mods = Qt
 inline QWidget* keyTarget(QWidget* window) {
     QWidget* f = QApplication::focusWidget();
     return f && f->window() == window ? f : window;
+}
+
+// ---- input as a window system delivers it ------------------------------------------------
+// Mouse input and keys go to a top-level QWindow, which hands them on: a click
+// to the widget under the point, a key to the window's focus widget. The keys
+// of the keyboard go to the active window; under a window manager a window
+// becomes active a little after it shows or asks for it.
+
+// A left click in the middle of a widget, through its top-level window.
+inline void clickThroughWindow(QWidget* target) {
+    QWidget* top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+    settle();
+}
+
+// A key pressed on the keyboard: it goes to the active window, if any.
+inline void keyboardKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (QWindow* w = QGuiApplication::focusWindow()) QTest::keyClick(w, key, mods);
+    settle();
+}
+
+// Latin letters, digits and blanks typed on the keyboard, one key each.
+inline void keyboardType(const char* text) {
+    for (const char* c = text; *c; ++c)
+        if (QWindow* w = QGuiApplication::focusWindow()) QTest::keyClick(w, *c);
+    settle();
 }
 
 // A visible top-level toolkit dialog with that title, or nullptr.

@@ -140,6 +140,10 @@ inline void typeInto(XbpGet* get, const QString& text) {
 inline void pressIn(XbpGet* get, int key) {
     get->setFocus();
     settle();
+    // Under a window manager the field's window becomes active (and the field
+    // takes the focus) a little later.
+    guitest::waitActive(get->widget());
+    settle();
     xb::sendAppEvent(xb::event::Keyboard, Value(key), {}, get);
     settle();
 }

@@ -14,6 +14,7 @@
 #include "app/RodIvizApplication.h"
 #include "app/SystemEntries.h"
 #include "app/WindowedDataStoreUi.h"
+#include "common/WindowActivation.h"
 #include "data/DataCommands.h"
 #include "data/DatabaseEngine.h"
 #include "editor/DocumentEditor.h"
@@ -104,7 +105,11 @@ class EditorWorld {
         settle();
         const QList<xb::Part*> queue = app->windowQueue();
         if (queue.size() <= before) return nullptr;
-        return qobject_cast<DocumentEditor*>(queue.last());
+        auto* editor = qobject_cast<DocumentEditor*>(queue.last());
+        // Under a window manager the editor becomes active a little later;
+        // its fields take keys only then.
+        if (editor) guitest::waitActive(editor->widget());
+        return editor;
     }
 
     // Sets a named variable of the process.

@@ -15,7 +15,10 @@ class StandAlone : public NomenclatureFixture {
         const int before = nomWindows();
         expr::evaluate(QStringLiteral("NomEdit(\"%1\")").arg(table), expr::commandContext());
         settle();
-        return nomWindows() > before ? newestWindow() : nullptr;
+        if (nomWindows() == before) return nullptr;
+        // Under a window manager the window becomes active a little later.
+        guitest::waitActive(newestWindow()->widget());
+        return newestWindow();
     }
     dbf::WorkArea* areaOf(NomEditor* window) const { return world.engine.tables().area(window->alias()); }
     void pressButton(NomEditor* window, const QString& caption) {
@@ -103,6 +106,31 @@ TEST_F(StandAlone, EveryNomenclatureOpensOverTheWorkAreaAddsAndDeletesRowsAndLea
         EXPECT_FALSE(firmTableOpen());
         EXPECT_TRUE(world.engine.registrations().isEmpty());
     }
+}
+
+// Whenever the window becomes active, the focus goes on to its grid, also
+// when a button of the window had it last.
+TEST_F(StandAlone, TheWindowGivesTheFocusToItsGridWheneverItBecomesActive) {
+    NomEditor* window = open(QStringLiteral("BANK"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(guitest::waitActive(window->widget()));
+    EXPECT_TRUE(QTest::qWaitFor([window] { return window->Browser->hasInputFocus(); }));
+    xb::PushButton* order = window->buttons().at(1);
+    order->setFocus();
+    settle();
+    ASSERT_TRUE(order->hasInputFocus());
+
+    // Another window takes the activation, then the nomenclature window again.
+    auto* other = new xb::Dialog(nullptr, nullptr, QPointF(100, 100), QSizeF(300, 200));
+    other->create();
+    other->widget()->activateWindow();
+    ASSERT_TRUE(guitest::waitActive(other->widget()));
+    window->widget()->activateWindow();
+    ASSERT_TRUE(guitest::waitActive(window->widget()));
+    EXPECT_TRUE(QTest::qWaitFor([window] { return window->Browser->hasInputFocus(); }));
+    other->destroy();
+    pressButton(window, QStringLiteral("ОК"));
+    flushDeletes();
 }
 
 TEST_F(StandAlone, EscClosesTheWindowAndTheKindsOfDocumentsOpenWithoutColumns) {

@@ -169,6 +169,13 @@ TEST_F(Journal, DateKeysNarrowTheListAndARefusedKeyLeavesItAlone) {
     EXPECT_EQ(j->oYear->editBuffer(), QStringLiteral("2024"));
     EXPECT_EQ(ids(j), QStringList{"13"});
     EXPECT_TRUE(j->oList->getData().isEmpty());
+    // A digit typed over one of the full day's digits moves on as well.
+    j->oDay->setFocus();
+    j->oDay->setMarked(1, 2);
+    type(j, QStringLiteral("1"));
+    EXPECT_EQ(j->oDay->editBuffer(), QStringLiteral("14"));
+    EXPECT_TRUE(j->oMonth->hasInputFocus());
+    EXPECT_EQ(ids(j), QStringList());
 }
 
 TEST_F(Journal, TheTypeChooserListsOneTypeExactly) {

@@ -41,7 +41,10 @@ class Picker : public NomenclatureFixture {
     NomEditor* f1(DocumentEditor* editor, const QString& name) {
         const int before = nomWindows();
         pressIn(editor->editField(name)->get, xb::key::F1);
-        return nomWindows() > before ? newestWindow() : nullptr;
+        if (nomWindows() == before) return nullptr;
+        // Under a window manager the picker becomes active a little later.
+        guitest::waitActive(newestWindow()->widget());
+        return newestWindow();
     }
     dbf::WorkArea* areaOf(NomEditor* picker) const { return world.engine.tables().area(picker->alias()); }
     // The physical numbers of the records the picker's table shows, in its order.
@@ -84,9 +87,43 @@ TEST_F(Picker, TheContractorPickerOfACreditTransferShowsItsFourColumnsAcrossTheW
     flushDeletes();
     EXPECT_EQ(nomWindows(), 0);
     EXPECT_TRUE(editor->isEnabled());
-    EXPECT_TRUE(editor->editField(QStringLiteral("ИМЕ"))->get->hasInputFocus());
+    XbpGet* name = editor->editField(QStringLiteral("ИМЕ"))->get;
+    EXPECT_TRUE(QTest::qWaitFor([name] { return name->hasInputFocus(); }));
     EXPECT_EQ(fieldValues(*editor), before);
     EXPECT_FALSE(firmTableOpen());
+}
+
+// Input as the window system delivers it: a click in the contractor's name,
+// F1 and Esc on the keyboard, then typing without a click goes into the name.
+TEST_F(Picker, AfterEscInAnEmptyOrAFilledPickerTheKeyboardTypesIntoTheFieldAgain) {
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "filled" : "empty");
+        if (filled)
+            addRecord(QStringLiteral("CONTRACTOR"),
+                      {{QStringLiteral("CONTR_NAME"), QStringLiteral("Бета ЕООД")}});
+        DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(guitest::waitActive(editor->widget()));
+        editor->SetEntryValue(QStringLiteral("ИМЕ"), Value(QString()));
+        XbpGet* name = editor->editField(QStringLiteral("ИМЕ"))->get;
+        guitest::clickThroughWindow(name->widget());
+        ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasInputFocus(); }));
+
+        guitest::keyboardKey(Qt::Key_F1);
+        NomEditor* picker = newestWindow();
+        ASSERT_TRUE(picker && picker->isPicker());
+        ASSERT_TRUE(guitest::waitActive(picker->widget()));
+        EXPECT_EQ(shownRecords(picker).size(), filled ? 1 : 0);
+        guitest::keyboardKey(Qt::Key_Escape);
+        flushDeletes();
+        EXPECT_EQ(nomWindows(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([name] { return name->hasInputFocus(); }));
+        guitest::keyboardType("Beta");
+        EXPECT_EQ(text::rTrim(name->editBuffer()), QStringLiteral("Beta"));
+        editor->Destroy();
+        settle();
+        flushDeletes();
+    }
 }
 
 TEST_F(Picker, F1InTheBranchOfADepositSlipPicksABankUnderTheBankAndFillsItsGroup) {
@@ -138,8 +175,8 @@ TEST_F(Picker, F1InTheBranchOfADepositSlipPicksABankUnderTheBankAndFillsItsGroup
     EXPECT_EQ(field(editor, QStringLiteral("IBAN")), QStringLiteral("BG80BNBG96611020345678"));
     EXPECT_EQ(field(editor, QStringLiteral("ПРИ БАНКА")), QStringLiteral("Банка ДСК"));
     EXPECT_EQ(field(editor, QStringLiteral("ВИД ВАЛУТА")), QStringLiteral("EUR"));
-    EXPECT_TRUE(editor->editField(QStringLiteral("КЛОН"))->get->hasInputFocus())
-        << "back where F1 was pressed";
+    XbpGet* branch = editor->editField(QStringLiteral("КЛОН"))->get;
+    EXPECT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); })) << "back where F1 was pressed";
     EXPECT_FALSE(firmTableOpen());
 
     // The load icon of the key field opens the same picker; "ОК" hands back
@@ -149,12 +186,32 @@ TEST_F(Picker, F1InTheBranchOfADepositSlipPicksABankUnderTheBankAndFillsItsGroup
     settle();
     picker = newestWindow();
     ASSERT_TRUE(picker);
+    guitest::waitActive(picker->widget());
     EXPECT_EQ(headings(picker->Browser).size(), 7);
     chooseWithOk(picker, 1);
     EXPECT_EQ(field(editor, QStringLiteral("ДО БАНКА")), QStringLiteral("Стара банка"));
     EXPECT_EQ(field(editor, QStringLiteral("КЛОН")), QStringLiteral("Стар клон"));
     EXPECT_EQ(field(editor, QStringLiteral("МЯСТО")), QStringLiteral("София")) << "kept: blank in record 1";
-    EXPECT_TRUE(key->hasInputFocus());
+    EXPECT_TRUE(QTest::qWaitFor([key] { return key->hasInputFocus(); }));
+}
+
+TEST_F(Picker, ThePickerMovesWithItsEditor) {
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+    ASSERT_TRUE(editor);
+    NomEditor* picker = f1(editor, QStringLiteral("ДО БАНКА"));
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker->widget()));
+    const QPoint editorAt = editor->widget()->pos();
+    const QPoint pickerAt = picker->widget()->pos();
+    editor->setPos(editor->currentPos() + QPoint(40, -30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->widget()->pos() != editorAt; }));
+    const QPoint moved = editor->widget()->pos() - editorAt;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->widget()->pos() == pickerAt + moved; }))
+        << "the editor moved by " << moved.x() << ", " << moved.y() << ", the picker by "
+        << (picker->widget()->pos() - pickerAt).x() << ", " << (picker->widget()->pos() - pickerAt).y();
+    picker->close();
+    settle();
+    flushDeletes();
 }
 
 TEST_F(Picker, ABudgetOrderListsThePaymentKindsOfItsIbanAndHandsBackThePhysicalRecord) {
@@ -166,6 +223,8 @@ TEST_F(Picker, ABudgetOrderListsThePaymentKindsOfItsIbanAndHandsBackThePhysicalR
     expr::evaluate(QStringLiteral("NomEdit(\"PAYMENT\")"), expr::commandContext());
     settle();
     ASSERT_EQ(nomWindows(), 1);
+    // The user goes back to the editor once the window has come up.
+    guitest::waitActive(newestWindow()->widget());
     // The reason of the order is filled from the payment kind's text too,
     // but its own first row is the reason's: F1 in the kind's code.
     NomEditor* picker = f1(editor, QStringLiteral("ВИД_ПЛАЩ1"));

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "common/GuiTestSupport.h"
 #include "editor/EditorTestSupport.h"
@@ -149,6 +150,17 @@ inline void mouse(xb::Part* part, QEvent::Type type, QPoint pos, Qt::MouseButton
     QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
     QSpontaneKeyEvent::setSpontaneous(&e);
     QApplication::sendEvent(w, &e);
+}
+
+// The top-level window of a part and where a point of the part (toolkit
+// coordinates) lies in it: mouse input as a window system delivers it goes to
+// that window (QTest on the QWindow), which hands it on.
+inline QWindow* topWindow(xb::Part* part) {
+    return part->widget()->window()->windowHandle();
+}
+inline QPoint windowPoint(xb::Part* part, QPoint pos) {
+    QWidget* w = part->widget();
+    return w->mapTo(w->window(), qtPoint(part, pos).toPoint());
 }
 
 inline void click(xb::Part* part, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {

@@ -179,6 +179,56 @@ TEST_F(Preview, ClicksAndTheWheelZoomAndDraggingMovesThePage) {
     closeBox(preview);
 }
 
+// Input as a window system delivers it: every mouse event and key first
+// reaches the preview's top-level window.
+TEST_F(Preview, ThroughTheWindowAClickZoomsADragPansAndEveryReleaseEndsTheDrag) {
+    auto [editor, preview] = shown("VB()");
+    ASSERT_TRUE(preview);
+    xb::Static* page = preview->Surface();
+    QWindow* window = topWindow(page);
+    ASSERT_TRUE(window);
+    // A point of the page `down` pixels below its top edge (the page runs past
+    // the window's lower edge).
+    const auto onPage = [page](int x, int down) {
+        return windowPoint(page, QPoint(x, page->currentSize().height() - down));
+    };
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, onPage(100, 100));
+    settle(1);
+    EXPECT_FALSE(preview->dragging());
+    EXPECT_NEAR(preview->Zoom(), 1.1, 1e-9);
+
+    const QPoint start = page->currentPos();
+    const QPoint from = onPage(100, 100);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    ASSERT_TRUE(preview->dragging());
+    QTest::mouseMove(window, from + QPoint(30, 20));
+    EXPECT_EQ(page->currentPos(), start + QPoint(30, -20));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(30, 20));
+    settle(1);
+    EXPECT_FALSE(preview->dragging());
+    EXPECT_NEAR(preview->Zoom(), 1.1, 1e-9) << "the release of a drag is no click";
+    EXPECT_EQ(page->currentPos(), start + QPoint(30, -20));
+
+    // Keys reach the preview again.
+    QTest::keyClick(window, Qt::Key_Plus);
+    settle(1);
+    EXPECT_NEAR(preview->Zoom(), 1.2, 1e-9);
+
+    // A release that another window of the program reports ends a drag as well.
+    QTest::mousePress(window, Qt::LeftButton, {}, onPage(50, 50));
+    ASSERT_TRUE(preview->dragging());
+    QTest::mouseRelease(editor->widget()->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    settle(1);
+    EXPECT_FALSE(preview->dragging());
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    guitest::flushDeletes();
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_TRUE(editor->isEnabled());
+}
+
 TEST_F(Preview, ClosingWhileDraggingEndsTheDrag) {
     auto [editor, preview] = shown("VB()");
     ASSERT_TRUE(preview);

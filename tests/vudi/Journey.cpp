@@ -101,6 +101,26 @@ Task fillNew(Session& s, User& u, Form form) {
                          QStringLiteral("the focus comes back to \"%1\" after the choice").arg(p.field));
     }
 
+    for (const Dismissed& d : form.dismissed) {
+        s.step(form.display +
+               QStringLiteral(": F1 in \"%1\" opens \"%2\", Esc closes it, the keys go into the field")
+                   .arg(d.field, d.picker));
+        co_await u.clickField(User::editor(title), d.field);
+        u.key(Qt::Key_F1);
+        co_await u.shows(d.picker);
+        u.key(Qt::Key_Escape);
+        co_await u.gone(d.picker);
+        co_await u.shows(title);
+        const auto focusBack = [&] {
+            XbpGet* back = User::field(User::editor(title), d.field);
+            return back && back->widget()->hasFocus();
+        };
+        co_await s.until(focusBack, QStringLiteral("the focus comes back to \"%1\"").arg(d.field));
+        u.type(d.text);
+        const auto typedIn = [&] { return shownIn(User::editor(title), d.field) == d.text; };
+        co_await s.until(typedIn, QStringLiteral("the field \"%1\" shows \"%2\"").arg(d.field, d.text));
+    }
+
     s.step(form.display + QStringLiteral(": the values typed"));
     for (const std::pair<QString, QString>& typed : form.typed)
         co_await u.fill(User::editor(title), typed.first, typed.second);

@@ -28,12 +28,21 @@ struct Pick {
     QList<std::pair<QString, QString>> filled;  // fields the choice fills, with their values
 };
 
+// A picker opened with F1 in a field and closed again with Esc; then the
+// text is typed into the field without a click.
+struct Dismissed {
+    QString field;
+    QString picker;  // the title of the picker window
+    QString text;
+};
+
 // One document of the journey: what is picked, typed and saved.
 struct Form {
     QString menuItem;  // the item of the menu "Документи"
     QString display;   // the name of the type (the window title without "*")
     QString code;      // the type code of the journal record
     QList<Pick> picks;
+    QList<Dismissed> dismissed;
     QList<std::pair<QString, QString>> typed;  // field, text (what the field then shows)
 };
 
@@ -52,8 +61,9 @@ struct Kept {
 // The firm choice at the start: the year and the firm chosen in their lists
 // (when another one is shown), then "Избор"; waits for the main window.
 Task chooseFirm(Session& s, User& u, QString year, QString firm);
-// Opens a new document from the menu "Документи", takes the picks and types
-// the values; leaves the editor open.
+// Opens a new document from the menu "Документи", takes the picks, types
+// into the fields whose pickers it dismisses and types the values; leaves the
+// editor open.
 Task fillNew(Session& s, User& u, Form form);
 // "Запис" with the name prompt answered with `name`; the new title into *kept.
 Task saveUnderName(Session& s, User& u, QString display, QString name, Kept* kept);

@@ -123,9 +123,11 @@ Form depositSlip() {
                 QStringLiteral("Номенклатура: валути"),
                 QStringLiteral("GBP"),
                 {{QStringLiteral("ВИД ВАЛУТА"), QStringLiteral("GBP")}}}};
+    // No authorised person is kept: the picker of "ВНОСИТЕЛ" is empty.
+    f.dismissed = {{QStringLiteral("ВНОСИТЕЛ"), QStringLiteral("Номенклатура: упълномощени лица"),
+                    QStringLiteral("Иван Петров")}};
     f.typed = {{QStringLiteral("ЛЕВА"), QStringLiteral("1250")},
                {QStringLiteral("СТОТИНКИ"), QStringLiteral("50")},
-               {QStringLiteral("ВНОСИТЕЛ"), QStringLiteral("Иван Петров")},
                {QStringLiteral("ОСНОВАНИЕ"), QStringLiteral("Вноска по договор 7")}};
     return f;
 }
@@ -523,7 +525,7 @@ Task work(Session& s, User& u, int year, QDate today, QString queue, Kept* slip,
     co_await keepDocument(s, u, creditTransfer(), QStringLiteral("Фактура 1042"), kTransferChange,
                           kTransferMargins, today, transfer);
     s.step(QStringLiteral("a click on the main window, Esc ends the program"));
-    co_await u.shows(kMain);
+    co_await u.accepts(kMain);
     u.click(User::window(kMain));
     u.key(Qt::Key_Escape);
     co_await u.gone(kMain);
@@ -573,7 +575,7 @@ Task everyCommand(Session& s, User& u, int year, QList<Command> commands, QStrin
         QPointer<QWidget> shown;
         const auto newWindow = [&] {
             for (const QPointer<QWidget>& w : openWindows())
-                if (!before.contains(w) && User::acceptsInput(w)) shown = w;
+                if (!before.contains(w) && User::takesKeys(w)) shown = w;
             return !shown.isNull();
         };
         co_await s.until(newWindow, QStringLiteral("a window opens"));
@@ -585,7 +587,8 @@ Task everyCommand(Session& s, User& u, int year, QList<Command> commands, QStrin
         u.key(Qt::Key_Escape);
         const auto closed = [&] { return !shown || !shown->isVisible(); };
         co_await s.until(closed, QStringLiteral("Esc closes the window"));
-        co_await u.shows(kMain);
+        // The next command's click on the menu bar activates the main window.
+        co_await u.accepts(kMain);
     }
     s.step(QStringLiteral("a click on the main window, Esc ends the program"));
     u.click(User::window(kMain));

@@ -83,6 +83,11 @@ QPointer<QWidget>& pointerWindow() {
 void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
     QWidget* top = target->window();
     pointerWindow() = top;
+    // A press on a window that is not active makes it active, as a window
+    // manager that focuses on a click does (it happens a little later).
+    if (type == QEvent::MouseButtonPress && QApplication::activeWindow() != top &&
+        top->windowType() != Qt::Popup)
+        top->activateWindow();
     const QPointF inWindow(target->mapTo(top, at));
     QMouseEvent e(type, inWindow, inWindow, QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
     QSpontaneKeyEvent::setSpontaneous(&e);
@@ -157,6 +162,10 @@ SuperBrowse* User::grid(QWidget* window) {
     for (QWidget* w : window->findChildren<QWidget*>())
         if (auto* g = qobject_cast<SuperBrowse*>(xb::Part::ofWidget(w)); g && !g->isDestroyed()) return g;
     return nullptr;
+}
+
+bool User::takesKeys(QWidget* window) {
+    return acceptsInput(window) && QApplication::activeWindow() == window;
 }
 
 bool User::acceptsInput(QWidget* window) {
@@ -260,8 +269,20 @@ void User::wheel(QWidget* target, int notches) {
 // ---- steps -----------------------------------------------------------------------------------
 
 Session::Wait User::shows(const QString& title, int timeoutMs) {
+    // Under a window manager a new window becomes active a little after it
+    // shows; the user's keys go to it only then.
+    return s_.until(
+        [title] { return takesKeys(window(title)); },
+        QStringLiteral("the window \"%1\" shows and is active").arg(title), timeoutMs,
+        [] {
+            QWidget* a = QApplication::activeWindow();
+            return QStringLiteral("the active window is \"%1\"").arg(a ? a->windowTitle() : QString());
+        });
+}
+
+Session::Wait User::accepts(const QString& title, int timeoutMs) {
     return s_.until([title] { return acceptsInput(window(title)); },
-                    QStringLiteral("the window \"%1\" shows").arg(title), timeoutMs);
+                    QStringLiteral("the window \"%1\" takes input").arg(title), timeoutMs);
 }
 
 Session::Wait User::gone(const QString& title, int timeoutMs) {

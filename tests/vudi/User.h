@@ -57,6 +57,10 @@ class User {
     static SuperBrowse* grid(QWidget* window);
     // A window accepts input: visible, enabled, not refusing it for a box.
     static bool acceptsInput(QWidget* window);
+    // A window accepts input and is the active window, the one the keys go
+    // to (under a window manager a window becomes active a little after it
+    // shows).
+    static bool takesKeys(QWidget* window);
 
     // ---- input, posted
     void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -69,8 +73,13 @@ class User {
     void wheel(QWidget* target, int notches);
 
     // ---- steps
-    // Waits until a window of that title accepts input.
+    // Waits until a window of that title accepts input and is active (the
+    // keys go to it).
     Session::Wait shows(const QString& title, int timeoutMs = 20000);
+    // Waits until a window of that title accepts input, active or not:
+    // without a window manager no window becomes active by itself once the
+    // active one has gone; a click on it then activates it.
+    Session::Wait accepts(const QString& title, int timeoutMs = 20000);
     // Waits until no window of that title is shown.
     Session::Wait gone(const QString& title, int timeoutMs = 20000);
     // Clicks a button of a window, once both accept input.

@@ -227,6 +227,11 @@ void XbpGet::killInputFocus() {
         Get->completeDate();
     }
     setEditBuffer(shownBuffer());
+    // The text shown anew has the caret at its start, as in a native edit
+    // control, and the focus coming back starts editing there. (A line edit
+    // leaves it at the end, past the blanks that fill the field, where every
+    // key typed afterwards would be lost.)
+    setMarked(1, 1);
     Get->killFocus();
     xb::EntryField::killInputFocus();
 }

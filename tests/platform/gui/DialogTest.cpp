@@ -57,6 +57,29 @@ TEST(DialogTest, ATopLevelDialogStandsOnTheScreenByItsLowerLeftCorner) {
     guitest::flushDeletes();
 }
 
+TEST(DialogTest, AWindowThatMovesWithItsOwnerFollowsItsMovesAnotherStays) {
+    guitest::FixedDesktop desktop;
+    auto* owner = new xb::Dialog(nullptr, nullptr, QPointF(100, 300), QSizeF(400, 300));
+    owner->create();
+    auto* follows = new xb::Dialog(nullptr, owner, QPointF(150, 200), QSizeF(200, 100));
+    follows->setMoveWithOwner(true);
+    follows->create();
+    auto* stays = new xb::Dialog(nullptr, owner, QPointF(400, 200), QSizeF(200, 100));
+    stays->create();
+    settle();
+    const QPoint ownerAt = owner->widget()->pos();
+    const QPoint followsAt = follows->widget()->pos();
+    const QPoint staysAt = stays->widget()->pos();
+    owner->setPos(QPointF(130, 280));
+    settle();
+    const QPoint moved = owner->widget()->pos() - ownerAt;
+    EXPECT_EQ(moved, QPoint(30, 20));
+    EXPECT_EQ(follows->widget()->pos(), followsAt + moved);
+    EXPECT_EQ(stays->widget()->pos(), staysAt);
+    for (xb::Dialog* d : {follows, stays, owner}) d->destroy();
+    guitest::flushDeletes();
+}
+
 TEST(DialogTest, ChildrenKeepTheirDistanceFromTheBottomWhenTheParentGrows) {
     guitest::ShownDialog d;
     auto* label = new xb::Static(d.area(), nullptr, QPointF(16, 40), QSizeF(100, 20));
