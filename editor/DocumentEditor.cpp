@@ -231,6 +231,13 @@ void DocumentEditor::Run() {
         setFocus();
 }
 
+xb::Part* DocumentEditor::focusReceiver() {
+    if (lastField_ && !lastField_->isDestroyed()) return lastField_;
+    for (const EditField& e : EditFields_)
+        if (e.get && !e.get->isDestroyed()) return e.get;
+    return this;
+}
+
 void DocumentEditor::PreRun() {
     LoadDocument();
     for (EditField& e : EditFields_)

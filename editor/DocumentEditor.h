@@ -147,6 +147,12 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     // Puts the page at a scroll value: the scroll bar's value, then the page.
     void scrollTo(int value);
 
+  protected:
+    // The window itself takes no keys: given the input focus (as the windows
+    // that disable it give it back when they close), it passes it on to the
+    // entry field that had it last, or to the first one when none has had it.
+    xb::Part* focusReceiver() override;
+
   private:
     void PreRun();
     void LoadDocument();
@@ -205,5 +211,6 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     bool tableOpened_ = true;               // the VUDI table opened at construction
     QString openProblem_;                   // why it did not, as the data store tells it
     int wheelRest_ = 0;                     // wheel delta not yet turned into a scroll unit
+    QPointer<XbpGet> lastField_;            // the entry field that had the input focus last
     bool destroying_ = false;
 };

@@ -171,7 +171,10 @@ void DocumentEditor::makeEntryField(ReportEngineElement& element, const FieldPro
     get->cargo = Value(n);
     get->create();
     get->onKeyboard = [this, fieldName, get](int key, xb::Part*) { EditFieldHandler(key, fieldName, get); };
-    get->onSetInputFocus = [this, get](xb::Part*) { EditFieldHandler(xb::key::Enter, QString(), get); };
+    get->onSetInputFocus = [this, get](xb::Part*) {
+        lastField_ = get;
+        EditFieldHandler(xb::key::Enter, QString(), get);
+    };
     // The mouse on an entry field is on none of the page's icons.
     get->onMotion = [page = DrawArea_](QPoint, xb::Part*) {
         if (page) page->mouseAway();

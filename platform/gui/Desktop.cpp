@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 namespace xb {
 
@@ -17,9 +20,13 @@ std::optional<QRect>& workOverride() {
     static std::optional<QRect> r;
     return r;
 }
-FrameMetrics& metrics() {
-    static FrameMetrics m;
+std::optional<FrameMetrics>& fixedMetrics() {
+    static std::optional<FrameMetrics> m;
     return m;
+}
+std::optional<QMargins>& seenFrame() {
+    static std::optional<QMargins> f;
+    return f;
 }
 
 QScreen* screen() {
@@ -78,11 +85,11 @@ int systemMetric(int index) {
         case 21:  // SM_CXHSCROLL
             return scrollBarExtent();
         case 4:
-            return metrics().captionHeight;
+            return frameMetrics().captionHeight;
         case 32:
-            return metrics().frameWidth;
+            return frameMetrics().frameWidth;
         case 33:
-            return metrics().frameHeight;
+            return frameMetrics().frameHeight;
         default:
             return 0;
     }
@@ -97,12 +104,27 @@ void setDesktopOverride(std::optional<QSize> screenSize, std::optional<QRect> wo
     workOverride() = workArea;
 }
 
-void setFrameMetrics(const FrameMetrics& m) {
-    metrics() = m;
+FrameMetrics frameMetrics() {
+    if (fixedMetrics()) return *fixedMetrics();
+    if (const std::optional<QMargins>& f = seenFrame())
+        return FrameMetrics{f->left(), f->bottom(), std::max(0, f->top() - 2)};
+    return FrameMetrics{};
 }
 
-FrameMetrics frameMetrics() {
-    return metrics();
+void windowFrameSeen(const QMargins& frame) {
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0 || frame.isNull())
+        return;
+    seenFrame() = frame;
+}
+
+QMargins drawnFrame(const QWidget* window) {
+    if (!window || !window->isWindow() || !window->isVisible() || !window->windowHandle()) return QMargins();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return QMargins();
+    return window->windowHandle()->frameMargins();
+}
+
+void setFrameMetrics(std::optional<FrameMetrics> m) {
+    fixedMetrics() = m;
 }
 
 }  // namespace xb

@@ -4,10 +4,13 @@
 // queries (a work-area rectangle in top-left coordinates, system metrics) exist
 // for the helpers built on them; everything is asked afresh on each call.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QSizeF>
 #include <optional>
+
+class QWidget;
 
 namespace xb {
 
@@ -32,15 +35,29 @@ int systemMetric(int index);
 // width, caption height + frame height + 2}.
 QSize borderSize();
 
-// Test seams: a fixed screen and work area (Windows rectangle), and fixed
-// frame metrics. Reset with std::nullopt.
-void setDesktopOverride(std::optional<QSize> screen, std::optional<QRect> workArea);
+// The frame metrics (caption height 4, frame width 32 and height 33 above).
+// Until a window manager has framed a dialog window they are those of a
+// Windows dialog frame (4, 4, 19); once one has (windowFrameSeen), they are
+// that frame's: its left border as the frame width, its bottom border as the
+// frame height, and the caption height that makes borderSize() the frame's
+// whole width and height (2 less than its top border).
 struct FrameMetrics {
     int frameWidth = 4;
     int frameHeight = 4;
     int captionHeight = 19;
 };
-void setFrameMetrics(const FrameMetrics& metrics);
 FrameMetrics frameMetrics();
+// The borders (left, top, right, bottom) that the window manager draws
+// around a dialog window, as a framed window reports them.
+void windowFrameSeen(const QMargins& frame);
+// The frame that a window manager draws around a shown top-level window;
+// none while it has drawn none, without a window manager, and on the
+// offscreen platform (whose frames are make-believe).
+QMargins drawnFrame(const QWidget* window);
+
+// Test seams: a fixed screen and work area (Windows rectangle), and fixed
+// frame metrics that win over any frame seen. Reset with std::nullopt.
+void setDesktopOverride(std::optional<QSize> screen, std::optional<QRect> workArea);
+void setFrameMetrics(std::optional<FrameMetrics> metrics);
 
 }  // namespace xb

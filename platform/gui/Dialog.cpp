@@ -184,6 +184,12 @@ void Dialog::applyGeometry() {
     fitDrawingArea();
 }
 
+QRect Dialog::outerRect() const {
+    QWidget* w = widget();
+    if (const QMargins frame = drawnFrame(w); !frame.isNull()) return w->geometry().marginsAdded(frame);
+    return QRect(w->frameGeometry().topLeft(), w->size() + frameSize());
+}
+
 void Dialog::fitDrawingArea() {
     if (!area_ || !widget()) return;
     area_->setPosAndSize(QPointF(0, 0), QSizeF(widget()->size()));
@@ -255,6 +261,11 @@ void Dialog::endModal() {
 
 bool Dialog::widgetEvent(QObject* watched, QEvent* e) {
     if (watched != widget()) return false;
+    // Once the window manager has framed a dialog window, every window is
+    // reckoned with that frame.
+    if (topLevel() && (border_ == DialogFrame || border_ == Fixed) &&
+        (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowActivate))
+        if (const QMargins frame = drawnFrame(widget()); !frame.isNull()) windowFrameSeen(frame);
     switch (e->type()) {
         case QEvent::Close: {
             e->ignore();
@@ -268,19 +279,17 @@ bool Dialog::widgetEvent(QObject* watched, QEvent* e) {
             killDisplayFocus();
             return false;
         case QEvent::Resize:
-            if (topLevel() && !applyingGeometry_) {
+            if (topLevel() && !applyingGeometry_)
                 // The user (or the window manager) sized the window.
-                const QSize frame = frameSize();
-                const QSize outer = widget()->size() + frame;
-                storeGeometry(requestedPos(), QSizeF(outer));
-            }
+                storeGeometry(requestedPos(), QSizeF(outerRect().size()));
             fitDrawingArea();
             return false;
         case QEvent::Move:
             if (topLevel() && !applyingGeometry_) {
-                const QRect fg = widget()->frameGeometry();
-                storeGeometry(QPointF(fg.x(), screenSize().height() - fg.y() - currentSize().height()),
-                              requestedSize());
+                // Moved by the user or the window manager: the frame's
+                // lower-left corner, as it stands.
+                const QRect outer = outerRect();
+                storeGeometry(QPointF(fromQtRect(outer, screenSize().height())), QSizeF(outer.size()));
             }
             return false;
         default:

@@ -7,6 +7,10 @@
 // drawing area is the size less the frame. With a parent it is a frameless
 // window inside the parent's area.
 //
+// Under a window manager the frame is the one it draws: a framed dialog
+// window tells the frame metrics what it is (windowFrameSeen), and its
+// position and size follow the frame as the window manager has placed it.
+//
 // An owner keeps the window above it (the owner's window is its Qt parent).
 // With setMoveWithOwner the window also keeps its place beside its owner:
 // when the owner's window moves, it moves by as much.
@@ -85,6 +89,10 @@ class Dialog : public Part {
     bool topLevel() const { return parentPart() == nullptr; }
     void updateFlags();
     void fitDrawingArea();
+    // The window with its frame on the screen (Qt's coordinates): the frame
+    // drawn, or, while none is, the frame this window reckons with, from where
+    // applyGeometry put the window's corner (room below and to the right).
+    QRect outerRect() const;
 
     DrawingArea* area_ = nullptr;
     QString title_;

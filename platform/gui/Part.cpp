@@ -212,6 +212,10 @@ bool Part::isEnabled() const {
 }
 
 void Part::setFocus() {
+    if (Part* receiver = focusReceiver(); receiver && receiver != this && receiver->isCreated()) {
+        receiver->setFocus();
+        return;
+    }
     if (!widget_) return;
     QWidget* window = widget_->window();
     if (window->isVisible() && !window->isActiveWindow()) window->activateWindow();

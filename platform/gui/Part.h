@@ -111,7 +111,8 @@ class Part : public QObject {
     virtual void enable();
     virtual void disable();
     virtual bool isEnabled() const;
-    // Gives the part the input focus (activating its window).
+    // Gives the part the input focus (activating its window); a part that
+    // passes the focus on (focusReceiver()) gives it to that part instead.
     void setFocus();
     bool hasInputFocus() const;
     // Whether the input focus is on the part's widget or on a widget inside
@@ -220,6 +221,10 @@ class Part : public QObject {
     // The part that gets the keys of this part's widget (a dialog hands them to
     // its drawing area).
     virtual Part* keyReceiver() { return this; }
+    // The part that takes the input focus when this part is given it: the
+    // part itself, unless it passes the focus on to a control of its own (a
+    // window whose own widget takes no keys).
+    virtual Part* focusReceiver() { return this; }
     // Whether the part takes the focus at all.
     virtual bool focusable() const { return true; }
     // The Qt focus policy of the part: by click, and by Tab when it is a tab stop.

@@ -104,9 +104,12 @@ class ShowWatch : public QObject {
 struct FixedDesktop {
     explicit FixedDesktop(QRect workArea = QRect(0, 0, 1024, 738)) {
         xb::setDesktopOverride(QSize(1024, 768), workArea);
-        xb::setFrameMetrics({4, 4, 19});
+        xb::setFrameMetrics(xb::FrameMetrics{4, 4, 19});
     }
-    ~FixedDesktop() { xb::setDesktopOverride(std::nullopt, std::nullopt); }
+    ~FixedDesktop() {
+        xb::setDesktopOverride(std::nullopt, std::nullopt);
+        xb::setFrameMetrics(std::nullopt);
+    }
 };
 
 // A visible, active top-level dialog "test" with a drawing area of the given

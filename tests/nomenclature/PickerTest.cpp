@@ -10,6 +10,7 @@
 #include "nomenclature/PickerPlacement.h"
 #include "platform/text/Cp1251.h"
 #include "ui/DesktopGeometry.h"
+#include "ui/SharedColors.h"
 
 using namespace nomtest;
 
@@ -212,6 +213,47 @@ TEST_F(Picker, ThePickerMovesWithItsEditor) {
     picker->close();
     settle();
     flushDeletes();
+}
+
+// Where a window manager draws the frames: the picker's frame stands where
+// the placement puts it for the field as the field stands on the screen (its
+// distance from the lower-left corner of the editor's drawing area, from the
+// lower-left corner of the editor's frame), below a field in the upper half
+// of the work area and above one in the lower half.
+TEST_F(Picker, UnderAWindowManagerItsFrameStandsWhereThePlacementPutsIt) {
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+    ASSERT_TRUE(editor);
+    QWidget* window = editor->widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    if (xb::drawnFrame(window).isNull()) GTEST_SKIP() << "no window manager frames the windows";
+    const int screenHeight = xb::screenSize().height();
+    // A rectangle on the screen in the toolkit's terms: lower-left corner, size.
+    const auto placed = [screenHeight](const QRect& r) {
+        return QRectF(r.x(), screenHeight - r.y() - r.height(), r.width(), r.height());
+    };
+    const QRectF frame = placed(window->frameGeometry());
+    const QRectF client = placed(window->geometry());
+    for (const auto& [name, columns] : {std::pair{"ДО БАНКА", 6}, std::pair{"ВНОСИТЕЛ", 3}}) {
+        SCOPED_TRACE(name);
+        XbpGet* get = editor->editField(QString::fromUtf8(name))->get;
+        const QRectF field = placed(QRect(get->widget()->mapToGlobal(QPoint(0, 0)), get->widget()->size()));
+        const QPointF at = frame.topLeft() + (field.topLeft() - client.topLeft()) + QPointF(3, 0);
+        const PickerPlacement p =
+            pickerPlacement(at, field.size(), columns, DESKTOPPOS(), DESKTOPSIZE(), ButtonSize().width());
+        const QRectF expected(p.pos, p.size);
+        NomEditor* picker = f1(editor, QString::fromUtf8(name));
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker->widget()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return placed(picker->widget()->frameGeometry()) == expected; }))
+            << "the frame at " << placed(picker->widget()->frameGeometry()).x() << ", "
+            << placed(picker->widget()->frameGeometry()).y() << " of "
+            << picker->widget()->frameGeometry().width() << " x "
+            << picker->widget()->frameGeometry().height() << ", placed at " << expected.x() << ", "
+            << expected.y() << " of " << expected.width() << " x " << expected.height();
+        picker->close();
+        settle();
+        flushDeletes();
+    }
 }
 
 TEST_F(Picker, ABudgetOrderListsThePaymentKindsOfItsIbanAndHandsBackThePhysicalRecord) {

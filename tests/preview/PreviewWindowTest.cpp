@@ -229,6 +229,47 @@ TEST_F(Preview, ThroughTheWindowAClickZoomsADragPansAndEveryReleaseEndsTheDrag) 
     EXPECT_TRUE(editor->isEnabled());
 }
 
+// The keyboard as the window system hands it on: however the preview ends
+// (Esc, its close box, or printed at once without being shown), the keys go
+// to the field the user was typing in before "Печат" (which a click gives
+// the focus), without a click.
+TEST_F(Preview, WhenThePreviewEndsTheKeysGoToTheFieldThatHadTheFocus) {
+    enum class End { Esc, CloseBox, PrintedAtOnce };
+    for (const End end : {End::Esc, End::CloseBox, End::PrintedAtOnce}) {
+        SCOPED_TRACE(end == End::Esc ? "Esc" : end == End::CloseBox ? "close box" : "printed at once");
+        DocumentEditor* editor = open("VB()");
+        ASSERT_TRUE(editor);
+        XbpGet* branch = editor->editField(QStringLiteral("КЛОН"))->get;
+        guitest::clickThroughWindow(branch->widget());
+        ASSERT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); }));
+        editor->PreviewCB()->setData(end != End::PrintedAtOnce);
+        BoxAnswers answers;  // printed at once: no printer is chosen, which a box says
+        guitest::clickThroughWindow(editor->PrintBtn()->widget());
+        if (end != End::PrintedAtOnce) {
+            auto* preview = qobject_cast<PrintPreview*>(world.app->windowQueue().last());
+            ASSERT_TRUE(preview);
+            ASSERT_TRUE(guitest::waitActive(preview->widget()));
+            if (end == End::Esc)
+                guitest::keyboardKey(Qt::Key_Escape);
+            else
+                preview->widget()->windowHandle()->close();
+            settle();
+            guitest::flushDeletes();
+        }
+        ASSERT_EQ(world.app->windowQueue().last(), editor);
+        EXPECT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); }));
+        guitest::keyboardType("Yug");
+        EXPECT_EQ(text::allTrim(editor->TypedText(QStringLiteral("КЛОН"))), QStringLiteral("Yug"));
+        // Tab goes on to the next field.
+        guitest::keyboardKey(Qt::Key_Tab);
+        auto* next = qobject_cast<XbpGet*>(xb::focusPart());
+        EXPECT_TRUE(next && next != branch);
+        editor->Destroy();
+        settle();
+        guitest::flushDeletes();
+    }
+}
+
 TEST_F(Preview, ClosingWhileDraggingEndsTheDrag) {
     auto [editor, preview] = shown("VB()");
     ASSERT_TRUE(preview);
