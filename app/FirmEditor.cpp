@@ -1,6 +1,7 @@
 #include "app/FirmEditor.h"
 
 #include <QSet>
+#include <optional>
 
 #include "app/AppMessage.h"
 #include "app/FirmFolders.h"
@@ -9,6 +10,7 @@
 #include "app/NewFirmEditor.h"
 #include "platform/gui/Static.h"
 #include "platform/text/XbaseString.h"
+#include "platform/vars/Value.h"
 #include "ui/Controller.h"
 #include "ui/DesktopGeometry.h"
 #include "ui/SharedColors.h"
@@ -117,7 +119,10 @@ bool FirmEditor::NewYear() {
     QSet<int> numbers;
     for (const FirmRow& row : *rows) {
         if (text::rTrim(row.name) != firm) continue;
-        year = std::max(year, static_cast<int>(text::val(row.year)));
+        // A year column of a damaged or hand-made list may hold anything;
+        // only a year from 1 to 9999 counts.
+        if (const std::optional<int> y = vars::Value(text::val(row.year)).toInteger(1, 9999))
+            year = std::max(year, *y);
         number = row.number;
         numbers.insert(row.number);
     }
@@ -129,6 +134,14 @@ bool FirmEditor::NewYear() {
                                   "Нова отчетна година не може да бъде създадена, защото не е ясно "
                                   "за коя от фирмите е.")
                        .arg(firm));
+        return false;
+    }
+    // The year after has to fit the four digits of the list's year column.
+    if (year < 1 || year >= 9999) {
+        appMessage(drawingArea(), QStringLiteral("Грешка!"),
+                   QStringLiteral("Нова отчетна година за фирма: %1 не може да бъде създадена.#").arg(firm) +
+                       (year < 1 ? QStringLiteral("В списъка на фирмите тя няма отчетна година от 1 до 9999.")
+                                 : QStringLiteral("Последната ѝ отчетна година е 9999.")));
         return false;
     }
     ++year;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/FirmFolders.h"
+#include "app/TableInteger.h"
 #include "data/TableFailure.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/table/Engine.h"
@@ -58,7 +59,7 @@ std::optional<QList<FirmRow>> readFirmList(QString* error) {
         row.name = area->value(QStringLiteral("F_NAME")).toText();
         row.dir = area->value(QStringLiteral("F_DIR")).toText();
         row.year = area->value(QStringLiteral("F_YEAR")).toText();
-        row.number = static_cast<int>(area->value(QStringLiteral("F_NO")).toNumber());
+        row.number = tableInteger(area, QStringLiteral("F_NO"));
         rows.append(row);
     }
     engine.closeArea(area->number());
@@ -139,7 +140,7 @@ int ExclusiveFirmList::highestNumber() {
     int n = 0;
     if (!area_) return n;
     for (area_->goTop(); !area_->eof(); area_->skip())
-        n = std::max(n, static_cast<int>(area_->value(QStringLiteral("F_NO")).toNumber()));
+        n = std::max(n, tableInteger(area_, QStringLiteral("F_NO")));
     return n;
 }
 

@@ -9,6 +9,7 @@
 #include "app/FirmEditor.h"
 #include "app/RodIvizApplication.h"
 #include "app/SystemEntries.h"
+#include "app/TableInteger.h"
 #include "data/TableFailure.h"
 #include "platform/expr/Expression.h"
 #include "platform/fs/FileSystem.h"
@@ -34,7 +35,7 @@ QString field(dbf::WorkArea* area, const char* name) {
 }
 
 int number(dbf::WorkArea* area, const char* name) {
-    return static_cast<int>(area->value(QString::fromLatin1(name)).toNumber());
+    return tableInteger(area, QString::fromLatin1(name));
 }
 
 const QString kMenuIndex = QStringLiteral("Dbf\\Menus.cdx");

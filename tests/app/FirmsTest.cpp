@@ -15,6 +15,31 @@ QString sep(QString path) {
     return path.replace(u'\\', u'/');
 }
 
+// Replaces the firm list at that path with one whose year and number columns
+// are 20 wide, as a hand-made or damaged list in a shared folder may be.
+void makeWideFirmList(const QString& path) {
+    ASSERT_TRUE(QFile::remove(path));
+    QList<dbf::FieldDef> columns = firmListColumns();
+    for (dbf::FieldDef& c : columns)
+        if (c.name == QStringLiteral("F_YEAR") || c.name == QStringLiteral("F_NO")) c.length = 20;
+    ASSERT_TRUE(dbf::Engine::global().createTable(path, columns)) << dbf::Engine::global().lastError();
+}
+
+// Appends a row to the current folder's firm list as a number, whatever it is.
+void appendFirmRow(const QString& name, const QString& year, double number) {
+    dbf::Engine& engine = dbf::Engine::global();
+    dbf::OpenOptions exclusive;
+    exclusive.exclusive = true;
+    dbf::WorkArea* area = engine.use(QStringLiteral("FIRMS"), exclusive);
+    ASSERT_NE(area, nullptr) << engine.lastError();
+    const bool ok = area->appendBlank() && area->putValue(QStringLiteral("F_NAME"), vars::Value(name)) &&
+                    area->putValue(QStringLiteral("F_YEAR"), vars::Value(year)) &&
+                    area->putValue(QStringLiteral("F_NO"), vars::Value(number)) && area->commit();
+    const QString error = area->lastError();
+    engine.closeArea(area->number());
+    ASSERT_TRUE(ok) << error;
+}
+
 }  // namespace
 
 TEST(FirmFolders, AFirmFolderIsUsedOnlyWhenAbsoluteCleanAndEndingInVudi) {
@@ -217,6 +242,20 @@ TEST_F(NewFirm, TheNumberFollowsTheHighestOfAllYearsAndPast99IsRefused) {
     EXPECT_FALSE(QDir(data + QStringLiteral("/2025")).exists());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("99")));
+}
+
+TEST_F(NewFirm, AFirmNumberNoIntHoldsReadsAsZeroAndDoesNotCount) {
+    EntryVariables entry;
+    Messages messages;
+    makeWideFirmList(program + QStringLiteral("/FIRMS.DBF"));
+    appendFirmRow(QStringLiteral("А"), QStringLiteral("2020"), 9e19);
+    appendFirmRow(QStringLiteral("Б"), QStringLiteral("2020"), -9e18);
+    appendFirmRow(QStringLiteral("В"), QStringLiteral("2020"), 5);
+    QList<int> numbers;
+    for (const FirmRow& row : firmRows()) numbers.append(row.number);
+    EXPECT_EQ(numbers, (QList<int>{0, 0, 5}));
+    ASSERT_TRUE(make(QStringLiteral("2024"), QStringLiteral("Г")));
+    EXPECT_TRUE(QDir(data + QStringLiteral("/2024/F06/VUDI")).exists());
 }
 
 TEST_F(NewFirm, AnExistingNumberFolderGivesTheErrorAndNoRow) {
@@ -453,6 +492,36 @@ TEST_F(NewYear, ANameHeldByTwoFirmNumbersIsRefused) {
     EXPECT_FALSE(QDir(data + QStringLiteral("/2025")).exists());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Грешка!"));
+}
+
+TEST_F(NewYear, OnlyYearsFrom1To9999CountAndNoYearComesAfter9999) {
+    EntryVariables entry;
+    Messages messages;
+    makeWideFirmList(program + QStringLiteral("/FIRMS.DBF"));
+    appendFirmRow(QStringLiteral("Алфа"), QStringLiteral("9999"), 1);
+    appendFirmRow(QStringLiteral("Бета"), QStringLiteral("абв"), 2);
+    appendFirmRow(QStringLiteral("Гама"), QStringLiteral("2024"), 3);
+    appendFirmRow(QStringLiteral("Гама"), QStringLiteral("2147483647"), 3);
+    appendFirmRow(QStringLiteral("Гама"), QStringLiteral("99999999999999999999"), 3);
+
+    EXPECT_FALSE(newYear(1));
+    EXPECT_FALSE(newYear(2));
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Грешка!"));
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Нова отчетна година за фирма: Алфа не може да бъде "
+                                                     "създадена.#Последната ѝ отчетна година е 9999."));
+    EXPECT_EQ(messages.shown[1].text,
+              QStringLiteral("Нова отчетна година за фирма: Бета не може да бъде създадена.#"
+                             "В списъка на фирмите тя няма отчетна година от 1 до 9999."));
+    EXPECT_EQ(firmRows().size(), 5);
+    EXPECT_EQ(QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+
+    messages.shown.clear();
+    EXPECT_TRUE(newYear(3));
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Желаете ли да създадете нова отчетна година 2025 #за фирма: Гама #"));
+    EXPECT_TRUE(QDir(data + QStringLiteral("/2025/F03/VUDI")).exists());
 }
 
 TEST_F(NewYear, TheEditorListsEveryNameOnceInRecordOrder) {
