@@ -176,6 +176,10 @@ Installation Installation::fromManifestIn(const QString& folder) {
     const Installation registry = fromRegistry();
     here.ownsKey = !registry.program.isEmpty() && namesSameFolder(registry.program, program);
     const std::optional<InstallManifest> m = InstallManifest::load(file);
+    // The folder by the name the installation knows it (the uninstaller's own
+    // path has every symbolic link on the way resolved).
+    const QString known = m && !m->earlierVersion() ? m->program().path : registry.program;
+    if (!known.isEmpty() && namesSameFolder(known, program)) here.program = QDir::cleanPath(known);
     if (m && !m->earlierVersion()) {
         here.data = m->data().path;
         here.desktop = m->desktop;

@@ -516,6 +516,15 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .which = [](const Places& at) { return Installation::of(at(QStringLiteral("~/A"))); },
          .keepsKey = true},
         {.situation =
+             "the uninstaller's folder reached through a symbolic link on the way is its program folder",
+         .after =
+             [](const Places& at) { ASSERT_TRUE(QFile::link(at.home, at.root + QStringLiteral("/via"))); },
+         .gone = {QStringLiteral("P"), QStringLiteral("~/Desktop")},
+         .which =
+             [](const Places& at) {
+                 return Installation::of(at.root + QStringLiteral("/via/Programs/НУВ"));
+             }},
+        {.situation =
              "a program folder moved by the user is refused, naming the recorded folder; the key and "
              "the links stay",
          .after =
@@ -568,23 +577,21 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
              [](const Places& at) {
                  editManifest(at, [&](InstallManifest& m) { m.forget(at(QStringLiteral("O/secret.txt"))); });
              }},
-        {.situation = "a file the user changed stays without holding the removal back",
+        {.situation =
+             "a file and a delivered table the user changed stay (the table with its folder) without "
+             "holding the removal back, and the closing message says so",
          .after =
              [](const Places& at) {
                  ASSERT_TRUE(at.write(QStringLiteral("P/vudi"), "replaced by the user"));
-             },
-         .remain = {QStringLiteral("P/vudi")},
-         .gone = {QStringLiteral("P/uninstall"), QStringLiteral("P/install-manifest.json")},
-         .says = QStringLiteral("\"P/vudi\" е променен след инсталацията"),
-         .tells = QStringLiteral("\"P/vudi\" е променен след инсталацията")},
-        {.situation = "a delivered table the user changed stays with its folder, and the message says so",
-         .after =
-             [](const Places& at) {
                  ASSERT_TRUE(at.write(QStringLiteral("P/dbf/dconf.dbf"), "changed by the user"));
              },
-         .remain = {QStringLiteral("P/dbf/dconf.dbf")},
-         .gone = {QStringLiteral("P/dbf/Menus.DBF"), QStringLiteral("P/install-manifest.json")},
-         .tells = QStringLiteral("Папката \"P/dbf\" остава с променените файлове в нея")},
+         .remain = {QStringLiteral("P/vudi"), QStringLiteral("P/dbf/dconf.dbf")},
+         .gone = {QStringLiteral("P/uninstall"), QStringLiteral("P/dbf/Menus.DBF"),
+                  QStringLiteral("P/install-manifest.json")},
+         .says = QStringLiteral("\"P/vudi\" е променен след инсталацията"),
+         .tells =
+             QStringLiteral("\"P/dbf/dconf.dbf\" е променен след инсталацията#Папката \"P/dbf\" остава с "
+                            "променените файлове в нея")},
 
         // 5. Folders that existed before the installation.
         {.situation = "folders that were there before the installation stay, also when empty",
