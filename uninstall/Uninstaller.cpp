@@ -12,6 +12,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/os/RegistryStore.h"
+#include "platform/os/ShellLink.h"
 #include "setup/FolderIdentity.h"
 #include "setup/FolderRules.h"
 #include "setup/InstallActions.h"
@@ -189,6 +190,10 @@ Installation Installation::fromManifestIn(const QString& folder) {
         here.data = registry.data;
         here.desktop = registry.desktop;
         here.startMenu = registry.startMenu;
+    } else if (m) {
+        // Nor does a key: its links are where the installer writes them.
+        here.desktop = fs::resolve(os::desktopFolder());
+        here.startMenu = fs::resolve(os::startMenuFolder(startMenuGroup()));
     }
     return here;
 }

@@ -485,6 +485,14 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .after = [](const Places& at) { ASSERT_TRUE(previousversion::rewrite(at.program)); },
          .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")},
          .which = [](const Places& at) { return Installation::of(at.program); }},
+        {.situation = "the uninstaller in the previous version's folder removes it also when no key names it",
+         .after =
+             [](const Places& at) {
+                 ASSERT_TRUE(previousversion::rewrite(at.program));
+                 ASSERT_TRUE(REMOVEREGS());
+             },
+         .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")},
+         .which = [](const Places& at) { return Installation::of(at.program); }},
         {.situation =
              "a damaged record is refused as damaged, and a new installation into the folder mends it",
          .after =
