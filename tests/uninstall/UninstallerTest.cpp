@@ -234,6 +234,24 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
     const auto aRow = [](const Places& at) {
         addFirms(at(QStringLiteral("P/FIRMS.DBF")), {firmDir(at.data, "2026/F01")});
     };
+    // The program folder moved by the user: the uninstaller there, or the
+    // registry, finds the installation; moved back, it is removed.
+    const auto moved = [](const char* situation, std::function<Installation(const Places&)> which) {
+        return Row{
+            .situation = situation,
+            .after =
+                [](const Places& at) {
+                    ASSERT_TRUE(QDir().rename(at.program, at(QStringLiteral("~/Moved"))));
+                },
+            .finished = false,
+            .remain = {QStringLiteral("~/Moved/vudi"), QStringLiteral("~/Desktop/НУВ Документи.desktop")},
+            .says = QStringLiteral("Папката на програмата \"P\", записана при инсталацията, не съществува"),
+            .fix =
+                [](const Places& at) {
+                    ASSERT_TRUE(QDir().rename(at(QStringLiteral("~/Moved")), at.program));
+                },
+            .which = std::move(which)};
+    };
     const QList<Row> rows{
         {.situation = "a plain installation goes whole, with what the program made",
          .after = programRan,
@@ -532,25 +550,10 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
              [](const Places& at) {
                  return Installation::of(at.root + QStringLiteral("/via/Programs/НУВ"));
              }},
-        {.situation =
-             "a program folder moved by the user is refused, naming the recorded folder; the key and "
-             "the links stay",
-         .after =
-             [](const Places& at) { ASSERT_TRUE(QDir().rename(at.program, at(QStringLiteral("~/Moved")))); },
-         .finished = false,
-         .remain = {QStringLiteral("~/Moved/vudi"), QStringLiteral("~/Desktop/НУВ Документи.desktop")},
-         .says = QStringLiteral("Папката на програмата \"P\", записана при инсталацията, не съществува"),
-         .fix =
-             [](const Places& at) { ASSERT_TRUE(QDir().rename(at(QStringLiteral("~/Moved")), at.program)); },
-         .which = [](const Places& at) { return Installation::of(at(QStringLiteral("~/Moved"))); }},
-        {.situation = "a program folder moved by the user, found by the registry, is refused as well",
-         .after =
-             [](const Places& at) { ASSERT_TRUE(QDir().rename(at.program, at(QStringLiteral("~/Moved")))); },
-         .finished = false,
-         .remain = {QStringLiteral("~/Moved/vudi"), QStringLiteral("~/Desktop/НУВ Документи.desktop")},
-         .says = QStringLiteral("Папката на програмата \"P\", записана при инсталацията, не съществува"),
-         .fix =
-             [](const Places& at) { ASSERT_TRUE(QDir().rename(at(QStringLiteral("~/Moved")), at.program)); }},
+        moved("a program folder moved by the user is refused, naming the recorded folder; the key and the "
+              "links stay",
+              [](const Places& at) { return Installation::of(at(QStringLiteral("~/Moved"))); }),
+        moved("a program folder moved by the user, found by the registry, is refused as well", {}),
 
         // Hidden temporary files a killed installer left.
         {.situation = "what a killed copy left beside the payload's files goes, so the folder goes too",
