@@ -24,3 +24,12 @@ std::optional<FolderIdentity> folderIdentity(const QString& path);
 
 // Whether two paths name one existing folder.
 bool sameFolder(const QString& a, const QString& b);
+
+// The folder at `path` now, when it is still the folder recorded there in an
+// earlier run: the path itself names a folder (not a symbolic link), spelled
+// exactly as on disk, and its real path is the recorded one (when one was
+// recorded). Device and inode are not compared: they change when a home is
+// restored from a backup or a disk is mounted as another device. They are
+// taken now instead, so that a folder swapped while this run works is found
+// out (SafeRemover::expectIdentity).
+std::optional<FolderIdentity> recordedFolderNow(const QString& path, const QString& recordedReal);

@@ -1,10 +1,16 @@
 #include "setup/FolderRules.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <cerrno>
 
+#include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Cp1251.h"
+#include "setup/FailureReason.h"
 #include "setup/FolderIdentity.h"
 
 namespace {
@@ -16,17 +22,21 @@ bool hasControlCharacter(const QString& text) {
 }
 
 // The reason one folder cannot be used, or "".
-QString problemOf(const QString& folder) {
+QString problemOf(const QString& folder, bool data) {
     if (hasControlCharacter(folder)) return QStringLiteral("съдържа непозволени (управляващи) знаци.");
     if (folder.contains(u'\\'))
         return QStringLiteral("\"%1\" съдържа \"\\\", който програмата чете като разделител на директории.")
             .arg(folder);
-    // A link's command line would carry it, and the desktop reads "%" there as
-    // the start of a field code.
+    // A link's command line would carry the program folder, and the desktop
+    // reads "%" there as the start of a field code. The data folder keeps the
+    // rule it has always had.
     if (folder.contains(u'%'))
-        return QStringLiteral(
-                   "\"%1\" съдържа \"%\", с който иконите на работния плот и в менюто не могат да "
-                   "стартират програмата.")
+        return (data ? QStringLiteral(
+                           "\"%1\" съдържа \"%\", който не се допуска в директорията за данни (в нея "
+                           "програмата създава папките на фирмите).")
+                     : QStringLiteral(
+                           "\"%1\" съдържа \"%\", с който иконите на работния плот и в менюто не могат да "
+                           "стартират програмата."))
             .arg(folder);
     if (!isFullPath(folder))
         return QStringLiteral("\"%1\" трябва да бъде пълен път, започващ с \"/\", без \".\" и \"..\".")
@@ -52,12 +62,12 @@ bool isProtectedFolder(const QString& path) {
 
 FolderCheck checkInstallationFolders(const QString& program, const QString& data, bool ownData) {
     FolderCheck check;
-    if (const QString p = problemOf(program); !p.isEmpty()) {
+    if (const QString p = problemOf(program, false); !p.isEmpty()) {
         check.message = QStringLiteral("Програмната директория ") + p;
         return check;
     }
     check.programFolder = !ownData;
-    if (const QString p = problemOf(data); !p.isEmpty()) {
+    if (const QString p = problemOf(data, true); !p.isEmpty()) {
         check.message = QStringLiteral("Директорията за данни ") + p;
         return check;
     }
@@ -81,8 +91,39 @@ FolderCheck checkInstallationFolders(const QString& program, const QString& data
                             .arg(kMaxDataFolderLength);
         return check;
     }
+    // An existing data folder must take the firm folders the program makes.
+    if (fs::isDir(data)) {
+        if (const QString why = folderWriteFailure(data); !why.isEmpty()) {
+            check.message =
+                QStringLiteral(
+                    "Директорията за данни \"%1\" не позволява запис (%2): програмата не би могла "
+                    "да създаде в нея папките на фирмите.")
+                    .arg(fs::resolve(data), why);
+            return check;
+        }
+    }
     check.programFolder = true;
     return check;
+}
+
+QString folderWriteFailure(const QString& folder) {
+    const QString real = fs::resolve(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString probe =
+            real + QStringLiteral("/.vudi-write-test.%1-%2.tmp").arg(::getpid()).arg(attempt);
+        QString injected;
+        if (fs::injectedFault(fs::Op::Write, probe, &injected)) return failureReason(injected);
+        const QByteArray name = QFile::encodeName(probe);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return failureReason(errno);
+        }
+        ::close(fd);
+        ::unlink(name.constData());
+        return QString();
+    }
+    return failureReason(EEXIST);
 }
 
 QString dataDirOf(const QString& programDir) {

@@ -6,7 +6,8 @@
 // line cannot carry it), and be neither the root folder nor the home folder
 // (also not through a symbolic link); the data folder must leave room in the
 // firm list's folder column for the firm folders below it, in the code page
-// that column is written in (1251).
+// that column is written in (1251), and an existing data folder must take a
+// new file (one is made there and removed at once).
 
 #include <QString>
 
@@ -23,6 +24,11 @@ struct FolderCheck {
 // `ownData`: the data folder was typed (otherwise it follows the program
 // folder, and its length is a matter of the program folder).
 FolderCheck checkInstallationFolders(const QString& program, const QString& data, bool ownData);
+
+// Why no file can be made in the folder ("" when one can): a hidden file is
+// made there and removed at once. The file layer's fault hook is asked first
+// (Op::Write, the file's path), so tests can make it fail.
+QString folderWriteFailure(const QString& folder);
 
 // The root folder or the home folder, by spelling (as clean paths) or by
 // identity (a path that leads there through a symbolic link): never a folder

@@ -3,11 +3,14 @@
 #include <dlfcn.h>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/os/RegistryStore.h"
 #include "platform/os/ShellLink.h"
+#include "setup/FailureReason.h"
+#include "setup/FolderRules.h"
 #include "setup/InstallLayout.h"
 #include "setup/StandardError.h"
 
@@ -38,7 +41,9 @@ bool makeFolderLevels(const QString& folder, QStringList* made, QString* error) 
         QString detail;
         if (!fs::makeDir(path, &detail)) {
             toStandardError(real, detail);
-            if (error) *error = QStringLiteral("Директорията \"%1\" не може да бъде създадена.").arg(real);
+            if (error)
+                *error = QStringLiteral("Директорията \"%1\" не може да бъде създадена: %2.")
+                             .arg(real, failureReason(detail));
             return false;
         }
         if (made) made->append(real);
@@ -56,8 +61,10 @@ bool callWinUtil(const char* name, QString* error, Call call) {
     if (!handle) {
         toStandardError(winUtilLibrary(), QString::fromLocal8Bit(::dlerror()));
         if (error)
-            *error =
-                QStringLiteral("Помощната библиотека \"%1\" не може да бъде заредена.").arg(winUtilLibrary());
+            *error = QStringLiteral("Помощната библиотека \"%1\" не може да бъде заредена: %2.")
+                         .arg(winUtilLibrary(), fs::isFile(winUtilLibrary())
+                                                    ? QStringLiteral("файлът не е библиотека за тази система")
+                                                    : QStringLiteral("файлът липсва"));
         return false;
     }
     auto fn = reinterpret_cast<Fn>(::dlsym(handle, name));
@@ -77,8 +84,20 @@ bool callWinUtil(const char* name, QString* error, Call call) {
 bool registryFailed(const QString& detail, QString* error) {
     const QString file = os::RegistryStore::global().fileName();
     toStandardError(file, detail);
-    if (error) *error = QStringLiteral("Регистърът \"%1\" не може да бъде записан.").arg(file);
+    if (error)
+        *error =
+            QStringLiteral("Регистърът \"%1\" не може да бъде записан: %2.").arg(file, failureReason(detail));
     return false;
+}
+
+// Why the helper library could not write a link (it says only that it could
+// not): something that is not a file in its place, or a folder that takes no
+// new file.
+QString linkFailure(const QString& folder, const QString& name) {
+    const QString file = fs::join(folder, name + QStringLiteral(".desktop"));
+    if (fs::isDir(file)) return failureReason(EISDIR);
+    const QString why = folderWriteFailure(folder);
+    return why.isEmpty() ? QStringLiteral("неизвестна причина") : why;
 }
 
 bool setValue(const QString& name, const QString& value, QString* error) {
@@ -150,7 +169,8 @@ QStringList linkFiles(const QString& desktopFolder, const QString& groupFolder) 
     return files;
 }
 
-Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu) {
+Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu,
+                          const std::function<QString(const QString& linkFile)>& beforeLink) {
     Shortcuts s;
     const QString launcher = fs::join(program, launcherFileName());
     auto fail = [&](const QString& error) {
@@ -160,12 +180,17 @@ Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu) 
     auto link = [&](const QString& target, const QString& folder, const QStringList& args,
                     const QString& name) {
         if (!s.ok) return;
+        if (beforeLink) {
+            if (const QString why = beforeLink(fs::join(folder, name + QStringLiteral(".desktop")));
+                !why.isEmpty())
+                return fail(why);
+        }
         QString error;
         const QString made = WINSHORTCUT(target, folder, os::joinExecArguments(args), program, name, &error);
         if (made.isEmpty())
-            fail(error.isEmpty()
-                     ? QStringLiteral("Връзката \"%1\" не може да бъде записана в \"%2\".").arg(name, folder)
-                     : error);
+            fail(error.isEmpty() ? QStringLiteral("Връзката \"%1\" не може да бъде записана в \"%2\": %3.")
+                                       .arg(name, folder, linkFailure(folder, name))
+                                 : error);
         else
             s.links << made;
     };

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Makes every missing level of the program folder, then of the data folder
 // (also when the data folder follows the program folder: by the name the
@@ -51,7 +52,10 @@ struct Shortcuts {
 // both, also after a link that failed (each the folder in which links were
 // to be made, once it was there). A missing desktop or menu folder is made
 // (and reported in madeFolders). It stops at the first link that fails.
-Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu);
+// `beforeLink` is told each link file before it is written; a text it returns
+// stops the links there, as the reason.
+Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu,
+                          const std::function<QString(const QString& linkFile)>& beforeLink = {});
 
 // The link files an installation writes into its desktop folder and its group
 // folder (none for a folder that is "").

@@ -1,6 +1,8 @@
 #include "setup/InstallLayout.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include "platform/os/HelpFile.h"
 #include "setup/SafeRemover.h"
@@ -52,4 +54,15 @@ QStringList runtimeNamesIn(const QString& folder) {
     for (const QString& name : runtimeFolders())
         for (const QString& found : walk.matching(root, name, true)) names << found.mid(root.size() + 1);
     return names;
+}
+
+QStringList leftoverTemporaries(const SafeRemover& walk, const QString& file) {
+    const QFileInfo info(file);
+    const QString stem = info.fileName().left(40);
+    const QRegularExpression shape(
+        QStringLiteral("^\\.%1\\.\\d+-\\d+-[0-9a-f]{8}\\.tmp$").arg(QRegularExpression::escape(stem)));
+    QStringList found;
+    for (const QString& f : walk.matching(info.absolutePath(), QStringLiteral(".*.tmp")))
+        if (shape.match(QFileInfo(f).fileName()).hasMatch()) found << f;
+    return found;
 }

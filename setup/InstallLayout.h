@@ -8,6 +8,8 @@
 
 #include "platform/table/FieldDef.h"
 
+class SafeRemover;
+
 QString launcherFileName();     // "vudi"
 QString uninstallerFileName();  // "uninstall"
 QString helpFileName();         // "NUV_VUDI.rcc"
@@ -26,3 +28,9 @@ QStringList runtimeFolders();
 // The run-time files and folders in a folder now, relative to it and spelled
 // as found (every spelling of each name, links left out).
 QStringList runtimeNamesIn(const QString& folder);
+
+// The hidden temporary files that a write of `file` (a full path below a root
+// of the walk) leaves beside it when it is killed before its rename, as the
+// file layer names them: ".<name>.<pid>-<n>-<8 hex digits>.tmp", the name cut
+// to 40 characters. Links are left out.
+QStringList leftoverTemporaries(const SafeRemover& walk, const QString& file);

@@ -65,6 +65,7 @@ std::optional<QList<Entry>> entriesOf(const QJsonValue& value) {
 }
 
 std::optional<Place> placeOf(const QJsonValue& value) {
+    if (!value.isObject()) return std::nullopt;
     const QJsonObject o = value.toObject();
     Place p;
     p.path = o.value(QStringLiteral("path")).toString();
@@ -74,6 +75,24 @@ std::optional<Place> placeOf(const QJsonValue& value) {
     p.identity.inode = o.value(QStringLiteral("inode")).toString().toULongLong(&inode);
     if (p.path.isEmpty() || p.identity.real.isEmpty() || !device || !inode) return std::nullopt;
     return p;
+}
+
+// A folder the installation made: with its identity, or (recorded by the
+// previous version, or not found again at a later installation) its path alone.
+std::optional<Place> madeFolderOf(const QJsonValue& value) {
+    if (value.isString()) {
+        if (value.toString().isEmpty()) return std::nullopt;
+        return Place{value.toString(), FolderIdentity()};
+    }
+    const QJsonObject o = value.toObject();
+    if (o.size() == 1 && !o.value(QStringLiteral("path")).toString().isEmpty())
+        return Place{o.value(QStringLiteral("path")).toString(), FolderIdentity()};
+    return placeOf(value);
+}
+
+QJsonObject madeFolderToJson(const Place& p) {
+    if (p.identity.real.isEmpty()) return QJsonObject{{QStringLiteral("path"), p.path}};
+    return toJson(p);
 }
 
 std::optional<Place> placeAt(const QString& path) {
@@ -109,10 +128,16 @@ std::optional<InstallManifest> InstallManifest::load(const QString& file, QStrin
     const QJsonValue folders = root.value(QStringLiteral("folders"));
     const QJsonValue before = root.value(QStringLiteral("runtimeBefore"));
     InstallManifest m;
-    bool ok = parse.error == QJsonParseError::NoError && program && data && files && links &&
-              folders.isArray() && before.isArray();
+    // The previous version recorded only the files, the links and the folders
+    // it made (as paths): an earlier installation, not damage. Its program
+    // folder is the one the record lies in.
+    m.earlierVersion_ = doc.isObject() && !root.contains(QStringLiteral("program")) &&
+                        !root.contains(QStringLiteral("data")) &&
+                        !root.contains(QStringLiteral("runtimeBefore"));
+    bool ok = parse.error == QJsonParseError::NoError && files && links && folders.isArray() &&
+              (m.earlierVersion_ || (program && data && before.isArray()));
     for (const QJsonValue& v : folders.toArray()) {
-        const std::optional<Place> f = placeOf(v);
+        const std::optional<Place> f = madeFolderOf(v);
         ok = ok && f.has_value();
         if (f) m.folders_.append(*f);
     }
@@ -124,8 +149,10 @@ std::optional<InstallManifest> InstallManifest::load(const QString& file, QStrin
         if (error) *error = QStringLiteral("\"%1\" is damaged").arg(file);
         return std::nullopt;
     }
-    m.program_ = *program;
-    m.data_ = *data;
+    if (!m.earlierVersion_) {
+        m.program_ = *program;
+        m.data_ = *data;
+    }
     m.desktop = root.value(QStringLiteral("desktop")).toString();
     m.startMenu = root.value(QStringLiteral("startMenu")).toString();
     m.files_ = *files;
@@ -135,7 +162,7 @@ std::optional<InstallManifest> InstallManifest::load(const QString& file, QStrin
 
 bool InstallManifest::save(const QString& file, QString* error) const {
     QJsonArray folders;
-    for (const Place& f : folders_) folders.append(toJson(f));
+    for (const Place& f : folders_) folders.append(madeFolderToJson(f));
     const QJsonObject root{{QStringLiteral("program"), toJson(program_)},
                            {QStringLiteral("data"), toJson(data_)},
                            {QStringLiteral("desktop"), desktop},
@@ -167,6 +194,14 @@ void InstallManifest::addLink(const QString& path, const QByteArray& bytes) {
     put(links_, Entry{path, sha256Hex(bytes)});
 }
 
+void InstallManifest::addFile(const Entry& entry) {
+    put(files_, entry);
+}
+
+void InstallManifest::addLink(const Entry& entry) {
+    put(links_, entry);
+}
+
 bool InstallManifest::addFolder(const QString& path) {
     const std::optional<Place> p = placeAt(path);
     if (p) addFolder(*p);
@@ -192,6 +227,12 @@ void InstallManifest::merge(const InstallManifest& older) {
         desktop = older.desktop;
         startMenu = older.startMenu;
     }
+}
+
+void InstallManifest::renewFolders() {
+    for (Place& f : folders_)
+        if (const std::optional<FolderIdentity> now = recordedFolderNow(f.path, f.identity.real))
+            f.identity = *now;
 }
 
 void InstallManifest::takePlacesOf(const InstallManifest& other) {

@@ -12,7 +12,9 @@
 // write again.
 //
 // Paths are absolute, as the file system spells them. Device and inode
-// numbers are written as decimal texts.
+// numbers are written as decimal texts. They tell a folder swapped while one
+// run works; across runs a folder is the recorded one when its path and real
+// path are (FolderIdentity.h), and each installation records the numbers anew.
 //
 //   {"program": {"path": "...", "real": "...", "device": "..", "inode": ".."},
 //    "data":    {...},
@@ -21,6 +23,13 @@
 //    "files":   [{"path": "...", "sha256": "<hex>"}, ...],
 //    "links":   [{"path": "...", "sha256": "<hex>"}, ...],
 //    "folders": [{"path": "...", "real": "...", "device": "..", "inode": ".."}, ...]}
+//
+// A made folder that could not be found again when it was recorded anew is
+// written with its path alone ({"path": "..."}). The previous version wrote
+// only "files", "links" and "folders" (each folder a path text): such a record
+// is read as an earlier installation whose program folder is the one it lies
+// in, with no data folder, link folders or run-time names recorded; the next
+// installation writes it in this form.
 
 #include <QByteArray>
 #include <QList>
@@ -68,6 +77,8 @@ class InstallManifest {
     // A file or link written with these bytes (replacing an entry of that path).
     void addFile(const QString& path, const QByteArray& bytes);
     void addLink(const QString& path, const QByteArray& bytes);
+    void addFile(const Entry& entry);
+    void addLink(const Entry& entry);
     // A folder just made, recorded with its identity; false when no folder is
     // there.
     bool addFolder(const QString& path);
@@ -78,6 +89,11 @@ class InstallManifest {
     void merge(const InstallManifest& older);
     // The program and data folders and the link folders of another manifest.
     void takePlacesOf(const InstallManifest& other);
+    // Takes the device and inode of every made folder anew, where the folder
+    // is still the recorded one (recordedFolderNow()).
+    void renewFolders();
+    // Written by the previous version (no folders of the installation recorded).
+    bool earlierVersion() const { return earlierVersion_; }
     // Leaves out an entry (of any of the three lists) of that path.
     void forget(const QString& path);
 
@@ -89,6 +105,7 @@ class InstallManifest {
     std::optional<Place> folder(const QString& path) const;
 
   private:
+    bool earlierVersion_ = false;
     Place program_;
     Place data_;
     QList<Entry> files_;

@@ -1,16 +1,22 @@
 #include "setup/InstallRun.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QMap>
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/os/RegistryStore.h"
 #include "platform/table/Engine.h"
+#include "setup/FailureReason.h"
 #include "setup/FolderRules.h"
 #include "setup/InstallActions.h"
 #include "setup/InstallLayout.h"
+#include "setup/InstallLock.h"
 #include "setup/SafeRemover.h"
 #include "setup/StandardError.h"
 
@@ -24,6 +30,19 @@ auto reversed(const List& list) {
     List out = list;
     std::reverse(out.begin(), out.end());
     return out;
+}
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// The SHA-256 of a regular file (not through a symbolic link); "" when there
+// is none or it cannot be read.
+QByteArray hashOfFile(const QString& path) {
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return QByteArray();
+    const std::optional<QByteArray> bytes = fs::readAll(path);
+    return bytes ? sha256Hex(*bytes) : QByteArray();
 }
 
 }  // namespace
@@ -68,11 +87,14 @@ bool InstallRun::record() {
         return true;
     }
     toStandardError(manifestFile_, detail);
-    return fail(QStringLiteral("Записът на инсталацията \"%1\" не може да бъде записан.").arg(manifestFile_));
+    return fail(QStringLiteral("Записът на инсталацията \"%1\" не може да бъде записан: %2.")
+                    .arg(manifestFile_, failureReason(detail)));
 }
 
 bool InstallRun::run() {
     status(QStringLiteral("Създаване на директории..."));
+    const InstallLock lock;
+    if (!lock.held()) return fail(lock.error());
     const FolderCheck check = checkInstallationFolders(choices_.program, choices_.data, choices_.ownData);
     if (!check.ok()) return fail(check.message);
     if (files_.isEmpty())
@@ -98,9 +120,12 @@ bool InstallRun::run() {
         if (!writePayloadFile(file)) return false;
         step();
     }
-    const bool hadFirmList = fs::exists(fs::join(program_, firmListFileName()));
-    if (!createFirmList(program_, &manifest_, &error)) return fail(error);
-    if (!hadFirmList) writtenFiles_ << fs::resolve(fs::join(program_, firmListFileName()));
+    const QString firmList = fs::resolve(fs::join(program_, firmListFileName()));
+    if (!fs::exists(firmList)) {
+        if (const QString why = keep(firmList, false); !why.isEmpty()) return fail(why);
+        if (!createFirmList(program_, &manifest_, &error)) return fail(error);
+        if (const auto e = manifest_.file(firmList)) before_[firmList].written = e->sha256;
+    }
     if (!record()) return false;
 
     if (choices_.desktop || choices_.startMenu) {
@@ -117,7 +142,17 @@ bool InstallRun::makeFolders() {
     // in the folder already, and the record of an earlier installation.
     const QString existing = fs::resolve(choices_.program);
     const QStringList before = runtimeNamesIn(existing);
-    earlier_ = InstallManifest::load(InstallManifest::pathIn(existing));
+    const QString earlierRecord = InstallManifest::pathIn(existing);
+    if (fs::isFile(earlierRecord)) {
+        QString detail;
+        recordBefore_ = fs::readAll(earlierRecord, &detail);
+        if (!recordBefore_) {
+            toStandardError(earlierRecord, detail);
+            return fail(QStringLiteral("Записът на инсталацията \"%1\" не може да бъде прочетен: %2.")
+                            .arg(earlierRecord, failureReason(detail)));
+        }
+        earlier_ = InstallManifest::load(earlierRecord);
+    }
 
     QString error;
     const bool made = CREATEDIRS(choices_.program, choices_.data, &madeFolders_, &error);
@@ -130,8 +165,65 @@ bool InstallRun::makeFolders() {
                         .arg(manifest_.program().path.isEmpty() ? program_ : data_));
     manifest_.runtimeBefore = before;
     if (earlier_) manifest_.merge(*earlier_);
+    manifest_.renewFolders();
     manifestFile_ = InstallManifest::pathIn(program_);
+    removeLeftovers();
     return record();
+}
+
+void InstallRun::removeLeftovers() {
+    SafeRemover remover({program_});
+    remover.expectIdentity(program_, manifest_.program().identity);
+    QStringList names{InstallManifest::fileName()};
+    for (const PayloadFile& f : files_) names << f.name;
+    for (const QString& name : names)
+        for (const QString& leftover : leftoverTemporaries(remover, fs::join(program_, name)))
+            if (const auto r = remover.removeFile(leftover); r.outcome == SafeRemover::Outcome::Failed)
+                toStandardError(leftover, r.detail);
+}
+
+QString InstallRun::keep(const QString& path, bool link) {
+    if (before_.contains(path)) return QString();
+    Before before;
+    before.link = link;
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return QStringLiteral("\"%1\" не може да бъде прочетен: %2.").arg(path, failureReason(errno));
+    } else if (S_ISLNK(st.st_mode)) {
+        before.kind = Before::Kind::Link;
+        QByteArray raw(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(native(path).constData(), raw.data(), raw.size());
+        if (n < 0) return QStringLiteral("Символната връзка \"%1\" не може да бъде прочетена.").arg(path);
+        before.bytes = raw.left(n);
+    } else if (S_ISREG(st.st_mode)) {
+        QString detail;
+        const std::optional<QByteArray> bytes = fs::readAll(path, &detail);
+        if (!bytes) {
+            toStandardError(path, detail);
+            return QStringLiteral("Файлът \"%1\" не може да бъде прочетен, за да бъде запазен: %2.")
+                .arg(path, failureReason(detail));
+        }
+        before.kind = Before::Kind::File;
+        before.bytes = *bytes;
+        before.mode = int(st.st_mode & 07777);
+    } else {
+        // Nothing that is not a file is written over.
+        const QString reason = S_ISDIR(st.st_mode)
+                                   ? failureReason(EISDIR)
+                                   : QStringLiteral("на това място има нещо, което не е файл");
+        if (link)
+            return QStringLiteral("Връзката \"%1\" не може да бъде записана в \"%2\": %3.")
+                .arg(fs::baseName(path), fs::folderOf(path), reason);
+        return QStringLiteral("Файлът \"%1\" не може да бъде записан: %2.").arg(path, reason);
+    }
+    before_.insert(path, before);
+    written_ << path;
+    return QString();
+}
+
+void InstallRun::wrote(const QString& path, const QByteArray& bytes) {
+    before_[path].written = sha256Hex(bytes);
 }
 
 bool InstallRun::writePayloadFile(const PayloadFile& file) {
@@ -147,29 +239,33 @@ bool InstallRun::writePayloadFile(const PayloadFile& file) {
         madeFolders_ << f;
     }
     if (!folder) return fail(error);
-    if (!fs::writeAtomic(target, *bytes, &error)) {
-        toStandardError(target, error);
-        return fail(QStringLiteral("Файлът \"%1\" не може да бъде записан.").arg(fs::resolve(target)));
-    }
     const QString real = fs::resolve(target);
+    if (const QString why = keep(real, false); !why.isEmpty()) return fail(why);
+    if (!fs::writeAtomic(real, *bytes, &error)) {
+        toStandardError(real, error);
+        return fail(
+            QStringLiteral("Файлът \"%1\" не може да бъде записан: %2.").arg(real, failureReason(error)));
+    }
+    wrote(real, *bytes);
     const QFile::Permissions read =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     const QFile::Permissions run = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
     QFile::setPermissions(real, file.executable ? read | run : read);
     manifest_.addFile(real, *bytes);
-    writtenFiles_ << real;
     return record();
 }
 
 bool InstallRun::makeLinks() {
-    const Shortcuts made = CREATESHORTCUTS(program_, choices_.desktop, choices_.startMenu);
+    const Shortcuts made = CREATESHORTCUTS(program_, choices_.desktop, choices_.startMenu,
+                                           [this](const QString& link) { return keep(link, true); });
     for (const QString& f : made.madeFolders) {
         manifest_.addFolder(f);
         madeFolders_ << f;
     }
     for (const QString& l : made.links) {
-        manifest_.addLink(l, fs::readAll(l).value_or(QByteArray()));
-        writtenLinks_ << l;
+        const QByteArray bytes = fs::readAll(l).value_or(QByteArray());
+        manifest_.addLink(l, bytes);
+        wrote(l, bytes);
     }
     manifest_.desktop = made.desktopFolder;
     manifest_.startMenu = made.groupFolder;
@@ -183,7 +279,9 @@ bool InstallRun::createFirmList(const QString& program, InstallManifest* manifes
     if (fs::exists(list)) return true;
     auto failed = [&](const QString& detail) {
         toStandardError(list, detail);
-        if (error) *error = QStringLiteral("Списъкът на фирмите \"%1\" не може да бъде създаден.").arg(list);
+        if (error)
+            *error = QStringLiteral("Списъкът на фирмите \"%1\" не може да бъде създаден: %2.")
+                         .arg(list, failureReason(detail));
         return false;
     };
     // Made under a temporary name, then renamed into place.
@@ -202,45 +300,87 @@ bool InstallRun::createFirmList(const QString& program, InstallManifest* manifes
     return true;
 }
 
+QString InstallRun::restore(const QString& path, const Before& before) const {
+    // Only what still holds what this run wrote: anything else there now is
+    // not this run's to change.
+    if (hashOfFile(path) != before.written) return QString();
+    const auto cannot = [&](const QString& reason) {
+        return QStringLiteral("\"%1\" не може да бъде върнат в предишния си вид: %2").arg(path, reason);
+    };
+    if (before.kind == Before::Kind::Link) {
+        if (::unlink(native(path).constData()) != 0 ||
+            ::symlink(before.bytes.constData(), native(path).constData()) != 0)
+            return cannot(failureReason(errno));
+        return QString();
+    }
+    QString detail;
+    if (!fs::writeAtomic(path, before.bytes, &detail)) {
+        toStandardError(path, detail);
+        return cannot(failureReason(detail));
+    }
+    ::chmod(native(path).constData(), mode_t(before.mode));
+    return QString();
+}
+
 void InstallRun::takeBack() {
     SafeRemover remover({program_});
     if (!manifest_.program().path.isEmpty()) remover.expectIdentity(program_, manifest_.program().identity);
-    // True when the thing stays; its reason is kept.
-    auto stays = [&](const SafeRemover::Result& r) {
-        if (r.outcome == SafeRemover::Outcome::Removed || r.outcome == SafeRemover::Outcome::Missing)
-            return false;
-        leftBehind_ << r.detail;
-        return true;
+    // What stays of this run: recorded with what the run wrote or made, over
+    // the earlier record (or, without one, alone).
+    InstallManifest rest = earlier_.value_or(InstallManifest());
+    bool stays = false;
+    auto left = [&](const QString& reason) {
+        leftBehind_ << reason;
+        stays = true;
     };
-    // The files and links this run wrote, the last first; one an earlier
-    // installation recorded stays recorded, with what this run wrote.
-    for (const QString& path : reversed(writtenFiles_)) {
-        if (earlier_ && earlier_->file(path)) continue;
-        if (const auto e = manifest_.file(path); e && !stays(remover.removeFile(path, e->sha256)))
-            manifest_.forget(path);
+    auto removed = [&](const SafeRemover::Result& r) {
+        if (r.outcome == SafeRemover::Outcome::Removed || r.outcome == SafeRemover::Outcome::Missing)
+            return true;
+        left(r.detail);
+        return false;
+    };
+    // The files and links, the last first: each made by this run goes, each
+    // that was there before gets back what it held.
+    for (const QString& path : reversed(written_)) {
+        const Before& before = before_.value(path);
+        if (before.written.isEmpty()) continue;
+        const InstallManifest::Entry entry{path, before.written};
+        bool gone = false;
+        if (before.kind == Before::Kind::Nothing)
+            gone = removed(before.link ? remover.removeWrittenFile(path, before.written)
+                                       : remover.removeFile(path, before.written));
+        else if (const QString why = restore(path, before); why.isEmpty())
+            continue;
+        else
+            left(why);
+        if (gone) continue;
+        if (before.link)
+            rest.addLink(entry);
+        else
+            rest.addFile(entry);
     }
-    for (const QString& path : reversed(writtenLinks_)) {
-        if (earlier_ && earlier_->link(path)) continue;
-        if (const auto e = manifest_.link(path); e && !stays(remover.removeWrittenFile(path, e->sha256)))
-            manifest_.forget(path);
-    }
-    // The record goes when it holds nothing, so that the folder it lies in can go.
-    const bool keepRecord = earlier_ || !leftBehind_.isEmpty();
-    if (manifestWritten_ && !keepRecord) stays(remover.removeFile(manifestFile_));
+    // The record goes when this run made it and nothing of the run stays, so
+    // that the folder it lies in can go.
+    if (manifestWritten_ && !recordBefore_ && !stays) removed(remover.removeFile(manifestFile_));
     for (const QString& path : reversed(madeFolders_))
-        if (const auto f = manifest_.folder(path); f && !stays(remover.removeMadeFolder(*f)))
-            manifest_.forget(path);
+        if (const auto f = manifest_.folder(path); f && !removed(remover.removeMadeFolder(*f)))
+            rest.addFolder(*f);
     restoreRegistry();
-    // What stays recorded: the earlier installation's record with what this
-    // run wrote again, and what could not be taken back.
-    if (earlier_) manifest_.takePlacesOf(*earlier_);
-    if ((earlier_ || !leftBehind_.isEmpty()) && manifestWritten_ && fs::isDir(program_)) {
-        QString detail;
-        if (!manifest_.save(manifestFile_, &detail)) {
-            toStandardError(manifestFile_, detail);
-            leftBehind_ << QStringLiteral("Записът на инсталацията \"%1\" не може да бъде записан.")
-                               .arg(manifestFile_);
-        }
+    if (!manifestWritten_) return;
+    // The record as it was, when nothing of the run stays or the earlier one
+    // cannot be read; otherwise the earlier record (or none) with what stays.
+    QString detail;
+    bool saved = true;
+    if (recordBefore_ && (!stays || !earlier_)) {
+        saved = fs::writeAtomic(manifestFile_, *recordBefore_, &detail);
+    } else if (stays && fs::isDir(program_)) {
+        if (rest.program().path.isEmpty()) rest.takePlacesOf(manifest_);
+        saved = rest.save(manifestFile_, &detail);
+    }
+    if (!saved) {
+        toStandardError(manifestFile_, detail);
+        leftBehind_ << QStringLiteral("Записът на инсталацията \"%1\" не може да бъде върнат: %2.")
+                           .arg(manifestFile_, failureReason(detail));
     }
 }
 

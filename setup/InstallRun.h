@@ -6,15 +6,27 @@
 // spelled on disk (the path layer finds an existing folder whatever the
 // letter case typed).
 //
-// The run stops at the first step that fails and takes back what it made
-// before it ends: the files and links it wrote (while they hold what it
-// wrote), the folders it made (while they are empty), its registry values (an
-// earlier installation's values are put back) and its entries in the
-// manifest. What an earlier installation into the same folder recorded stays
-// recorded, a file of it that this run wrote again among them. What cannot be
-// taken back stays recorded in the manifest and is listed in leftBehind().
+// One run at a time: the whole run holds the installation lock
+// (InstallLock.h), and a run that finds it taken stops before it writes
+// anything. Hidden temporary files that a killed earlier run left beside the
+// payload's files are removed.
+//
+// The run stops at the first step that fails and takes back what it did
+// before it ends, and only that: a file or link it made (while it holds what
+// it wrote) is removed, and one that was there before the run (an earlier
+// installation's, a second installation's link of the same name, the user's)
+// gets back the bytes it had, which the run keeps before it writes over it;
+// the folders it made go (while they are empty), the registry values are put
+// back as they were, and so is the record in the program folder (its earlier
+// bytes, also when this version cannot read them). What cannot be taken back
+// is recorded in the manifest (when the earlier record can be read, or there
+// was none) and listed in leftBehind().
+//
+// An earlier installation's record is read in both forms (InstallManifest.h);
+// a successful run writes it anew with what it keeps of it.
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -67,6 +79,14 @@ class InstallRun {
 
   private:
     struct RegistryValues;
+    // What stood at a path before this run wrote there, and what it wrote.
+    struct Before {
+        enum class Kind { Nothing, File, Link } kind = Kind::Nothing;
+        QByteArray bytes;    // a file's bytes, or where a link pointed
+        int mode = 0;        // a file's permission bits
+        QByteArray written;  // SHA-256 of what this run wrote; "" before it wrote
+        bool link = false;   // a desktop or menu link (outside the program folder)
+    };
 
     void status(const QString& text);
     void step();
@@ -75,6 +95,13 @@ class InstallRun {
     bool makeFolders();
     bool writePayloadFile(const PayloadFile& file);
     bool makeLinks();
+    void removeLeftovers();
+    // Keeps what is at the path before the run first writes there; "" when it
+    // is kept, else why it cannot be (and nothing may be written there).
+    QString keep(const QString& path, bool link);
+    void wrote(const QString& path, const QByteArray& bytes);
+    // Puts back what was at the path; "" when done, else why not.
+    QString restore(const QString& path, const Before& before) const;
     void takeBack();
     void restoreRegistry();
 
@@ -89,12 +116,15 @@ class InstallRun {
     QStringList leftBehind_;
 
     InstallManifest manifest_;
+    // The record in the program folder before the run: its bytes, and what
+    // they say when this version can read them.
+    std::optional<QByteArray> recordBefore_;
     std::optional<InstallManifest> earlier_;
     QString manifestFile_;
     bool manifestWritten_ = false;
-    // What this run wrote and made, in order.
-    QStringList writtenFiles_;
-    QStringList writtenLinks_;
+    // The files and links this run wrote, in order, and what was there before.
+    QStringList written_;
+    QMap<QString, Before> before_;
     QStringList madeFolders_;
     std::shared_ptr<RegistryValues> registryBefore_;
 };

@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QDir().mkpath(args.at(0));
-    for (SetupPicture p :
-         {SetupPicture::Product, SetupPicture::Program, SetupPicture::Help, SetupPicture::Icon}) {
+    for (SetupPicture p : {SetupPicture::Product, SetupPicture::Program, SetupPicture::Help,
+                           SetupPicture::Warning, SetupPicture::Icon}) {
         const QString file = QDir(args.at(0)).filePath(setupPictureFile(p));
         if (!drawSetupPicture(p).save(file, gfx::ImageFormat::Png)) {
             std::fprintf(stderr, "setup_pictures: cannot write %s\n", qPrintable(file));

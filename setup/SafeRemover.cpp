@@ -15,6 +15,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
+#include "setup/FailureReason.h"
 #include "setup/FolderRules.h"
 #include "setup/StandardError.h"
 
@@ -27,29 +28,11 @@ QByteArray native(const QString& s) {
     return QFile::encodeName(s);
 }
 
-// Why a system call failed, in the user's words.
-QString reasonOf(int code) {
-    switch (code) {
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("достъпът е отказан");
-        case EBUSY:
-        case ETXTBSY:
-            return QStringLiteral("използва се от друга програма");
-        case EROFS:
-            return QStringLiteral("дискът е само за четене");
-        case EIO:
-            return QStringLiteral("грешка при четене или запис на диска");
-        default:
-            return QStringLiteral("системна грешка %1").arg(code);
-    }
-}
-
 Result failed(const QString& path, bool folder, int code, const QString& detail = QString()) {
     toStandardError(path, detail.isEmpty() ? QString::fromLocal8Bit(std::strerror(code)) : detail);
     return {Outcome::Failed, (folder ? QStringLiteral("Папката \"%1\" не може да бъде изтрита: %2")
                                      : QStringLiteral("\"%1\" не може да бъде изтрит: %2"))
-                                 .arg(path, reasonOf(code))};
+                                 .arg(path, failureReason(code))};
 }
 
 Result refused(const QString& text, const QString& path) {
@@ -67,7 +50,7 @@ Result unopenable(const QString& path, int code) {
     if (code == ENOTDIR) return refused(QStringLiteral("\"%1\" не е папка"), path);
     toStandardError(path, QString::fromLocal8Bit(std::strerror(code)));
     return {Outcome::Refused,
-            QStringLiteral("Папката \"%1\" не може да бъде отворена: %2").arg(path, reasonOf(code))};
+            QStringLiteral("Папката \"%1\" не може да бъде отворена: %2").arg(path, failureReason(code))};
 }
 
 }  // namespace

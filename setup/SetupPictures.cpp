@@ -67,6 +67,21 @@ gfx::Bitmap button(SetupPicture picture) {
     if (picture == SetupPicture::Program) {
         fillDisc(ps, QPointF(15.5, 15.5), 15, rgb(150, 150, 150));
         sheet(ps, 9, 5, 14, 21);
+    } else if (picture == SetupPicture::Warning) {
+        // A yellow triangle with a black edge, drawn row by row, and an
+        // exclamation mark.
+        for (int y = 1; y <= 30; ++y) {
+            const double half = 15.0 * (30 - y) / 29.0;
+            ps.setColor(rgb(0, 0, 0));
+            ps.line(QPointF(15.5 - half, y), QPointF(15.5 + half, y));
+            const double inner = half - 2.5;
+            if (y >= 3 && inner > 0) {
+                ps.setColor(rgb(255, 215, 0));
+                ps.line(QPointF(15.5 - inner, y), QPointF(15.5 + inner, y));
+            }
+        }
+        fillBox(ps, QPointF(14, 11), QPointF(17, 21), rgb(0, 0, 0));
+        fillBox(ps, QPointF(14, 6), QPointF(17, 8), rgb(0, 0, 0));
     } else {
         fillDisc(ps, QPointF(15.5, 15.5), 15, rgb(255, 215, 0));
         gfx::Font font = gfx::Font::ofHeight(QStringLiteral("DejaVu Sans"), 26);

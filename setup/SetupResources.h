@@ -10,10 +10,11 @@ enum class SetupPicture {
     Product = 1,  // the product picture on the left of every page, 128 x 400
     Program = 3,  // the end page's button that starts the program, 32 x 32
     Help = 4,     // the end page's help button (and the question icon), 32 x 32
+    Warning = 5,  // the warning sign of the uninstaller's messages, 32 x 32
     Icon = 100,   // the icon of the installer and the uninstaller
 };
 
-// Pictures 3 and 4 and the icon carry magenta (255, 0, 255) as their
+// Pictures 3 to 5 and the icon carry magenta (255, 0, 255) as their
 // transparent colour. A null bitmap when the picture is not compiled in.
 gfx::Bitmap setupPicture(SetupPicture picture);
 // The file name of a picture ("1.png", "icon.png").

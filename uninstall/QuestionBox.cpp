@@ -26,8 +26,11 @@ QuestionBox::QuestionBox(const QString& title, const QString& text, const QStrin
     onClose = [this](xb::Part*) { destroy(); };
 }
 
-int QuestionBox::ask(const QString& title, const QString& text, const QStringList& captions, int focused) {
-    return (new QuestionBox(title, text, captions, focused))->Create()->Run();
+int QuestionBox::ask(const QString& title, const QString& text, const QStringList& captions, int focused,
+                     SetupPicture picture) {
+    auto* box = new QuestionBox(title, text, captions, focused);
+    box->Picture = picture;
+    return box->Create()->Run();
 }
 
 QuestionBox* QuestionBox::Create() {
@@ -60,7 +63,7 @@ QuestionBox* QuestionBox::Create() {
         new xb::Static(drawingArea(), nullptr,
                        QPointF(16, 32 + button.height() + qMax(text.height(), 32) - 32), QSizeF(32, 32));
     icon->setType(xb::Static::Bitmap);
-    icon->setPicture(setupPicture(SetupPicture::Help));
+    icon->setPicture(setupPicture(Picture));
     icon->create();
 
     double x = (drawingArea()->currentSize().width() - rowWidth) / 2.0 + 16;

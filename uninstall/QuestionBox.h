@@ -1,5 +1,6 @@
 #pragma once
-// The uninstaller's message box: a question icon, a text ("#" starts a new
+// The uninstaller's message box: an icon (the question mark unless another
+// picture is asked for, such as the warning sign), a text ("#" starts a new
 // line) and a row of buttons, one of which has the focus when the box opens
 // (Enter presses it). ask() runs it modally and returns the 1-based number of
 // the pressed button, or 0 when it was closed with Esc or its close box.
@@ -7,12 +8,14 @@
 #include <QStringList>
 
 #include "platform/gui/Dialog.h"
+#include "setup/SetupResources.h"
 
 class QuestionBox : public xb::Dialog {
     Q_OBJECT
   public:
     QuestionBox(const QString& title, const QString& text, const QStringList& captions, int focused);
-    static int ask(const QString& title, const QString& text, const QStringList& captions, int focused);
+    static int ask(const QString& title, const QString& text, const QStringList& captions, int focused,
+                   SetupPicture picture = SetupPicture::Help);
 
     QuestionBox* Create();
     int Run();
@@ -23,4 +26,5 @@ class QuestionBox : public xb::Dialog {
     QString Text;
     QStringList Captions;
     int Focused = 1;
+    SetupPicture Picture = SetupPicture::Help;
 };

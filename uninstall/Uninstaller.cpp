@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
@@ -11,16 +12,21 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/os/RegistryStore.h"
+#include "platform/os/ShellLink.h"
 #include "setup/FolderIdentity.h"
 #include "setup/FolderRules.h"
 #include "setup/InstallActions.h"
 #include "setup/InstallLayout.h"
+#include "setup/InstallLock.h"
+#include "setup/SetupResources.h"
 #include "ui/WindowsServices.h"
+#include "uninstall/FirmListFolders.h"
 #include "uninstall/QuestionBox.h"
 
 namespace {
 
 using Outcome = SafeRemover::Outcome;
+using Place = InstallManifest::Place;
 
 void note(UninstallReport& report, const SafeRemover::Result& r) {
     switch (r.outcome) {
@@ -41,12 +47,22 @@ void note(UninstallReport& report, const SafeRemover::Result& r) {
     }
 }
 
+// Kept on purpose, and told.
+void keepAndTell(UninstallReport& report, const QString& why) {
+    report.kept << why;
+    report.notices << why;
+}
+
+bool gone(const SafeRemover::Result& r) {
+    return r.outcome == Outcome::Removed || r.outcome == Outcome::Missing;
+}
+
 int depth(const QString& path) {
     return int(QDir::cleanPath(path).count(u'/'));
 }
 
 // Deepest first, so that a folder is emptied before the one that holds it.
-QList<InstallManifest::Place> deepestFirst(QList<InstallManifest::Place> folders) {
+QList<Place> deepestFirst(QList<Place> folders) {
     std::stable_sort(folders.begin(), folders.end(),
                      [](const auto& a, const auto& b) { return depth(a.path) > depth(b.path); });
     return folders;
@@ -57,8 +73,13 @@ bool within(const QString& path, const QString& folder) {
     return !f.isEmpty() && (p == f || p.startsWith(f + u'/'));
 }
 
-// Why a folder of the registry cannot be used ("" when it can, or when there
-// is nothing there at all: `missing`).
+bool exists(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Why a folder of the installation cannot be used ("" when it can, or when
+// there is nothing there at all: `missing`).
 QString problemOf(const QString& folder, bool* missing) {
     *missing = false;
     if (!isFullPath(folder)) return QStringLiteral("\"%1\" не е пълен път").arg(folder);
@@ -90,17 +111,52 @@ QString usable(const QString& folder, QStringList* refused) {
     return missing ? QString() : QDir::cleanPath(folder);
 }
 
-// Whether the folder is still the one recorded.
-bool isRecorded(const QString& folder, const InstallManifest::Place& recorded) {
-    const std::optional<FolderIdentity> now = folderIdentity(folder);
-    return QDir::cleanPath(recorded.path) == folder && now && now->sameAs(recorded.identity) &&
-           now->real == recorded.identity.real;
+// The program folder the installation recorded is not there any more.
+QString movedAway(const QString& recorded) {
+    return QStringLiteral(
+               "Папката на програмата \"%1\", записана при инсталацията, не съществува. Ако сте я преместили "
+               "или преименували, върнете я там и стартирайте програмата за премахване отново")
+        .arg(recorded);
 }
 
-bool isFirmList(const QString& path, const QString& program) {
-    const QFileInfo info(path);
-    return QDir::cleanPath(info.absolutePath()) == program &&
-           info.fileName().compare(firmListFileName(), Qt::CaseInsensitive) == 0;
+// Two paths of one existing folder, as the system resolves them now.
+bool namesSameFolder(const QString& a, const QString& b) {
+    const QString x = QFileInfo(a).canonicalFilePath();
+    return !x.isEmpty() && x == QFileInfo(b).canonicalFilePath();
+}
+
+// A firm folder below the data folder: <year>/F<nn>/VUDI.
+bool isFirmFolderShape(const QStringList& parts) {
+    static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
+    static const QRegularExpression number(QStringLiteral("^[Ff]\\d{2}$"));
+    return parts.size() == 3 && year.match(parts.at(0)).hasMatch() && number.match(parts.at(1)).hasMatch() &&
+           parts.at(2).compare(QStringLiteral("VUDI"), Qt::CaseInsensitive) == 0;
+}
+
+// The symbolic link on the way from a folder down the parts (each found
+// without regard to case), or "" when there is none.
+QString linkOnTheWay(const QString& from, const QStringList& parts) {
+    QString at = from;
+    for (const QString& part : parts) {
+        QString next;
+        for (const QString& e :
+             QDir(at).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (e.compare(part, Qt::CaseInsensitive) == 0) next = at + u'/' + e;
+        const QFileInfo info(next);
+        if (next.isEmpty() || (!info.isSymLink() && !info.isDir())) return QString();
+        if (info.isSymLink()) return next;
+        at = next;
+    }
+    return QString();
+}
+
+QString capped(QStringList lines) {
+    if (lines.size() > 8) {
+        const qsizetype more = lines.size() - 8;
+        lines = lines.mid(0, 8);
+        lines << QStringLiteral("... и още %1").arg(more);
+    }
+    return lines.join(u'#');
 }
 
 }  // namespace
@@ -110,76 +166,161 @@ Installation Installation::fromRegistry() {
     auto read = [&](const char* name) {
         return QUERYREGISTRY(os::kHKeyLocalMachine, key, QLatin1String(name));
     };
-    return {read("Program"), read("Data"), read("Desktop"), read("StartMenu")};
+    return {read("Program"), read("Data"), read("Desktop"), read("StartMenu"), true};
 }
 
 Installation Installation::fromManifestIn(const QString& folder) {
-    const std::optional<InstallManifest> m = InstallManifest::load(InstallManifest::pathIn(folder));
-    const std::optional<FolderIdentity> here = folderIdentity(folder);
-    if (!m || !here || !here->sameAs(m->program().identity)) return {};
-    return {m->program().path, m->data().path, m->desktop, m->startMenu};
+    const QString program = QDir::cleanPath(folder);
+    const QString file = InstallManifest::pathIn(program);
+    if (folder.isEmpty() || !exists(file)) return {};
+    Installation here{program, QString(), QString(), QString(), false};
+    const Installation registry = fromRegistry();
+    here.ownsKey = !registry.program.isEmpty() && namesSameFolder(registry.program, program);
+    const std::optional<InstallManifest> m = InstallManifest::load(file);
+    // The folder by the name the installation knows it (the uninstaller's own
+    // path has every symbolic link on the way resolved).
+    const QString known = m && !m->earlierVersion() ? m->program().path : registry.program;
+    if (!known.isEmpty() && namesSameFolder(known, program)) here.program = QDir::cleanPath(known);
+    if (m && !m->earlierVersion()) {
+        here.data = m->data().path;
+        here.desktop = m->desktop;
+        here.startMenu = m->startMenu;
+    } else if (here.ownsKey) {
+        // The previous version recorded none of them: the key names them.
+        here.data = registry.data;
+        here.desktop = registry.desktop;
+        here.startMenu = registry.startMenu;
+    } else if (m) {
+        // Nor does a key: its links are where the installer writes them.
+        here.desktop = fs::resolve(os::desktopFolder());
+        here.startMenu = fs::resolve(os::startMenuFolder(startMenuGroup()));
+    }
+    return here;
+}
+
+Installation Installation::of(const QString& uninstallerFolder) {
+    const Installation here = fromManifestIn(uninstallerFolder);
+    return here.isEmpty() ? fromRegistry() : here;
 }
 
 Uninstaller::Uninstaller(const Installation& installation) : inst_(installation), remover_(QStringList()) {
     checkFolders();
+    readFirmList();
 }
 
 void Uninstaller::checkFolders() {
-    const QString program = usable(inst_.program, &refused_);
-    if (program.isEmpty()) return;
-    manifest_ = InstallManifest::load(InstallManifest::pathIn(program));
-    if (!manifest_) {
-        refused_ << QStringLiteral("В папката \"%1\" няма запис на инсталацията (\"%2\")")
-                        .arg(program, InstallManifest::fileName());
+    if (inst_.program.isEmpty()) return;
+    bool missing = false;
+    if (const QString p = problemOf(inst_.program, &missing); !p.isEmpty() || missing) {
+        refused_ << (missing ? movedAway(inst_.program) : p);
         return;
     }
-    if (!isRecorded(program, manifest_->program())) {
-        refused_ << QStringLiteral("\"%1\" не е папката, записана при инсталацията").arg(program);
+    const QString program = QDir::cleanPath(inst_.program);
+    const QString file = InstallManifest::pathIn(program);
+    manifest_ = InstallManifest::load(file);
+    if (!manifest_) {
+        refused_ << (exists(file)
+                         ? QStringLiteral("Записът на инсталацията \"%1\" е повреден и програмата не може да "
+                                          "разбере какво да премахне. Инсталирайте програмата отново в "
+                                          "същата папка и след това я премахнете")
+                               .arg(file)
+                         : QStringLiteral("В папката \"%1\" няма запис на инсталацията (\"%2\")")
+                               .arg(program, InstallManifest::fileName()));
+        return;
+    }
+    // The previous version recorded no folder: its record's folder is its own.
+    const Place& recorded = manifest_->program();
+    std::optional<FolderIdentity> programNow;
+    if (recorded.path.isEmpty() || QDir::cleanPath(recorded.path) == program)
+        programNow = recordedFolderNow(program, recorded.identity.real);
+    if (!programNow) {
+        bool gone = false;
+        problemOf(recorded.path, &gone);
+        refused_ << (gone ? movedAway(recorded.path)
+                          : QStringLiteral("\"%1\" не е папката, записана при инсталацията").arg(program));
         manifest_.reset();
         return;
     }
     program_ = program;
     const QString data = usable(inst_.data, &refused_);
-    if (!data.isEmpty() && !isRecorded(data, manifest_->data()))
-        refused_ << QStringLiteral("\"%1\" не е папката за данни, записана при инсталацията").arg(data);
-    else
-        data_ = data;
+    std::optional<FolderIdentity> dataNow;
+    if (!data.isEmpty()) {
+        const Place& recordedData = manifest_->data();
+        if (recordedData.path.isEmpty() || QDir::cleanPath(recordedData.path) == data)
+            dataNow = recordedFolderNow(data, recordedData.identity.real);
+        if (dataNow)
+            data_ = data;
+        else
+            refused_ << QStringLiteral("\"%1\" не е папката за данни, записана при инсталацията").arg(data);
+    }
     remover_ = SafeRemover({program_, data_});
-    remover_.expectIdentity(program_, manifest_->program().identity);
-    if (!data_.isEmpty()) remover_.expectIdentity(data_, manifest_->data().identity);
+    remover_.expectIdentity(program_, *programNow);
+    if (dataNow) remover_.expectIdentity(data_, *dataNow);
+    // Each folder made, with its identity now while it is still the one
+    // recorded; one that is not keeps no identity, and so stays.
+    for (const Place& f : manifest_->folders())
+        made_ << Place{f.path, recordedFolderNow(f.path, f.identity.real).value_or(FolderIdentity())};
 }
 
-QStringList Uninstaller::firmFolders() const {
-    if (data_.isEmpty()) return {};
-    static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
-    static const QRegularExpression number(QStringLiteral("^[Ff]\\d{2}$"));
-    QStringList found;
-    for (const QString& y : remover_.subfolders(data_)) {
-        if (!year.match(QDir(y).dirName()).hasMatch()) continue;
-        for (const QString& n : remover_.subfolders(y))
-            if (number.match(QDir(n).dirName()).hasMatch())
-                found << remover_.matching(n, QStringLiteral("VUDI"), true);
+void Uninstaller::readFirmList() {
+    if (program_.isEmpty()) return;
+    const QStringList lists = remover_.matching(program_, firmListFileName());
+    if (lists.isEmpty()) return;
+    firmList_ = lists.first();
+    QString why;
+    firmRows_ = firmListFolders(firmList_, &why);
+    if (!firmRows_) {
+        firmListError_ = QStringLiteral(
+                             "Списъкът на фирмите \"%1\" не може да бъде прочетен (%2): папките на фирмите в "
+                             "него остават")
+                             .arg(firmList_, why);
+        return;
     }
+    if (data_.isEmpty()) return;
+    for (const QString& row : *firmRows_) {
+        QString folder = row;
+        folder.replace(u'\\', u'/');
+        while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+        const auto stays = [&](const QString& why) {
+            firmsKept_ << QStringLiteral("Папката на фирмата \"%1\" остава: %2").arg(row, why);
+        };
+        if (!isFullPath(folder) || !within(folder, data_) || folder == data_) {
+            stays(QStringLiteral("тя не е в директорията за данни \"%1\"").arg(data_));
+            continue;
+        }
+        const QStringList parts = folder.mid(data_.size() + 1).split(u'/');
+        if (!isFirmFolderShape(parts)) {
+            stays(QStringLiteral("тя не е папка на фирма (<година>/F<номер>/VUDI)"));
+            continue;
+        }
+        const QStringList found = remover_.matching(data_, parts.join(u'/'), true);
+        for (const QString& f : found)
+            if (!firms_.contains(f)) firms_ << f;
+        if (found.isEmpty())
+            if (const QString link = linkOnTheWay(data_, parts); !link.isEmpty())
+                stays(QStringLiteral("\"%1\" е символна връзка").arg(link));
+    }
+}
+
+QStringList Uninstaller::firmFoldersOnDisk() const {
+    if (data_.isEmpty()) return {};
+    QStringList found;
+    for (const QString& y : remover_.subfolders(data_))
+        for (const QString& n : remover_.subfolders(y))
+            for (const QString& f : remover_.matching(n, QStringLiteral("VUDI"), true))
+                if (isFirmFolderShape(f.mid(data_.size() + 1).split(u'/'))) found << f;
     return found;
 }
 
 std::optional<InstallManifest::Entry> Uninstaller::writtenFirmList() const {
-    if (!manifest_) return std::nullopt;
+    if (!manifest_ || firmList_.isEmpty()) return std::nullopt;
     for (const InstallManifest::Entry& e : manifest_->files())
-        if (isFirmList(e.path, program_)) return e;
+        if (QDir::cleanPath(e.path) == firmList_) return e;
     return std::nullopt;
 }
 
 bool Uninstaller::hasFirmData() const {
-    if (!firmFolders().isEmpty()) return true;
-    if (program_.isEmpty()) return false;
-    const std::optional<InstallManifest::Entry> written = writtenFirmList();
-    for (const QString& list : remover_.matching(program_, firmListFileName())) {
-        if (!written || QDir::cleanPath(written->path) != list) return true;
-        QFile f(list);
-        if (!f.open(QIODevice::ReadOnly) || sha256Hex(f.readAll()) != written->sha256) return true;
-    }
-    return false;
+    return !firms_.isEmpty() || (firmRows_ && !firmRows_->isEmpty());
 }
 
 UninstallReport Uninstaller::run(bool removeFirms) {
@@ -187,31 +328,60 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     report.refused = refused_;
     const bool firmData = hasFirmData();
 
-    // 1. The firms, only when asked for.
-    const QStringList firms = firmFolders();
+    // 1. The firms this installation's firm list names, only when asked for.
+    // A firm list that cannot be read names none; firm folders it does not
+    // name are another installation's.
+    if (!firmListError_.isEmpty()) keepAndTell(report, firmListError_);
+    if (firmRows_)
+        for (const QString& f : firmFoldersOnDisk())
+            if (!firms_.contains(f))
+                keepAndTell(report, QStringLiteral("Папката на фирмата \"%1\" остава: тя не е в списъка на "
+                                                   "фирмите на тази инсталация")
+                                        .arg(f));
+    bool firmsGone = firmListError_.isEmpty();
     if (removeFirms) {
-        for (const QString& firm : firms) {
-            note(report, remover_.removeTree(firm));
+        for (const QString& why : firmsKept_) keepAndTell(report, why);
+        firmsGone = firmsGone && firmsKept_.isEmpty();
+        for (const QString& firm : firms_) {
+            const SafeRemover::Result r = remover_.removeTree(firm);
+            note(report, r);
+            firmsGone = firmsGone && gone(r);
             const QString number = QFileInfo(firm).absolutePath();
             note(report, remover_.removeEmptyFolder(number));
             note(report, remover_.removeEmptyFolder(QFileInfo(number).absolutePath()));
         }
     } else {
-        for (const QString& firm : firms)
+        for (const QString& firm : firms_)
             report.kept << QStringLiteral("Данните на фирмата в \"%1\" остават").arg(firm);
     }
     // The firm list names the firms: it goes with them, or, when there are
-    // none, as the installation wrote it.
-    const bool firmsGone = report.failed.isEmpty() && report.refused.isEmpty();
+    // none, as the installation wrote it. One the installation did not write
+    // is the user's.
     const std::optional<InstallManifest::Entry> firmList = writtenFirmList();
-    if (firmList) {
-        if (removeFirms ? !firmsGone : firmData)
-            report.kept << QStringLiteral("Списъкът на фирмите \"%1\" остава").arg(firmList->path);
-        else
-            note(report, remover_.removeFile(firmList->path, removeFirms ? QByteArray() : firmList->sha256));
+    if (!firmList_.isEmpty() && firmListError_.isEmpty()) {
+        if (!firmList) {
+            if (removeFirms)
+                keepAndTell(report, QStringLiteral("Списъкът на фирмите \"%1\" остава: той не е записан от "
+                                                   "инсталацията")
+                                        .arg(firmList_));
+        } else if (removeFirms) {
+            if (firmsGone)
+                note(report, remover_.removeFile(firmList_));
+            else
+                keepAndTell(report,
+                            QStringLiteral("Списъкът на фирмите \"%1\" остава: в него има фирми, чиито "
+                                           "папки остават")
+                                .arg(firmList_));
+        } else if (firmData) {
+            report.kept << QStringLiteral("Списъкът на фирмите \"%1\" остава").arg(firmList_);
+        } else {
+            const SafeRemover::Result r = remover_.removeFile(firmList_, firmList->sha256);
+            note(report, r);
+            if (r.outcome == Outcome::Kept) report.notices << r.detail;
+        }
     }
     // Without the record (no program folder, or none left), nothing else is
-    // known to be the installation's: only the registry key goes.
+    // known to be the installation's.
     const InstallManifest manifest = manifest_.value_or(InstallManifest());
 
     // 2. What the program made at run time, unless it was there before the installation.
@@ -222,45 +392,65 @@ UninstallReport Uninstaller::run(bool removeFirms) {
         for (const QString& file : remover_.matching(program_, pattern))
             if (!before(file)) note(report, remover_.removeFile(file));
 
-    // 3. The files the installation wrote; the uninstaller itself goes last.
+    // 3. The files the installation wrote, with what a killed write of one of
+    // them left beside it; the uninstaller itself goes last.
     const QString self = program_ + u'/' + uninstallerFileName();
     std::optional<InstallManifest::Entry> selfEntry;
+    QStringList changed;
+    if (manifest_)
+        for (const QString& leftover : leftoverTemporaries(remover_, InstallManifest::pathIn(program_)))
+            note(report, remover_.removeFile(leftover));
     for (const InstallManifest::Entry& e : manifest.files()) {
         const QString path = QDir::cleanPath(e.path);
-        if (firmList && path == QDir::cleanPath(firmList->path)) continue;
-        if (path == self) {
-            selfEntry = e;
-            continue;
-        }
+        if (path == firmList_) continue;
         if (!within(path, program_) || path == program_) {
             report.refused << QStringLiteral("\"%1\" е извън папката на програмата").arg(e.path);
             continue;
         }
-        note(report, remover_.removeFile(path, e.sha256));
+        for (const QString& leftover : leftoverTemporaries(remover_, path))
+            note(report, remover_.removeFile(leftover));
+        if (path == self) {
+            selfEntry = e;
+            continue;
+        }
+        const SafeRemover::Result r = remover_.removeFile(path, e.sha256);
+        note(report, r);
+        if (r.outcome == Outcome::Kept) {
+            report.notices << r.detail;
+            changed << path;
+        }
     }
 
     // 4. The links, then every folder made except the program folder and the
-    // folders above it (the manifest lies there until the end).
+    // folders above it (the record lies there until the end).
     const QStringList links = linkFiles(inst_.desktop, inst_.startMenu);
     for (const InstallManifest::Entry& e : manifest.links()) {
         if (!links.contains(QDir::cleanPath(e.path))) {
             report.refused << QStringLiteral("\"%1\" не е от връзките на инсталацията").arg(e.path);
             continue;
         }
-        note(report, remover_.removeWrittenFile(e.path, e.sha256));
+        const SafeRemover::Result r = remover_.removeWrittenFile(e.path, e.sha256);
+        note(report, r);
+        if (r.outcome == Outcome::Kept) report.notices << r.detail;
     }
     for (const QString& name : runtimeFolders())
         for (const QString& folder : remover_.matching(program_, name, true))
             if (!before(folder)) note(report, remover_.removeEmptyFolder(folder));
-    QList<InstallManifest::Place> last;
-    QList<InstallManifest::Place> folders;
-    for (const InstallManifest::Place& f : manifest.folders())
-        (within(program_, f.path) ? last : folders) << f;
-    for (const InstallManifest::Place& f : deepestFirst(folders)) note(report, remover_.removeMadeFolder(f));
+    QList<Place> last;
+    QList<Place> folders;
+    for (const Place& f : made_) (within(program_, f.path) ? last : folders) << f;
+    for (const Place& f : deepestFirst(folders)) {
+        const SafeRemover::Result r = remover_.removeMadeFolder(f);
+        note(report, r);
+        if (r.outcome == Outcome::Kept &&
+            std::any_of(changed.begin(), changed.end(), [&](const QString& c) { return within(c, f.path); }))
+            report.notices << QStringLiteral("Папката \"%1\" остава с променените файлове в нея").arg(f.path);
+    }
 
-    // 5. The record of the installation, once everything else is gone.
+    // 5. The record of the installation, once everything else is gone; the
+    // registry key only when it names this installation.
     if (!report.failed.isEmpty() || !report.refused.isEmpty()) return report;
-    if (!REMOVEREGS()) {
+    if (inst_.ownsKey && !REMOVEREGS()) {
         report.failed << QStringLiteral("Записът в регистъра \"%1\" не може да бъде изтрит")
                              .arg(os::RegistryStore::global().fileName());
         return report;
@@ -271,7 +461,7 @@ UninstallReport Uninstaller::run(bool removeFirms) {
         if (record.outcome == Outcome::Failed || record.outcome == Outcome::Refused) return report;
     }
     if (selfEntry) note(report, remover_.removeFile(self, selfEntry->sha256));
-    for (const InstallManifest::Place& f : deepestFirst(last)) note(report, remover_.removeMadeFolder(f));
+    for (const Place& f : deepestFirst(last)) note(report, remover_.removeMadeFolder(f));
     report.finished = true;
     return report;
 }
@@ -283,16 +473,36 @@ QString removalQuestion() {
 
 QString firmsQuestion(const QString& data) {
     return QStringLiteral(
-               "Да бъдат ли изтрити и данните на фирмите: списъкът на фирмите и папките на фирмите в "
+               "Да бъдат ли изтрити и данните на фирмите: списъкът на фирмите и папките на фирмите от него в "
                "\"%1\"?#Ако изберете \"Не\", те остават на диска.")
         .arg(data);
 }
 
+QString removalNotice(const UninstallReport& report) {
+    const QStringList problems = report.failed + report.refused;
+    QString text;
+    if (!problems.isEmpty()) {
+        text = QStringLiteral("Премахването не е завършено. Остана:#") + capped(problems);
+        if (!report.finished)
+            text += QStringLiteral(
+                "#Записът на инсталацията е запазен: отстранете причината и стартирайте програмата за "
+                "премахване отново.");
+    }
+    if (!report.notices.isEmpty())
+        text += (text.isEmpty() ? QStringLiteral("Програмата е премахната. Остава нарочно:#")
+                                : QStringLiteral("##Остава нарочно:#")) +
+                capped(report.notices);
+    return text;
+}
+
 void UNINSTALL() {
-    Installation inst = Installation::fromRegistry();
-    // A removal that ended after the registry key: the uninstaller in the
-    // program folder finds the installation by the manifest beside it.
-    if (inst.isEmpty()) inst = Installation::fromManifestIn(QCoreApplication::applicationDirPath());
+    const InstallLock lock;
+    if (!lock.held()) {
+        QuestionBox::ask(QStringLiteral("Внимание!"), lock.error(), {QStringLiteral("ОК")}, 1,
+                         SetupPicture::Warning);
+        return;
+    }
+    const Installation inst = Installation::of(QCoreApplication::applicationDirPath());
     if (QuestionBox::ask(QStringLiteral("Потвърждение"), removalQuestion(),
                          {QStringLiteral("ОК"), QStringLiteral("Отказ")}, 2) != 1)
         return;
@@ -301,19 +511,8 @@ void UNINSTALL() {
     if (uninstaller.hasFirmData())
         removeFirms = QuestionBox::ask(QStringLiteral("Данни на фирмите"), firmsQuestion(inst.data),
                                        {QStringLiteral("Да"), QStringLiteral("Не")}, 2) == 1;
-    const UninstallReport report = uninstaller.run(removeFirms);
-    QStringList problems = report.failed + report.refused;
-    if (problems.isEmpty()) return;
-    if (problems.size() > 8) {
-        const qsizetype more = problems.size() - 8;
-        problems = problems.mid(0, 8);
-        problems << QStringLiteral("... и още %1").arg(more);
-    }
-    QuestionBox::ask(QStringLiteral("Внимание!"),
-                     QStringLiteral("Премахването не е завършено. Остана:#") + problems.join(u'#') +
-                         (report.finished ? QString()
-                                          : QStringLiteral("#Записът на инсталацията е запазен: отстранете "
-                                                           "причината и стартирайте програмата за премахване "
-                                                           "отново.")),
-                     {QStringLiteral("ОК")}, 1);
+    const QString notice = removalNotice(uninstaller.run(removeFirms));
+    if (!notice.isEmpty())
+        QuestionBox::ask(QStringLiteral("Внимание!"), notice, {QStringLiteral("ОК")}, 1,
+                         SetupPicture::Warning);
 }

@@ -1,34 +1,46 @@
 #pragma once
-// The removal of an installation. The installation is learnt from the
-// registry key the installer wrote (`Program`, `Data`, `Desktop`, `StartMenu`)
-// and from the manifest in the program folder (InstallManifest.h). The
-// program folder is used only while it holds this installation's manifest and
-// is still the folder the manifest recorded (the same spelling, device, inode
-// and real path), and the data folder only while it is still the one recorded
-// there; a folder that is a symbolic link, the root or the home folder, or
-// spelled otherwise on disk is refused. Only what they name is removed, and
-// only below those folders (SafeRemover.h):
-//   1. with the firms: every firm folder below the data folder
-//      (<year>/F<nn>/VUDI with everything in it), then the firm list the
-//      installation wrote (one it did not write is never removed);
+// The removal of an installation. The uninstaller removes the installation it
+// belongs to: the one whose record (InstallManifest.h) lies beside it, or,
+// when none does, the one the registry key names (`Program`, `Data`,
+// `Desktop`, `StartMenu`). The registry key goes with the installation only
+// when its `Program` names that installation's folder.
+//
+// The program folder is used only while it holds the installation's record
+// and is the folder recorded there: the same spelling on disk and the same
+// real path, itself no symbolic link (a home restored from a backup or a disk
+// mounted anew is still the same folder). A recorded program folder that is
+// no longer there (moved or renamed by the user) is a refusal that names it.
+// The data folder and the folders the installation made are used likewise
+// while they are the recorded ones. Their device and inode are taken at the
+// start and checked at every step, so a folder swapped meanwhile is refused.
+// The root folder and the home folder are always refused. Only what the
+// record names is removed, and only below those folders (SafeRemover.h):
+//   1. with the firms: the firm folders that the firm list of the program
+//      folder names (its F_DIR rows, read with the table engine), each only
+//      below the data folder and of the form <year>/F<nn>/VUDI; then the firm
+//      list, when the installation wrote it and every firm in it is gone (one
+//      it did not write is never removed); a firm list that cannot be read
+//      leaves every firm;
 //   2. the files the program makes at run time in its folder (settings, menu
 //      index, form templates, preview backups), except those that were there
 //      before the installation;
-//   3. every file of the manifest whose contents are still what the
-//      installation wrote;
+//   3. every file of the record whose contents are still what the
+//      installation wrote, and the hidden temporary files that an installer
+//      killed while writing one of them left beside it;
 //   4. the link files the installation wrote (only the four names of its
 //      desktop and group folders, each while it is still what was written),
 //      then every folder the installation made, each only while it is empty
 //      and still the folder that was made;
-//   5. when nothing failed and nothing was refused: the registry key, then the
-//      manifest, then the uninstaller itself, then the program folder and the
-//      folders above it that the installation made.
+//   5. when nothing failed and nothing was refused: the registry key (when it
+//      names this installation), then the record, then the uninstaller itself,
+//      then the program folder and the folders above it that the installation
+//      made.
 // A run that fails or refuses something leaves the registry key and the
-// manifest, so that running the uninstaller again finishes the job once the
-// cause is gone; without the key, the uninstaller in the program folder finds
-// the installation by the manifest beside it. Files the installation did not
-// write (the user's own, exported pictures), files the user changed and the
-// firms (unless they were asked for) stay without holding the removal back.
+// record, so that running the uninstaller again finishes the job once the
+// cause is gone. Files the installation did not write (the user's own,
+// exported pictures), files the user changed and the firms (unless they were
+// asked for) stay without holding the removal back; what stays on purpose is
+// told (UninstallReport::notices).
 
 #include <QString>
 #include <QStringList>
@@ -42,12 +54,18 @@ struct Installation {
     QString data;
     QString desktop;
     QString startMenu;
+    // The registry key names this installation: it is removed with it.
+    bool ownsKey = true;
 
     // The values of the registry key; "" for a value that cannot be read.
     static Installation fromRegistry();
-    // The installation whose manifest lies in the folder, when the folder is
-    // its program folder; empty otherwise.
+    // The installation whose record lies in the folder (its program folder),
+    // also when the record is damaged (the removal then says so); empty when
+    // there is no record.
     static Installation fromManifestIn(const QString& folder);
+    // The installation an uninstaller in this folder belongs to: the one whose
+    // record lies there, else the registry's.
+    static Installation of(const QString& uninstallerFolder);
     bool isEmpty() const {
         return program.isEmpty() && data.isEmpty() && desktop.isEmpty() && startMenu.isEmpty();
     }
@@ -56,41 +74,59 @@ struct Installation {
 struct UninstallReport {
     QStringList removed;
     QStringList kept;  // left on purpose, each with its reason (changed files, folders not empty, the firms)
-    QStringList refused;    // each with its reason: outside the installation, links, folders not as recorded
-    QStringList failed;     // each with its reason: could not be removed
-    bool finished = false;  // the registry key and the manifest are gone
+    QStringList refused;  // each with its reason: outside the installation, links, folders not as recorded
+    QStringList failed;   // each with its reason: could not be removed
+    // What stays on purpose that the user did not choose, each with its
+    // reason: files and links the user changed, firm folders and a firm list
+    // that stay although the firms were to go, firm folders of another
+    // installation.
+    QStringList notices;
+    bool finished = false;  // the record is gone (and the registry key, when it names the installation)
 };
 
 class Uninstaller {
   public:
     explicit Uninstaller(const Installation& installation);
 
-    // The firm folders below the data folder.
-    QStringList firmFolders() const;
-    // Whether the firms' data are there to ask about: a firm folder below the
-    // data folder, or a firm list in the program folder that the installation
-    // did not write or that is no longer what it wrote (it holds a firm).
+    // The firm folders that this installation's firm list names and that are
+    // there, as spelled on disk.
+    QStringList firmFolders() const { return firms_; }
+    // Whether there are firms to ask about: a firm folder the firm list names,
+    // or a row in it.
     bool hasFirmData() const;
     UninstallReport run(bool removeFirms);
 
   private:
     void checkFolders();
+    void readFirmList();
+    // The firm folders below the data folder (<year>/F<nn>/VUDI), named or not.
+    QStringList firmFoldersOnDisk() const;
     std::optional<InstallManifest::Entry> writtenFirmList() const;
 
     Installation inst_;
     QString program_;  // the program folder, clean, when it can be used
     QString data_;     // the data folder, clean, when it can be used
     std::optional<InstallManifest> manifest_;
+    QList<InstallManifest::Place> made_;  // the folders made, each with its identity now
     QStringList refused_;
     SafeRemover remover_;
+    // The firm list of the program folder and what it names.
+    QString firmList_;
+    std::optional<QStringList> firmRows_;
+    QString firmListError_;
+    QStringList firms_;      // named and there
+    QStringList firmsKept_;  // named, but staying: each with its reason
 };
 
 // The two questions: whether to remove the program, and whether to remove the
 // firms' data too.
 QString removalQuestion();
 QString firmsQuestion(const QString& data);
+// What the user is told at the end ("" when nothing): what could not be
+// removed, and what stays on purpose.
+QString removalNotice(const UninstallReport& report);
 
 // The main procedure of the program: the question, the question about the
 // firms when there are any (its default keeps them), the removal, and a
-// message when something stayed that a later run is to remove.
+// message when something stayed. The whole of it holds the installation lock.
 void UNINSTALL();

@@ -29,9 +29,13 @@ bool isFullFolder(const QString& folder) {
     return folder.startsWith(u'/') && fs::isCleanAbsolute(folder);
 }
 
+// The control characters of both code tables (C0, DEL, C1) and the line and
+// paragraph separators, which a desktop reads as the end of a line as well.
 bool hasControlCharacter(const QString& text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() < 32 || c.unicode() == 127; });
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 32 || (u >= 127 && u <= 159) || u == 0x2028 || u == 0x2029;
+    });
 }
 
 QString folderOf(const QString& name) {
@@ -68,7 +72,9 @@ extern "C" const char* WinShortCut(const char* target, const char* linkFolder, c
     const QString program = text(target);
     if (trimmedLow(name).isEmpty()) name = fs::fileName(program);
     const std::optional<QStringList> args = os::splitExecArguments(text(arguments));
-    if (!isFullFolder(folder) || program.isEmpty() || !args || !fs::isSafeName(name) ||
+    // A relative target would be looked up in whatever folder the desktop
+    // starts the link from.
+    if (!isFullFolder(folder) || !program.startsWith(u'/') || !args || !fs::isSafeName(name) ||
         hasControlCharacter(name))
         return result.c_str();
 

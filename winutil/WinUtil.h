@@ -38,9 +38,11 @@ WINUTIL_EXPORT int CaptionHeight(void);
 // blank (characters of code 32 and below at both ends do not count) is the
 // desktop folder; a blank link name is the file name of the target. Returns
 // the full path of the link file, or "" when it could not be written or was
-// refused: a link folder that is not a full path or holds a "." or ".." step,
-// a link name that holds "/" or a control character (a line break among
-// them), a folder that is missing, a broken quote.
+// refused: a target that is not a full path, a link folder that is not a full
+// path or holds a "." or ".." step, a link name that holds "/" or a control
+// character (a line break among them, U+0080 to U+009F, and the line and
+// paragraph separators U+2028 and U+2029), a folder that is missing, a broken
+// quote.
 WINUTIL_EXPORT const char* WinShortCut(const char* target, const char* linkFolder, const char* arguments,
                                        const char* workingFolder, const char* linkName);
 

@@ -17,11 +17,14 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/os/ShellLink.h"
 #include "setup/FinishPage.h"
+#include "setup/InstallLock.h"
 #include "setup/InstallManifest.h"
 #include "setup/InstallPage.h"
 #include "setup/Payload.h"
+#include "setup/PreviousVersion.h"
 #include "setup/SetupApplication.h"
 #include "setup/SetupMain.h"
+#include "setup/SetupResources.h"
 #include "setup/SetupTestSupport.h"
 #include "setup/TypePage.h"
 #include "setup/WelcomePage.h"
@@ -160,8 +163,11 @@ class EndToEnd : public PrivateHome {
         BoxAnswers problems(QStringLiteral("Внимание!"), {1});
         UNINSTALL();
         flushDeletes();
+        warningPictures = problems.pictures;
         return question.texts + firmQuestion.texts + problems.texts;
     }
+    // The icons of the last uninstallation's closing messages.
+    QList<QImage> warningPictures;
 
     bool keyExists() const { return os::RegistryStore::global().keyExists(os::kHKeyLocalMachine, kKey); }
 
@@ -300,8 +306,17 @@ TEST_F(EndToEnd, InstallStartRemoveKeepingTheFirmsThenRemoveThemToo) {
 
     // 6. Removed with the firms: the user's two files stay, and so do the firm
     // list and the data folder, which the second installation found there and
-    // did not make.
-    ASSERT_EQ(uninstall(1, 1).size(), 2);
+    // did not make; the closing message, under the warning sign, says why the
+    // firm list stays.
+    const QStringList removedWithFirms = uninstall(1, 1);
+    ASSERT_EQ(removedWithFirms.size(), 3) << removedWithFirms.join(u'|');
+    EXPECT_TRUE(removedWithFirms.at(2).contains(
+        QStringLiteral("Списъкът на фирмите \"%1/FIRMS.DBF\" остава: той не е записан от инсталацията")
+            .arg(program)))
+        << removedWithFirms.at(2);
+    ASSERT_EQ(warningPictures.size(), 1);
+    EXPECT_EQ(warningPictures.at(0), setupPicture(SetupPicture::Warning).drawableImage());
+    EXPECT_NE(warningPictures.at(0), setupPicture(SetupPicture::Help).drawableImage());
     EXPECT_FALSE(keyExists());
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/2026")));
     left = QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -336,35 +351,48 @@ TEST_F(EndToEnd, AFailedStepTakesBackWhatTheInstallationWrote) {
         fs::FaultHook fault;
         QString step;
         QString failure;
+        std::function<void()> prepare = {};
     };
+    // In the desktop folder, a folder by the name of the link.
+    const QString linkFolder = home + QStringLiteral("/Desktop/НУВ Документи.desktop");
     const QList<Case> cases{
         {"the data folder",
          [](fs::Op op, const QString& path) {
              return op == fs::Op::MakeDir && path.endsWith(QStringLiteral("/data"));
          },
          QStringLiteral("Създаване на директории..."),
-         QStringLiteral("Директорията \"%1/data\" не може да бъде създадена.").arg(program)},
+         QStringLiteral("Директорията \"%1/data\" не може да бъде създадена: достъпът е отказан.")
+             .arg(program)},
         {"a payload file",
          [](fs::Op op, const QString& path) {
              return op == fs::Op::Write && path.endsWith(QStringLiteral("/uninstall"));
          },
          QStringLiteral("Копиране на файл uninstall"),
-         QStringLiteral("Файлът \"%1/uninstall\" не може да бъде записан.").arg(program)},
+         QStringLiteral("Файлът \"%1/uninstall\" не може да бъде записан: достъпът е отказан.").arg(program)},
         {"the last payload file",
          [last = payloadFiles().last().name](fs::Op op, const QString& path) {
              return op == fs::Op::Write && path.endsWith(u'/' + last);
          },
          QStringLiteral("Копиране на файл ") + payloadFiles().last().name,
-         QStringLiteral("Файлът \"%1/%2\" не може да бъде записан.")
+         QStringLiteral("Файлът \"%1/%2\" не може да бъде записан: достъпът е отказан.")
              .arg(program, payloadFiles().last().name)},
         {"the firm list",
          [](fs::Op op, const QString& path) {
              return op == fs::Op::Rename && path.endsWith(QStringLiteral("/FIRMS.DBF"));
          },
          QStringLiteral("Копиране на файл ") + payloadFiles().last().name,
-         QStringLiteral("Списъкът на фирмите \"%1/FIRMS.DBF\" не може да бъде създаден.").arg(program)},
+         QStringLiteral("Списъкът на фирмите \"%1/FIRMS.DBF\" не може да бъде създаден: достъпът е отказан.")
+             .arg(program)},
+        {"the desktop link",
+         {},
+         QStringLiteral("Създаване на икони и/или програмна група..."),
+         QStringLiteral("Връзката \"НУВ Документи\" не може да бъде записана в \"%1/Desktop\": на това място "
+                        "има папка.")
+             .arg(home),
+         [&] { ASSERT_TRUE(QDir().mkpath(linkFolder)); }},
     };
     for (const Case& c : cases) {
+        if (c.prepare) c.prepare();
         const auto before = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
         Outcome outcome;
         {
@@ -379,6 +407,7 @@ TEST_F(EndToEnd, AFailedStepTakesBackWhatTheInstallationWrote) {
         EXPECT_FALSE(outcome.endText.contains(QStringLiteral("програмата за премахване"))) << outcome.endText;
         EXPECT_FALSE(keyExists()) << c.name;
         EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), before) << c.name;
+        QDir(home + QStringLiteral("/Desktop")).removeRecursively();
     }
 }
 
@@ -467,4 +496,147 @@ TEST_F(EndToEnd, ARemovalEndedAfterTheRegistryKeyIsFinishedFromTheProgramFolder)
     EXPECT_TRUE(second.failed.isEmpty()) << second.failed.join(u' ');
     EXPECT_TRUE(second.refused.isEmpty()) << second.refused.join(u' ');
     EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), before);
+}
+
+// A failed installation over an installation whose record this version could
+// not read before (the previous version's, or a damaged one) takes back only
+// what it did: every file of the earlier installation gets back its bytes and
+// the record its earlier bytes. A successful installation then writes the
+// record anew, and the removal removes it all.
+TEST_F(EndToEnd, AFailedReinstallPutsBackTheEarlierInstallationsFilesAndRecord) {
+    const auto empty = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+    const QString record = InstallManifest::pathIn(program);
+    struct Earlier {
+        const char* name;
+        std::function<QByteArray(const InstallManifest&)> record;
+        bool known;  // what the earlier installation made is known, so the removal takes it all
+    };
+    const QList<Earlier> earlier{
+        {"the previous version's record", previousversion::recordOf, true},
+        {"a damaged record", [](const InstallManifest&) { return QByteArray("{\"files\": [{\"path\": "); },
+         false},
+    };
+    for (const Earlier& e : earlier) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(install().installed);
+        // The files of an earlier version, as its record names them.
+        std::optional<InstallManifest> m = InstallManifest::load(record);
+        ASSERT_TRUE(m.has_value());
+        for (const PayloadFile& f : payloadFiles()) {
+            const QByteArray bytes = "earlier version of " + f.name.toUtf8();
+            ASSERT_TRUE(writeFile(program + u'/' + f.name, bytes));
+            m->addFile(program + u'/' + f.name, bytes);
+        }
+        ASSERT_TRUE(writeFile(record, e.record(*m)));
+        const auto installed = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+        {
+            fs::ScopedFault fault([last = payloadFiles().last().name](fs::Op op, const QString& path) {
+                return op == fs::Op::Write && path.endsWith(u'/' + last);
+            });
+            EXPECT_FALSE(install(false).installed);
+        }
+        EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), installed);
+        EXPECT_TRUE(QFile(program + QStringLiteral("/vudi")).permissions() & QFile::ExeOwner);
+        EXPECT_EQ(registryValue(QStringLiteral("Program")), program);
+        EXPECT_EQ(registryValue(QStringLiteral("Desktop")), home + QStringLiteral("/Desktop"));
+
+        ASSERT_TRUE(install().installed);
+        const std::optional<InstallManifest> anew = InstallManifest::load(record);
+        ASSERT_TRUE(anew.has_value());
+        EXPECT_FALSE(anew->earlierVersion());
+        EXPECT_EQ(anew->program().path, program);
+        for (const PayloadFile& f : payloadFiles())
+            EXPECT_EQ(anew->file(program + u'/' + f.name)->sha256, sha256Hex(*payloadBytes(f.name)))
+                << f.name;
+        const UninstallReport report = Uninstaller(Installation::fromRegistry()).run(false);
+        EXPECT_TRUE(report.finished) << (report.refused + report.failed).join(u'\n');
+        if (e.known) {
+            EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
+        } else {
+            // The firm list and the folders that only the damaged record knew
+            // were the installation's stay.
+            for (const PayloadFile& f : payloadFiles())
+                EXPECT_FALSE(QFileInfo::exists(program + u'/' + f.name)) << f.name;
+            EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/FIRMS.DBF")));
+        }
+    }
+}
+
+// The links of a second installation have the first one's names: a second
+// installation that fails after its links gives the first its links back.
+TEST_F(EndToEnd, AFailedInstallationIntoASecondFolderGivesTheFirstItsLinksBack) {
+    const auto empty = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+    ASSERT_TRUE(install().installed);
+    const auto installed = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+    const QString first = program;
+    program = home + QStringLiteral("/Втора инсталация");
+    {
+        // The record of the second installation cannot be written once its
+        // desktop link is there.
+        const QString desktopLink = home + QStringLiteral("/Desktop/НУВ Документи.desktop");
+        fs::ScopedFault fault([&](fs::Op op, const QString& path) {
+            QFile link(desktopLink);
+            return op == fs::Op::Write && path == InstallManifest::pathIn(program) &&
+                   link.open(QIODevice::ReadOnly) && link.readAll().contains(program.toUtf8());
+        });
+        const Outcome outcome = install();
+        EXPECT_FALSE(outcome.installed);
+        EXPECT_EQ(outcome.failedStep, QStringLiteral("Създаване на икони и/или програмна група..."));
+    }
+    EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), installed);
+    EXPECT_EQ(registryValue(QStringLiteral("Program")), first);
+    program = first;
+    const UninstallReport report = Uninstaller(Installation::fromRegistry()).run(false);
+    EXPECT_TRUE(report.finished) << (report.refused + report.failed).join(u'\n');
+    EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
+}
+
+// While one installation or removal runs, another stops before it writes
+// anything and says why.
+TEST_F(EndToEnd, OneInstallationOrRemovalAtATime) {
+    const auto empty = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+    const QString busy = QStringLiteral(
+        "В момента тече друга инсталация или премахване на НУВ Документи. Изчакайте да завърши и опитайте "
+        "отново.");
+    {
+        const InstallLock other;
+        ASSERT_TRUE(other.held()) << other.error();
+        const auto before = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+        const Outcome outcome = install();
+        EXPECT_FALSE(outcome.installed);
+        EXPECT_EQ(outcome.failure, busy);
+        EXPECT_FALSE(keyExists());
+        EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), before);
+    }
+    ASSERT_TRUE(install().installed);
+    {
+        const InstallLock other;
+        ASSERT_TRUE(other.held()) << other.error();
+        const auto installed = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+        const QStringList told = uninstall(1, 1);
+        ASSERT_EQ(told.size(), 1) << told.join(u'|');
+        EXPECT_EQ(told.at(0), busy);
+        EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), installed);
+        EXPECT_TRUE(keyExists());
+        // A second lock is refused while the first is held.
+        EXPECT_FALSE(InstallLock().held());
+    }
+    EXPECT_EQ(uninstall(1, 1).size(), 1);
+    EXPECT_FALSE(keyExists());
+    EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
+}
+
+// What a copy killed before its rename left beside a payload file goes at the
+// next installation; a hidden file of the user's that only looks alike stays.
+TEST_F(EndToEnd, WhatAKilledCopyLeftGoesAtTheNextInstallation) {
+    ASSERT_TRUE(install().installed);
+    const QStringList leftovers{program + QStringLiteral("/.libvudi.so.4242-0-0123abcd.tmp"),
+                                program + QStringLiteral("/dbf/.Menus.DBF.4242-1-89abcdef.tmp"),
+                                program + QStringLiteral("/.install-manifest.json.4242-2-00000000.tmp")};
+    const QStringList mine{program + QStringLiteral("/.notes.txt.4242-0-0123abcd.tmp"),
+                           program + QStringLiteral("/.libvudi.so.4242-0-0123abcd.tmp.bak")};
+    for (const QString& f : leftovers + mine) ASSERT_TRUE(writeFile(f, "half a copy"));
+    ASSERT_TRUE(install().installed);
+    for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f;
+    for (const QString& f : mine) EXPECT_TRUE(QFileInfo::exists(f)) << f;
 }

@@ -133,6 +133,27 @@ TEST_F(Actions, BothLinkValuesAreWrittenAlsoWhenALinkFails) {
     EXPECT_EQ(registryValue(QStringLiteral("StartMenu")), QString());
 }
 
+// A link the helper library cannot write is reported with the reason.
+TEST_F(Actions, ALinkThatCannotBeWrittenIsReportedWithTheReason) {
+    const QString program = home + QStringLiteral("/НУВ");
+    ASSERT_TRUE(CREATEREGS(program, program + QStringLiteral("/data")));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Desktop/НУВ Документи.desktop")));
+    const Shortcuts s = CREATESHORTCUTS(program, true, false);
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error,
+              QStringLiteral("Връзката \"НУВ Документи\" не може да бъде записана в \"%1/Desktop\": на "
+                             "това място има папка.")
+                  .arg(home));
+    // What stands in a link's place stops the links before it is written.
+    const Shortcuts stopped = CREATESHORTCUTS(program, false, true, [](const QString& link) {
+        return link.endsWith(QStringLiteral("/Помощна информация.desktop")) ? QStringLiteral("stop")
+                                                                            : QString();
+    });
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.error, QStringLiteral("stop"));
+    EXPECT_EQ(stopped.links.size(), 1);
+}
+
 TEST_F(Actions, ALinkThatCannotBeMadeIsReported) {
     setWinUtilLibrary(home + QStringLiteral("/missing/libwinutil.so"));
     QString error;
@@ -202,5 +223,50 @@ TEST_F(Actions, TheManifestKeepsWhatItRecordsAndMergesAnOlderOne) {
         QString error;
         EXPECT_FALSE(InstallManifest::load(file, &error).has_value()) << damaged.constData();
         EXPECT_TRUE(error.contains(QStringLiteral("damaged"))) << error;
+    }
+}
+
+// The previous version's record (files, links and the folders made, each by
+// its path) is an earlier installation, not damage; it is written again in
+// this form, and a made folder is given its identity when it is found again.
+TEST_F(Actions, ThePreviousVersionsRecordIsReadAsAnEarlierInstallation) {
+    const QString file = InstallManifest::pathIn(home);
+    const QString hash = QString::fromLatin1(sha256Hex("vudi"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/a/b")));
+    ASSERT_TRUE(
+        writeFile(file, QStringLiteral("{\"files\": [{\"path\": \"%1/a/b/vudi\", \"sha256\": \"%2\"}],\n"
+                                       " \"links\": [],\n \"folders\": [\"%1/a\", \"%1/a/b\", \"%1/gone\"]}")
+                            .arg(home, hash)
+                            .toUtf8()));
+    std::optional<InstallManifest> m = InstallManifest::load(file);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_TRUE(m->earlierVersion());
+    EXPECT_TRUE(m->program().path.isEmpty());
+    EXPECT_TRUE(m->runtimeBefore.isEmpty());
+    ASSERT_EQ(m->files().size(), 1);
+    EXPECT_EQ(m->files().at(0).sha256, hash.toLatin1());
+    ASSERT_EQ(m->folders().size(), 3);
+    EXPECT_EQ(m->folders().at(1).path, home + QStringLiteral("/a/b"));
+    EXPECT_EQ(m->folders().at(1).identity, FolderIdentity());
+
+    m->renewFolders();
+    ASSERT_TRUE(m->setProgram(home + QStringLiteral("/a/b")));
+    ASSERT_TRUE(m->setData(home + QStringLiteral("/a/b")));
+    ASSERT_TRUE(m->save(file));
+    const std::optional<InstallManifest> anew = InstallManifest::load(file);
+    ASSERT_TRUE(anew.has_value());
+    EXPECT_FALSE(anew->earlierVersion());
+    EXPECT_EQ(anew->folders(), m->folders());
+    EXPECT_EQ(anew->folder(home + QStringLiteral("/a/b"))->identity,
+              *folderIdentity(home + QStringLiteral("/a/b")));
+    // A folder not found again keeps its path alone.
+    EXPECT_EQ(anew->folder(home + QStringLiteral("/gone"))->identity, FolderIdentity());
+
+    // Damage in the previous version's form is still damage.
+    for (const QByteArray& damaged : {QByteArray("{\"files\": [], \"links\": [], \"folders\": [\"\"]}"),
+                                      QByteArray("{\"files\": [], \"links\": [], \"folders\": [1]}"),
+                                      QByteArray("{\"files\": [], \"folders\": []}")}) {
+        ASSERT_TRUE(writeFile(file, damaged));
+        EXPECT_FALSE(InstallManifest::load(file).has_value()) << damaged.constData();
     }
 }

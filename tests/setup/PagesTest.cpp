@@ -1,5 +1,6 @@
 // The four pages of the installer as the wizard shows them.
 
+#include "platform/fs/FileSystem.h"
 #include "platform/gui/MultiLineEdit.h"
 #include "setup/FinishPage.h"
 #include "setup/FolderRules.h"
@@ -196,7 +197,8 @@ TEST_F(Pages, FoldersAreCheckedBeforeAnythingIsWritten) {
         {QStringLiteral("/opt/pay"), QStringLiteral("/srv/日本"), "日"},
         {QStringLiteral("/opt/pay"), QStringLiteral("firms"), "пълен път"},
         {QStringLiteral("/opt/100% pay"), {}, "\"%\""},
-        {QStringLiteral("/opt/pay"), QStringLiteral("/srv/firms%20"), "\"%\""},
+        {QStringLiteral("/opt/pay"), QStringLiteral("/srv/firms%20"),
+         "\"%\", който не се допуска в директорията за данни"},
         {toHome, {}, "домашната"},
         {toRoot, {}, "домашната"},
     };
@@ -214,6 +216,33 @@ TEST_F(Pages, FoldersAreCheckedBeforeAnythingIsWritten) {
         EXPECT_TRUE(answers.texts.at(0).contains(QString::fromUtf8(c.says))) << answers.texts.at(0);
         EXPECT_EQ(setup->CurrentState, type) << c.program;
     }
+    // An existing data folder that takes no new file (an injected fault
+    // stands for the refusal: root may write anywhere) is refused with the
+    // reason; one that takes it goes on, and the file made to try it is gone.
+    const QString firms = QDir(scratch_.path()).filePath(QStringLiteral("firms"));
+    ASSERT_TRUE(QDir().mkpath(firms));
+    if (!own->selection()) click(own);
+    type->programDirBox()->setEditBuffer(QStringLiteral("/opt/pay"));
+    type->DataDirBox->setEditBuffer(firms);
+    {
+        fs::ScopedFault fault([&](fs::Op op, const QString& path) {
+            return op == fs::Op::Write && path.startsWith(firms + u'/');
+        });
+        BoxAnswers answers(QStringLiteral("Внимание!"));
+        click(type->NextButton);
+        settle();
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts.at(0).contains(
+            QStringLiteral("Директорията за данни \"%1\" не позволява запис (достъпът е отказан)")
+                .arg(firms)))
+            << answers.texts.at(0);
+        EXPECT_EQ(setup->CurrentState, type);
+    }
+    click(type->NextButton);
+    EXPECT_EQ(setup->CurrentState, install);
+    EXPECT_TRUE(QDir(firms).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    click(install->PrevButton);
+
     EXPECT_EQ(eighty.size(), 80);
     // The longest program folder whose data folder fits goes on.
     type->programDirBox()->setEditBuffer(eighty);

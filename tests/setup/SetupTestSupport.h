@@ -138,6 +138,13 @@ inline QString dialogText(xb::Dialog* d) {
     return texts.join(u'\n');
 }
 
+// The picture of a dialog's picture static (its icon); a null image when none.
+inline QImage dialogPicture(xb::Dialog* d) {
+    for (xb::Part* p : d->drawingArea()->childList())
+        if (auto* s = qobject_cast<xb::Static*>(p); s && !s->picture().isNull()) return s->picture();
+    return QImage();
+}
+
 // The push buttons of a dialog in the order they were made.
 inline QList<xb::PushButton*> dialogButtons(xb::Dialog* d) {
     QList<xb::PushButton*> out;
@@ -159,6 +166,7 @@ class BoxAnswers {
             if (!d || answers_.isEmpty() || handled_.contains(d)) return;
             handled_ << d;
             texts << dialogText(d);
+            pictures << dialogPicture(d);
             const int answer = answers_.takeFirst();
             if (answer == 0) {
                 key(Qt::Key_Return);
@@ -170,6 +178,7 @@ class BoxAnswers {
         timer_.start();
     }
     QStringList texts;
+    QList<QImage> pictures;
 
   private:
     QString title_;

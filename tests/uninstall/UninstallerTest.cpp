@@ -9,10 +9,13 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/os/ShellLink.h"
+#include "platform/table/Engine.h"
 #include "setup/FolderIdentity.h"
 #include "setup/InstallActions.h"
+#include "setup/InstallLayout.h"
 #include "setup/InstallManifest.h"
 #include "setup/InstallRun.h"
+#include "setup/PreviousVersion.h"
 #include "setup/ScratchHome.h"
 #include "uninstall/Uninstaller.h"
 
@@ -79,6 +82,34 @@ void editManifest(const Places& at, const std::function<void(InstallManifest&)>&
     ASSERT_TRUE(m->save(file));
 }
 
+// Appends to a firm list (made first when it is missing, with the program's
+// fields) a row for each firm folder, as the program appends them.
+void addFirms(const QString& list, const QStringList& folders) {
+    dbf::Engine& engine = dbf::Engine::global();
+    if (!QFileInfo::exists(list)) {
+        ASSERT_TRUE(engine.createTable(list, firmListFields())) << engine.lastError();
+    }
+    dbf::OpenOptions options;
+    options.exclusive = true;
+    dbf::WorkArea* area = engine.use(list, options);
+    ASSERT_NE(area, nullptr) << engine.lastError();
+    int number = 0;
+    for (const QString& folder : folders) {
+        ASSERT_TRUE(area->appendBlank());
+        ASSERT_TRUE(area->putValue(QStringLiteral("F_NAME"), vars::Value(QStringLiteral("Фирма"))));
+        ASSERT_TRUE(area->putValue(QStringLiteral("F_DIR"), vars::Value(folder)));
+        ASSERT_TRUE(area->putValue(QStringLiteral("F_YEAR"), vars::Value(QStringLiteral("2026"))));
+        ASSERT_TRUE(area->putValue(QStringLiteral("F_NO"), vars::Value(++number)));
+    }
+    ASSERT_TRUE(engine.closeArea(area->number()));
+}
+
+// The firm folder of a year and number as the program writes it in F_DIR.
+QString firmDir(const QString& data, const char* yearAndNumber) {
+    return data + u'\\' + QString::fromLatin1(yearAndNumber).replace(u'/', u'\\') +
+           QStringLiteral("\\VUDI\\");
+}
+
 QByteArray hashOf(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? sha256Hex(f.readAll()) : QByteArray();
@@ -111,6 +142,10 @@ struct Row {
     QString says;                               // part of a reason the user is told
     std::function<void(const Places&)> fix;     // the cause removed: a second run must finish
     std::function<InstallChoices(const Places&)> choices;
+    // The installation the uninstaller is given (the registry's unless told).
+    std::function<Installation(const Places&)> which;
+    bool keepsKey = false;  // the key stays although the removal finished (another installation's)
+    QString tells;          // part of what the closing message says stays on purpose
 };
 
 class Uninstalling : public Scratch {
@@ -139,12 +174,17 @@ class Uninstalling : public Scratch {
         ASSERT_TRUE(install.run()) << install.failure();
         if (row.after) row.after(at);
 
-        Uninstaller uninstaller(Installation::fromRegistry());
+        const auto which = [&] { return row.which ? row.which(at) : Installation::fromRegistry(); };
+        Uninstaller uninstaller(which());
         EXPECT_EQ(uninstaller.hasFirmData(), row.asks);
         const UninstallReport report = uninstaller.run(row.firms);
         const QStringList told = report.refused + report.failed + report.kept;
         EXPECT_EQ(report.finished, row.finished) << told.join(u'\n');
-        EXPECT_EQ(keyExists(), !row.finished);
+        EXPECT_EQ(keyExists(), !row.finished || row.keepsKey);
+        EXPECT_TRUE(report.finished || !report.refused.isEmpty() || !report.failed.isEmpty());
+        if (!row.tells.isEmpty())
+            EXPECT_TRUE(removalNotice(report).contains(at.inText(row.tells)))
+                << removalNotice(report).toStdString();
         if (row.finished)
             EXPECT_TRUE(report.refused.isEmpty() && report.failed.isEmpty()) << told.join(u'\n');
         if (!row.says.isEmpty())
@@ -158,7 +198,7 @@ class Uninstalling : public Scratch {
 
         if (row.fix) {
             row.fix(at);
-            const UninstallReport second = Uninstaller(Installation::fromRegistry()).run(row.firms);
+            const UninstallReport second = Uninstaller(which()).run(row.firms);
             EXPECT_TRUE(second.finished) << (second.refused + second.failed).join(u'\n');
             EXPECT_FALSE(keyExists());
         }
@@ -179,10 +219,38 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
     const auto aFirm = [](const Places& at) {
         ASSERT_TRUE(at.write(QStringLiteral("D/2026/F01/VUDI/BANK.DBF"), "banks"));
     };
+    // The user's own files where the program makes its run-time files, and a
+    // firm list of theirs naming a firm of the data folder.
     const auto userFiles = [](const Places& at) {
-        for (const char* f :
-             {"P/FIRMS.DBF", "P/config.xpf", "P/dbf/menus.cdx", "P/red/vb.red", "P/red/TEMP0123456789.RED"})
+        for (const char* f : {"P/config.xpf", "P/dbf/menus.cdx", "P/red/vb.red", "P/red/TEMP0123456789.RED"})
             ASSERT_TRUE(at.write(QLatin1String(f), "the user's own"));
+        addFirms(at(QStringLiteral("P/FIRMS.DBF")), {firmDir(at.data, "2026/F01")});
+    };
+    // A firm of the data folder in the firm list the installation wrote.
+    const auto listedFirm = [](const Places& at) {
+        ASSERT_TRUE(at.write(QStringLiteral("D/2026/F01/VUDI/BANK.DBF"), "banks"));
+        addFirms(at(QStringLiteral("P/FIRMS.DBF")), {firmDir(at.data, "2026/F01")});
+    };
+    const auto aRow = [](const Places& at) {
+        addFirms(at(QStringLiteral("P/FIRMS.DBF")), {firmDir(at.data, "2026/F01")});
+    };
+    // The program folder moved by the user: the uninstaller there, or the
+    // registry, finds the installation; moved back, it is removed.
+    const auto moved = [](const char* situation, std::function<Installation(const Places&)> which) {
+        return Row{
+            .situation = situation,
+            .after =
+                [](const Places& at) {
+                    ASSERT_TRUE(QDir().rename(at.program, at(QStringLiteral("~/Moved"))));
+                },
+            .finished = false,
+            .remain = {QStringLiteral("~/Moved/vudi"), QStringLiteral("~/Desktop/НУВ Документи.desktop")},
+            .says = QStringLiteral("Папката на програмата \"P\", записана при инсталацията, не съществува"),
+            .fix =
+                [](const Places& at) {
+                    ASSERT_TRUE(QDir().rename(at(QStringLiteral("~/Moved")), at.program));
+                },
+            .which = std::move(which)};
     };
     const QList<Row> rows{
         {.situation = "a plain installation goes whole, with what the program made",
@@ -204,13 +272,15 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                     QStringLiteral("P/red/TEMP0123456789.RED")},
          .gone = {QStringLiteral("P/red/nr.red"), QStringLiteral("P/vudi"), QStringLiteral("P/dbf/dconf.dbf"),
                   QStringLiteral("P/install-manifest.json")}},
-        {.situation = "with the firms, a firm list the installation did not write still stays",
+        {.situation = "with the firms, a firm list the installation did not write still stays, and says so",
          .before = userFiles,
          .after = aFirm,
          .firms = true,
          .asks = true,
          .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("P/config.xpf")},
-         .gone = {QStringLiteral("D/2026"), QStringLiteral("P/vudi")}},
+         .gone = {QStringLiteral("D/2026"), QStringLiteral("P/vudi")},
+         .tells =
+             QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" остава: той не е записан от инсталацията")},
         {.situation =
              "a registry that points at a folder without this installation's record removes nothing there",
          .after =
@@ -229,33 +299,93 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .says = QStringLiteral("В папката \"~/Documents\" няма запис на инсталацията"),
          .fix = [](const Places& at) { setRegistry(QStringLiteral("Program"), at.program); }},
         {.situation = "a firm list that holds a firm is asked about, and stays after \"Не\"",
-         .after = [](const Places& at) { ASSERT_TRUE(at.write(QStringLiteral("P/FIRMS.DBF"), "a firm")); },
+         .after = aRow,
          .asks = true,
          .remain = {QStringLiteral("P/FIRMS.DBF")},
          .gone = {QStringLiteral("P/vudi")},
          .says = QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" остава")},
-        {.situation = "a firm list that holds a firm goes after \"Да\"",
-         .after = [](const Places& at) { ASSERT_TRUE(at.write(QStringLiteral("P/FIRMS.DBF"), "a firm")); },
+        {.situation = "a firm list that holds a firm goes after \"Да\", with the firm",
+         .after = listedFirm,
          .firms = true,
          .asks = true,
          .gone = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/Programs")}},
         {.situation = "firms kept after \"Не\" do not hold the removal back",
-         .after = aFirm,
+         .after = listedFirm,
          .asks = true,
          .remain = {QStringLiteral("D/2026/F01/VUDI/BANK.DBF"), QStringLiteral("P/FIRMS.DBF")},
          .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
          .says = QStringLiteral("Данните на фирмата в \"D/2026/F01/VUDI\" остават")},
-        {.situation = "\"Да\" removes no firm folder outside the data folder",
+        {.situation = "\"Да\" removes no firm folder outside the data folder, and says which stay",
          .after =
              [&](const Places& at) {
-                 aFirm(at);
+                 listedFirm(at);
                  ASSERT_TRUE(at.write(QStringLiteral("O/2025/F01/VUDI/BANK.DBF"), "another's banks"));
+                 ASSERT_TRUE(at.write(QStringLiteral("O/2024/F01/VUDI/BANK.DBF"), "another's banks"));
                  ASSERT_TRUE(QFile::link(at(QStringLiteral("O/2025")), at(QStringLiteral("D/2025"))));
+                 addFirms(at(QStringLiteral("P/FIRMS.DBF")),
+                          {firmDir(at.data, "2025/F01"), firmDir(at.outside, "2024/F01")});
              },
          .firms = true,
          .asks = true,
-         .remain = {QStringLiteral("O/2025/F01/VUDI/BANK.DBF"), QStringLiteral("D/2025")},
-         .gone = {QStringLiteral("D/2026")}},
+         .remain = {QStringLiteral("O/2025/F01/VUDI/BANK.DBF"), QStringLiteral("O/2024/F01/VUDI/BANK.DBF"),
+                    QStringLiteral("D/2025"), QStringLiteral("P/FIRMS.DBF")},
+         .gone = {QStringLiteral("D/2026"), QStringLiteral("P/vudi")},
+         .tells = QStringLiteral("\"D/2025\" е символна връзка")},
+        {.situation = "a firm list of another writer (its own field order, another field, \"/\" and small "
+                      "letters in F_DIR) names its firms",
+         .after =
+             [](const Places& at) {
+                 const QString list = at(QStringLiteral("P/FIRMS.DBF"));
+                 ASSERT_TRUE(QFile::remove(list));
+                 ASSERT_TRUE(
+                     dbf::Engine::global().createTable(list, {{QStringLiteral("F_NO"), 'N', 2, 0, 0},
+                                                              {QStringLiteral("F_NOTE"), 'C', 20, 0, 0},
+                                                              {QStringLiteral("F_DIR"), 'C', 120, 0, 0},
+                                                              {QStringLiteral("F_NAME"), 'C', 50, 0, 0},
+                                                              {QStringLiteral("F_YEAR"), 'C', 4, 0, 0}}));
+                 ASSERT_TRUE(at.write(QStringLiteral("D/2026/F01/VUDI/BANK.DBF"), "banks"));
+                 addFirms(list, {at.data + QStringLiteral("/2026/f01/vudi/")});
+             },
+         .firms = true,
+         .asks = true,
+         .gone = {QStringLiteral("D/2026"), QStringLiteral("~/Programs")}},
+        {.situation = "a firm list that cannot be read leaves every firm, is not asked about, and says so",
+         .after =
+             [&](const Places& at) {
+                 aFirm(at);
+                 ASSERT_TRUE(at.write(QStringLiteral("P/FIRMS.DBF"), "not a table"));
+             },
+         .remain = {QStringLiteral("D/2026/F01/VUDI/BANK.DBF"), QStringLiteral("P/FIRMS.DBF")},
+         .gone = {QStringLiteral("P/vudi")},
+         .tells = QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" не може да бъде прочетен")},
+        {.situation =
+             "\"Да\" removes only this installation's firms from a data folder two installations share",
+         .before =
+             [](const Places& at) {
+                 InstallRun first({at(QStringLiteral("~/A")), at(QStringLiteral("~/Shared")), true}, kPayload,
+                                  payload);
+                 ASSERT_TRUE(first.run()) << first.failure();
+                 ASSERT_TRUE(at.write(QStringLiteral("~/Shared/2026/F01/VUDI/BANK.DBF"), "A's banks"));
+                 addFirms(at(QStringLiteral("~/A/FIRMS.DBF")),
+                          {firmDir(at(QStringLiteral("~/Shared")), "2026/F01")});
+             },
+         .after =
+             [](const Places& at) {
+                 ASSERT_TRUE(at.write(QStringLiteral("~/Shared/2026/F02/VUDI/BANK.DBF"), "B's banks"));
+                 addFirms(at(QStringLiteral("P/FIRMS.DBF")),
+                          {firmDir(at(QStringLiteral("~/Shared")), "2026/F02")});
+             },
+         .firms = true,
+         .asks = true,
+         .remain = {QStringLiteral("~/Shared/2026/F01/VUDI/BANK.DBF"), QStringLiteral("~/A/vudi"),
+                    QStringLiteral("~/A/FIRMS.DBF")},
+         .gone = {QStringLiteral("~/Shared/2026/F02"), QStringLiteral("P/vudi")},
+         .choices =
+             [](const Places& at) {
+                 return InstallChoices{at.program, at(QStringLiteral("~/Shared")), true};
+             },
+         .tells = QStringLiteral(
+             "\"~/Shared/2026/F01/VUDI\" остава: тя не е в списъка на фирмите на тази инсталация")},
 
         // 2. The folder typed in other letters than it has on disk.
         {.situation = "a folder typed in other letters is recorded and linked as it is spelled on disk",
@@ -337,21 +467,113 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .remain = {QStringLiteral("P/vudi")},
          .says = QStringLiteral("\"/\" е основната или домашната папка"),
          .fix = [](const Places& at) { setRegistry(QStringLiteral("Program"), at.program); }},
-        {.situation = "a data folder replaced by another folder is refused, and the firms in it stay",
+        {.situation = "a data folder replaced by another of the same path is the data folder; a firm in it "
+                      "that the firm list does not name stays",
          .after =
              [&](const Places& at) {
                  ASSERT_TRUE(QDir().rename(at.data, at(QStringLiteral("P/data.old"))));
                  aFirm(at);
              },
          .firms = true,
+         .remain = {QStringLiteral("D/2026/F01/VUDI/BANK.DBF"), QStringLiteral("P/data.old")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .tells =
+             QStringLiteral("\"D/2026/F01/VUDI\" остава: тя не е в списъка на фирмите на тази инсталация")},
+        {.situation = "an empty data folder made anew goes",
+         .after =
+             [](const Places& at) {
+                 ASSERT_TRUE(QDir().rmdir(at.data));
+                 ASSERT_TRUE(QDir().mkdir(at.data));
+             },
+         .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")}},
+        {.situation =
+             "a home restored from a backup (the same paths and bytes, other inodes) is removed whole",
+         .after =
+             [](const Places& at) {
+                 const QString copy = at.root + QStringLiteral("/restored");
+                 ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), at.home, copy}), 0);
+                 ASSERT_TRUE(QDir(at.home).removeRecursively());
+                 ASSERT_TRUE(QDir().rename(copy, at.home));
+             },
+         .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")}},
+        {.situation = "an installation of the previous version (a record without its folders) is removed",
+         .after = [](const Places& at) { ASSERT_TRUE(previousversion::rewrite(at.program)); },
+         .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")}},
+        {.situation = "the uninstaller in the previous version's folder removes that installation",
+         .after = [](const Places& at) { ASSERT_TRUE(previousversion::rewrite(at.program)); },
+         .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")},
+         .which = [](const Places& at) { return Installation::of(at.program); }},
+        {.situation = "the uninstaller in the previous version's folder removes it also when no key names it",
+         .after =
+             [](const Places& at) {
+                 ASSERT_TRUE(previousversion::rewrite(at.program));
+                 ASSERT_TRUE(REMOVEREGS());
+             },
+         .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")},
+         .which = [](const Places& at) { return Installation::of(at.program); }},
+        {.situation =
+             "a damaged record is refused as damaged, and a new installation into the folder mends it",
+         .after =
+             [](const Places& at) { ASSERT_TRUE(at.write(QStringLiteral("P/install-manifest.json"), "{")); },
          .finished = false,
-         .remain = {QStringLiteral("D/2026/F01/VUDI/BANK.DBF")},
-         .says = QStringLiteral("\"D\" не е папката за данни, записана при инсталацията"),
+         .remain = {QStringLiteral("P/vudi"), QStringLiteral("~/Desktop/НУВ Документи.desktop")},
+         .says = QStringLiteral("Записът на инсталацията \"P/install-manifest.json\" е повреден"),
          .fix =
              [](const Places& at) {
-                 ASSERT_TRUE(QDir(at.data).removeRecursively());
-                 ASSERT_TRUE(QDir().rename(at(QStringLiteral("P/data.old")), at.data));
+                 InstallRun again({at.program, at.data}, kPayload, payload);
+                 ASSERT_TRUE(again.run()) << again.failure();
+             },
+         .tells = QStringLiteral("Инсталирайте програмата отново в същата папка")},
+
+        // The installation the uninstaller belongs to.
+        {.situation = "of two installations, the uninstaller of the first removes the first and keeps the "
+                      "second's key and links",
+         .before =
+             [](const Places& at) {
+                 InstallRun first({at(QStringLiteral("~/A")), at(QStringLiteral("~/A/data"))}, kPayload,
+                                  payload);
+                 ASSERT_TRUE(first.run()) << first.failure();
+             },
+         .remain = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json"),
+                    QStringLiteral("~/Desktop/НУВ Документи.desktop"),
+                    QStringLiteral(
+                        "~/.local/share/applications/Tiveron Ltd/НУВ Документи/Премахване.desktop")},
+         .gone = {QStringLiteral("~/A")},
+         .which = [](const Places& at) { return Installation::of(at(QStringLiteral("~/A"))); },
+         .keepsKey = true},
+        {.situation =
+             "the uninstaller's folder reached through a symbolic link on the way is its program folder",
+         .after =
+             [](const Places& at) { ASSERT_TRUE(QFile::link(at.home, at.root + QStringLiteral("/via"))); },
+         .gone = {QStringLiteral("P"), QStringLiteral("~/Desktop")},
+         .which =
+             [](const Places& at) {
+                 return Installation::of(at.root + QStringLiteral("/via/Programs/НУВ"));
              }},
+        moved("a program folder moved by the user is refused, naming the recorded folder; the key and the "
+              "links stay",
+              [](const Places& at) { return Installation::of(at(QStringLiteral("~/Moved"))); }),
+        moved("a program folder moved by the user, found by the registry, is refused as well", {}),
+
+        // Hidden temporary files a killed installer left.
+        {.situation = "what a killed copy left beside the payload's files goes, so the folder goes too",
+         .after =
+             [](const Places& at) {
+                 for (const char* f :
+                      {"P/.libvudi.so.4242-0-0123abcd.tmp", "P/dbf/.Menus.DBF.4242-1-89abcdef.tmp",
+                       "P/.install-manifest.json.4242-2-00000000.tmp"})
+                     ASSERT_TRUE(at.write(QLatin1String(f), "half a copy"));
+             },
+         .gone = {QStringLiteral("~/Programs")}},
+        {.situation = "a hidden file of the user's that only looks like such a leftover stays",
+         .after =
+             [](const Places& at) {
+                 ASSERT_TRUE(at.write(QStringLiteral("P/.notes.txt.4242-0-0123abcd.tmp"), "mine"));
+                 ASSERT_TRUE(at.write(QStringLiteral("P/.libvudi.so.old.tmp"), "mine"));
+             },
+         .remain = {QStringLiteral("P/.notes.txt.4242-0-0123abcd.tmp"),
+                    QStringLiteral("P/.libvudi.so.old.tmp")},
+         .gone = {QStringLiteral("P/libvudi.so"), QStringLiteral("P/install-manifest.json")}},
         {.situation = "an edited record that names a file outside the program folder is refused",
          .after =
              [](const Places& at) {
@@ -366,14 +588,21 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
              [](const Places& at) {
                  editManifest(at, [&](InstallManifest& m) { m.forget(at(QStringLiteral("O/secret.txt"))); });
              }},
-        {.situation = "a file the user changed stays without holding the removal back",
+        {.situation =
+             "a file and a delivered table the user changed stay (the table with its folder) without "
+             "holding the removal back, and the closing message says so",
          .after =
              [](const Places& at) {
                  ASSERT_TRUE(at.write(QStringLiteral("P/vudi"), "replaced by the user"));
+                 ASSERT_TRUE(at.write(QStringLiteral("P/dbf/dconf.dbf"), "changed by the user"));
              },
-         .remain = {QStringLiteral("P/vudi")},
-         .gone = {QStringLiteral("P/uninstall"), QStringLiteral("P/install-manifest.json")},
-         .says = QStringLiteral("\"P/vudi\" е променен след инсталацията")},
+         .remain = {QStringLiteral("P/vudi"), QStringLiteral("P/dbf/dconf.dbf")},
+         .gone = {QStringLiteral("P/uninstall"), QStringLiteral("P/dbf/Menus.DBF"),
+                  QStringLiteral("P/install-manifest.json")},
+         .says = QStringLiteral("\"P/vudi\" е променен след инсталацията"),
+         .tells =
+             QStringLiteral("\"P/dbf/dconf.dbf\" е променен след инсталацията#Папката \"P/dbf\" остава с "
+                            "променените файлове в нея")},
 
         // 5. Folders that existed before the installation.
         {.situation = "folders that were there before the installation stay, also when empty",
@@ -442,7 +671,10 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
     for (const Row& row : rows) check(row);
 }
 
-TEST_F(Uninstalling, TheFirmFoldersAreTheFirmsOfTheDataFolder) {
+// The firm folders are those the firm list names below the data folder, found
+// there without regard to letter case; a row that names anything else names
+// no firm folder.
+TEST_F(Uninstalling, TheFirmFoldersAreTheFirmsOfTheFirmList) {
     const QString program = home + QStringLiteral("/Programs/НУВ");
     const QString data = program + QStringLiteral("/data");
     InstallRun install({program, data}, kPayload, payload);
@@ -450,10 +682,16 @@ TEST_F(Uninstalling, TheFirmFoldersAreTheFirmsOfTheDataFolder) {
     const QStringList firms{data + QStringLiteral("/2026/F01/VUDI"), data + QStringLiteral("/2026/F02/VUDI"),
                             data + QStringLiteral("/2025/f01/vudi")};
     for (const QString& f : firms) ASSERT_TRUE(writeFile(f + QStringLiteral("/BANK.DBF"), "banks"));
-    // Not firm folders: no year, no firm number, or not the firm's folder.
+    // Not firm folders of this list: no year, no firm number, not the firm's
+    // folder, a year or the data folder itself, or a firm the list does not name.
     const QStringList others{QStringLiteral("/exports/F01/VUDI/a.png"), QStringLiteral("/2026/X01/VUDI/a"),
-                             QStringLiteral("/2026/F01/docs/a"), QStringLiteral("/readme.txt")};
+                             QStringLiteral("/2026/F01/docs/a"), QStringLiteral("/readme.txt"),
+                             QStringLiteral("/2027/F03/VUDI/BANK.DBF")};
     for (const QString& other : others) ASSERT_TRUE(writeFile(data + other, "other"));
+    addFirms(program + QStringLiteral("/FIRMS.DBF"),
+             {firmDir(data, "2026/F01"), firmDir(data, "2026/F02"), firmDir(data, "2025/F01"),
+              firmDir(data, "2026/X01"), firmDir(data, "2026/F01/docs"), data + QStringLiteral("\\2026\\"),
+              data, data + QStringLiteral("/../2027/F03/VUDI"), QStringLiteral("2027/F03/VUDI")});
     Uninstaller uninstaller(Installation::fromRegistry());
     QStringList found = uninstaller.firmFolders();
     found.sort();
@@ -461,7 +699,7 @@ TEST_F(Uninstalling, TheFirmFoldersAreTheFirmsOfTheDataFolder) {
     expected.sort();
     EXPECT_EQ(found, expected);
     const UninstallReport removed = uninstaller.run(true);
-    EXPECT_TRUE(removed.finished);
+    EXPECT_TRUE(removed.finished) << (removed.refused + removed.failed).join(u'\n');
     for (const QString& f : firms) EXPECT_FALSE(exists(f)) << f;
     EXPECT_FALSE(exists(data + QStringLiteral("/2025")));
     for (const QString& other : others) EXPECT_TRUE(exists(data + other)) << other;

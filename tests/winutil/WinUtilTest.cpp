@@ -146,8 +146,10 @@ TEST(WinUtil, AShortcutThatCannotBeMadeGivesNoPath) {
 }
 
 // A link folder with a "." or ".." step, a relative folder (which would be
-// taken from the current folder, and its path handed back relative) and a
-// link name with a line break or another control character are refused.
+// taken from the current folder, and its path handed back relative), a
+// relative target and a link name with a line break or another control
+// character (of either code table, or a line or paragraph separator) are
+// refused.
 TEST(WinUtil, ShortcutsRefuseFoldersThatAreNotFullPathsAndNamesWithControlCharacters) {
     QTemporaryDir tmp;
     ASSERT_TRUE(QDir().mkpath(tmp.path() + QStringLiteral("/sub/inner")));
@@ -158,18 +160,29 @@ TEST(WinUtil, ShortcutsRefuseFoldersThatAreNotFullPathsAndNamesWithControlCharac
          {tmp.path() + QStringLiteral("/sub/.."), tmp.path() + QStringLiteral("/sub/inner/../.."),
           tmp.path() + QStringLiteral("/./sub"), QStringLiteral("sub"), QStringLiteral("./sub")})
         EXPECT_EQ(shortcut(target, folder, QString(), QString(), QStringLiteral("a")), QString()) << folder;
-    for (const QString& name : {QStringLiteral("a\nb"), QStringLiteral("a\rb"), QStringLiteral("tab\tin"),
-                                QStringLiteral("bell\a"), QStringLiteral("del\x7f")})
+    for (const QString& name :
+         {QStringLiteral("a\nb"), QStringLiteral("a\rb"), QStringLiteral("tab\tin"), QStringLiteral("bell\a"),
+          QStringLiteral("del\x7f"), QStringLiteral("c1\u0085"), QStringLiteral("csi\u009b"),
+          QStringLiteral("c1 first \u0080"), QStringLiteral("line\u2028sep"),
+          QStringLiteral("para\u2029sep")})
         EXPECT_EQ(shortcut(target, tmp.path(), QString(), QString(), name), QString()) << name;
+    for (const QString& relative :
+         {QStringLiteral("vudi"), QStringLiteral("./vudi"), QStringLiteral("bin/vudi")})
+        EXPECT_EQ(shortcut(relative, tmp.path(), QString(), QString(), QStringLiteral("a")), QString())
+            << relative;
     QDir::setCurrent(previous);
     QStringList left;
     QDirIterator it(tmp.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) left << it.next();
     EXPECT_TRUE(left.isEmpty()) << left.join(u' ');
-    // The same folder as a full path is taken.
+    // The same folder as a full path is taken, and so is a name with letters
+    // beside the control characters (U+00A0 and above).
     EXPECT_EQ(
         shortcut(target, tmp.path() + QStringLiteral("/sub"), QString(), QString(), QStringLiteral("a")),
         tmp.path() + QStringLiteral("/sub/a.desktop"));
+    EXPECT_EQ(shortcut(target, tmp.path() + QStringLiteral("/sub"), QString(), QString(),
+                       QStringLiteral("Ä\u00a0ÿ НУВ")),
+              tmp.path() + QStringLiteral("/sub/Ä\u00a0ÿ НУВ.desktop"));
 }
 
 TEST(WinUtil, FoldersAreReadWithoutRegardToCaseAndNothingIsMade) {
