@@ -15,7 +15,10 @@ DocumentName::DocumentName(xb::Part* oParent)
     setBorder(xb::Dialog::DialogFrame);
     drawingArea()->setColorBG(GetColor(QStringLiteral("Dialog")));
     drawingArea()->onKeyboard = [](int key, xb::Part* area) { Controller(key, area); };
-    onClose = [this](xb::Part*) { Destroy(); };
+    // "ОК", "Отказ", Esc and the close box end the prompt's loop; Run takes the
+    // name and then destroys the prompt, so that events processed before the
+    // loop returns cannot take the name away with it.
+    onClose = [this](xb::Part*) { endRun(); };
     Parent = oParent;
 }
 
@@ -43,14 +46,14 @@ DocumentName* DocumentName::Create(const QString& cName) {
     ok->create();
     ok->onActivate = [this](xb::Part*) {
         Result = NameField ? text::allTrim(NameField->editBuffer()) : QString();
-        Destroy();
+        endRun();
     };
 
     auto* cancel = new xb::PushButton(drawingArea(), nullptr, QPointF(208, 16), QSizeF(bw, bh));
     cancel->setCaption(QStringLiteral("Отказ"));
     cancel->setTabStop(true);
     cancel->create();
-    cancel->onActivate = [this](xb::Part*) { Destroy(); };
+    cancel->onActivate = [this](xb::Part*) { endRun(); };
     return this;
 }
 
@@ -60,8 +63,17 @@ std::optional<QString> DocumentName::Run() {
     // name is typed into it at once.
     show();
     if (NameField) NameField->setFocus();
+    const QPointer<DocumentName> self(this);
     if (lRun) runModal();
-    return Result;
+    if (!self) return std::nullopt;  // taken away from outside while it ran
+    const std::optional<QString> name = Result;
+    Destroy();
+    return name;
+}
+
+void DocumentName::endRun() {
+    lRun = false;
+    endModal();
 }
 
 void DocumentName::PreRun() {

@@ -34,6 +34,8 @@ class DocumentName : public xb::Dialog {
 
   private:
     void PreRun();
+    // Ends the prompt's loop; Run destroys the prompt after it.
+    void endRun();
 
     QPointer<xb::Part> Focus;   // had the input focus before the prompt
     QPointer<xb::Part> Parent;  // refuses input while the prompt runs

@@ -1,5 +1,7 @@
 #include "ui/ButtonsBox.h"
 
+#include <QPointer>
+
 #include "platform/gui/PushButton.h"
 #include "platform/gui/Static.h"
 #include "ui/AppWindows.h"
@@ -20,7 +22,13 @@ ButtonsBox::ButtonsBox(xb::Part* owner, const QString& title, const QString& tex
     setTitle(title);
     drawingArea()->setColorBG(GetColor(QStringLiteral("Static"), true));
     drawingArea()->onKeyboard = [](int key, xb::Part* area) { Controller(key, area); };
-    onClose = [this](xb::Part*) { Destroy(); };
+    // A button, Esc and the close box end the box's loop; Run takes the answer
+    // and then destroys the box, so that events processed before the loop
+    // returns cannot take the answer away with the box.
+    onClose = [this](xb::Part*) {
+        lRun = false;
+        endModal();
+    };
     Result = 0;
 }
 
@@ -75,8 +83,12 @@ int ButtonsBox::Run() {
     show();
     const QList<xb::Part*> children = drawingArea()->childList();
     if (children.size() > 1) children.at(1)->setFocus();
+    const QPointer<ButtonsBox> self(this);
     runModal();
-    return Result;
+    if (!self) return 0;  // taken away from outside while it ran
+    const int answer = Result;
+    Destroy();
+    return answer;
 }
 
 void ButtonsBox::PreRun() {

@@ -7,7 +7,8 @@
 //
 // Callers chain construction, Create() and Run():
 //     int answer = (new ButtonsBox(owner, title, text, {"Да", "Не"}))->Create()->Run();
-// The box deletes itself after it has closed.
+// A button, Esc or the close box ends the box's loop; Run then takes the
+// answer and destroys the box, which deletes itself later.
 
 #include <QStringList>
 

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 
 #include "platform/gui/PushButton.h"
 #include "platform/gui/Static.h"
@@ -23,7 +24,9 @@ QuestionBox::QuestionBox(const QString& title, const QString& text, const QStrin
     if (!icon.isNull()) setIcon(QIcon(QPixmap::fromImage(icon.drawableImage())));
     drawingArea()->setColorBG(GetColor(QStringLiteral("Static"), true));
     drawingArea()->onKeyboard = [](int key, xb::Part* area) { Controller(key, area); };
-    onClose = [this](xb::Part*) { destroy(); };
+    // Esc and the close box end the box's loop with no answer; Run takes the
+    // answer and then destroys the box.
+    onClose = [this](xb::Part*) { endModal(); };
 }
 
 int QuestionBox::ask(const QString& title, const QString& text, const QStringList& captions, int focused,
@@ -75,7 +78,7 @@ QuestionBox* QuestionBox::Create() {
         b->create();
         b->onActivate = [this](xb::Part* pressed) {
             Result = static_cast<int>(pressed->cargo.toNumber());
-            destroy();
+            endModal();
         };
         x += button.width() + 16;
     }
@@ -88,6 +91,13 @@ int QuestionBox::Run() {
     for (xb::Part* p : drawingArea()->childList()) {
         if (qobject_cast<xb::PushButton*>(p) && ++i == Focused) p->setFocus();
     }
+    // Events processed before the loop returns (a busy desktop) must not take
+    // the box and its answer with them: the box goes only after the answer is
+    // taken. A box destroyed from outside while it ran gives no answer.
+    const QPointer<QuestionBox> self(this);
     runModal();
-    return Result;
+    if (!self) return 0;
+    const int answer = Result;
+    destroy();
+    return answer;
 }

@@ -27,8 +27,11 @@
 // How a modal loop ends. A modal window runs Dialog::runModal(), a QEventLoop
 // nested in the handler that opened it; every window keeps being served by it.
 // Dialog::destroy() (or endModal()) quits that loop, and the code after
-// runModal() continues; the window object itself is deleted later, when control
-// is back in an outer loop, so the caller can still read its result.
+// runModal() continues. A window destroyed inside its loop may be deleted
+// before that code runs (events processed by a handler after the destroy run
+// its deferred delete), so a modal window's buttons and close box only set its
+// answer and call endModal(); the code after runModal() reads the answer and
+// then destroys the window.
 //
 // How geometry converts. Positions are pixels from the lower-left corner of
 // the parent's area (of the screen for a top-level window), y upwards; sizes

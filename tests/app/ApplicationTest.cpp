@@ -398,7 +398,7 @@ TEST_F(Application, TheSettingsItemOpensTheSettingsDialogAndReturnsWhileItStaysO
     ASSERT_GE(setup, 0);
     system->Elements[setup].action();  // "Setup()"
     ASSERT_EQ(app->windowQueue().size(), 1);
-    auto* dialog = qobject_cast<ConfigurationEditor*>(app->windowQueue().first());
+    QPointer<ConfigurationEditor> dialog = qobject_cast<ConfigurationEditor*>(app->windowQueue().first());
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->title(), QStringLiteral("Настройки"));
@@ -406,7 +406,9 @@ TEST_F(Application, TheSettingsItemOpensTheSettingsDialogAndReturnsWhileItStaysO
     EXPECT_TRUE(messages.shown.isEmpty());
     // Taken down with the application, like any queued window.
     app->Destroy();
-    EXPECT_TRUE(dialog->isDestroyed());
+    settle();
+    guitest::flushDeletes();
+    EXPECT_FALSE(dialog);
 }
 
 TEST_F(Application, NestedMenusKeepTheirHelpTextsAlignedAndACycleEnds) {
@@ -585,7 +587,7 @@ TEST_F(Application, TheAboutBoxBlocksTheOtherWindowsUntilItCloses) {
     About();
     settle();
     ASSERT_EQ(app->windowQueue().size(), 2);
-    auto* box = static_cast<AboutBox*>(app->windowQueue().last());
+    QPointer<AboutBox> box = static_cast<AboutBox*>(app->windowQueue().last());
     EXPECT_EQ(box->title(), QStringLiteral("За НУВ Документи..."));
     EXPECT_EQ(box->drawingArea()->currentSize(), QSize(272, 400));
     EXPECT_FALSE(app->AppDialog()->isEnabled());
@@ -604,15 +606,18 @@ TEST_F(Application, TheAboutBoxBlocksTheOtherWindowsUntilItCloses) {
 
     pressKey(box, 27);  // Esc
     settle();
-    EXPECT_TRUE(box->isDestroyed());
+    guitest::flushDeletes();
+    EXPECT_FALSE(box);
     EXPECT_EQ(app->windowQueue(), QList<xb::Part*>{editor});
     EXPECT_TRUE(app->AppDialog()->isEnabled());
     EXPECT_TRUE(editor->isEnabled());
 
     About();
-    auto* second = static_cast<AboutBox*>(app->windowQueue().last());
+    QPointer<AboutBox> second = static_cast<AboutBox*>(app->windowQueue().last());
     xb::sendAppEvent(xb::event::Activate, {}, {}, second->okButton());
-    EXPECT_TRUE(second->isDestroyed());
+    settle();
+    guitest::flushDeletes();
+    EXPECT_FALSE(second);
     EXPECT_EQ(app->windowQueue(), QList<xb::Part*>{editor});
     editor->destroy();
 }

@@ -341,7 +341,7 @@ TEST_F(NewFirm, TheDialogChecksYearAndNameAndStoresTheNameTrimmed) {
     Messages messages;
     auto* editor = new FirmEditor();
     editor->Create();
-    auto* dialog = new NewFirmEditor(editor);
+    QPointer<NewFirmEditor> dialog = new NewFirmEditor(editor);
     dialog->Create();
     EXPECT_EQ(dialog->ChoiceYear->value(), QDate::currentDate().year());
     EXPECT_EQ(dialog->ChoiceYear->minimum(), 2000);
@@ -349,11 +349,14 @@ TEST_F(NewFirm, TheDialogChecksYearAndNameAndStoresTheNameTrimmed) {
     dialog->Confirm();  // the name is blank
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Не сте задали име на фирмата!"));
+    ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->isDestroyed());
     dialog->ChoiceName->SetData(vars::Value(QStringLiteral("  Бета  ")));
     dialog->ChoiceYear->setData(2030);
     dialog->Confirm();
-    EXPECT_TRUE(dialog->isDestroyed());
+    settle();
+    guitest::flushDeletes();
+    EXPECT_FALSE(dialog);  // closed and deleted
     ASSERT_EQ(firmRows().size(), 1);
     EXPECT_EQ(firmRows()[0].name.trimmed(), QStringLiteral("Бета"));
     EXPECT_EQ(firmRows()[0].year, QStringLiteral("2030"));

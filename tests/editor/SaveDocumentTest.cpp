@@ -4,6 +4,9 @@
 // text read back into equal values, and the saves that cannot be made.
 
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "EditorTestSupport.h"
 #include "common/HelperProcess.h"
@@ -447,4 +450,51 @@ TEST_F(Saving, AWindowClosedWhileItsNamePromptRunsSavesNothing) {
     settle();
     EXPECT_EQ(vudiBytes(world.firm), before);
     EXPECT_FALSE(world.app->CheckWindow(alive));
+}
+
+// The name prompt answered through its window as the window system delivers
+// it, the events processed (deferred deletes included) before the prompt's
+// loop gets back control, as on a busy desktop: "ОК" still gives the name,
+// the other ways nothing, and the editor takes input again each time.
+TEST_F(Saving, TheNamePromptsAnswerSurvivesEventsProcessedBeforeItsLoopReturns) {
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+    ASSERT_TRUE(editor);
+    const auto click = [](const QString& caption) {
+        return [caption](xb::Dialog* d) {
+            xb::PushButton* b = buttonOf(d, caption);
+            ASSERT_TRUE(b);
+            QWidget* target = b->widget();
+            QTest::mouseClick(d->widget()->windowHandle(), Qt::LeftButton, {},
+                              target->mapTo(d->widget(), target->rect().center()));
+        };
+    };
+    const struct {
+        const char* way;
+        std::function<void(xb::Dialog*)> answer;
+        std::optional<QString> name;
+    } ways[] = {
+        {"ОК", click(QStringLiteral("ОК")), QStringLiteral("Наем")},
+        {"Отказ", click(QStringLiteral("Отказ")), std::nullopt},
+        {"Esc", [](xb::Dialog* d) { QTest::keyClick(d->widget()->windowHandle(), Qt::Key_Escape); },
+         std::nullopt},
+        {"the close box", [](xb::Dialog* d) { d->widget()->windowHandle()->close(); }, std::nullopt},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        QPointer<xb::Dialog> prompt;
+        QTimer::singleShot(0, [&] {
+            settle();
+            prompt = guitest::visibleDialog(DocumentName::titleText());
+            ASSERT_TRUE(prompt);
+            EXPECT_FALSE(editor->isEnabled());
+            w.answer(prompt);
+            settle();
+            guitest::flushDeletes();
+        });
+        EXPECT_EQ((new DocumentName(editor))->Create(QStringLiteral("  Наем "))->Run(), w.name);
+        settle();
+        guitest::flushDeletes();
+        EXPECT_FALSE(prompt);
+        EXPECT_TRUE(editor->isEnabled());
+    }
 }

@@ -261,7 +261,7 @@ TEST_F(Journal, EscAfterMarkingOpensNothing) {
 
 TEST_F(Journal, TheCloseBoxAndExitOpenNothing) {
     for (int way = 0; way < 2; ++way) {
-        OpenDocument* j = open();
+        QPointer<OpenDocument> j = open();
         ASSERT_TRUE(j);
         click(j, 1);
         if (way == 0)
@@ -269,22 +269,23 @@ TEST_F(Journal, TheCloseBoxAndExitOpenNothing) {
         else
             j->CancelButton()->activate();
         guitest::settle();
-        EXPECT_TRUE(j->Result().isEmpty());
-        EXPECT_TRUE(j->isDestroyed());
-        EXPECT_TRUE(editors().isEmpty());
+        EXPECT_TRUE(!j || j->Result().isEmpty());
         guitest::flushDeletes();
+        EXPECT_FALSE(j);  // closed and deleted
+        EXPECT_TRUE(editors().isEmpty());
     }
 }
 
 TEST_F(Journal, ADoubleClickOpensTheEditorOnThatDocument) {
-    OpenDocument* j = open();
+    QPointer<OpenDocument> j = open();
     ASSERT_TRUE(j);
     // The window system sends a double click as a click and a second press.
     QWidget* viewport = j->oList->listView()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, itemCentre(j, 4));
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, itemCentre(j, 4));
     guitest::settle();
-    EXPECT_TRUE(j->isDestroyed());
+    guitest::flushDeletes();
+    EXPECT_FALSE(j);
     const QList<DocumentEditor*> open = editors();
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0]->DocID(), QStringLiteral("11"));
@@ -294,15 +295,17 @@ TEST_F(Journal, ADoubleClickOpensTheEditorOnThatDocument) {
 }
 
 TEST_F(Journal, OpenWithoutASelectionDoesNothingAndWithOneOpensIt) {
-    OpenDocument* j = open();
+    QPointer<OpenDocument> j = open();
     ASSERT_TRUE(j);
     j->OKButton()->activate();
     guitest::settle();
+    ASSERT_TRUE(j);
     EXPECT_FALSE(j->isDestroyed());
     click(j, 1);
     j->OKButton()->activate();
     guitest::settle();
-    EXPECT_TRUE(j->isDestroyed());
+    guitest::flushDeletes();
+    EXPECT_FALSE(j);
     const QList<DocumentEditor*> open = editors();
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0]->DocID(), QStringLiteral("14"));
@@ -310,14 +313,15 @@ TEST_F(Journal, OpenWithoutASelectionDoesNothingAndWithOneOpensIt) {
 }
 
 TEST_F(Journal, ClosingTheProgramWithADocumentMarkedOpensNothing) {
-    OpenDocument* j = open();
+    QPointer<OpenDocument> j = open();
     ASSERT_TRUE(j);
     click(j, 1);
     ASSERT_EQ(j->Result(), QStringLiteral("14"));
     guitest::ShowWatch editorShown(QStringLiteral("Вносна бележка (14)"));
     world.app->Destroy();
     guitest::settle();
-    EXPECT_TRUE(j->isDestroyed());
+    guitest::flushDeletes();
+    EXPECT_FALSE(j);
     EXPECT_TRUE(editors().isEmpty());
     EXPECT_FALSE(editorShown.shown);
 }

@@ -268,7 +268,7 @@ TEST_F(Settings, ExitEscAndTheCloseBoxChangeNoVariableNoFileNoStatusAndNoPrinter
 
     enum Way { Exit, Esc, CloseBox };
     for (Way way : {Exit, Esc, CloseBox}) {
-        ConfigurationEditor* dialog = open();
+        QPointer<ConfigurationEditor> dialog = open();
         ASSERT_TRUE(dialog);
         // Every kind of control changed.
         choose(dialog->PrinterChoice, dialog->PrinterChoice->numItems());
@@ -298,6 +298,7 @@ TEST_F(Settings, ExitEscAndTheCloseBoxChangeNoVariableNoFileNoStatusAndNoPrinter
         }
         editortest::settle();
         guitest::flushDeletes();
+        EXPECT_FALSE(dialog) << way;  // closed and deleted
         EXPECT_TRUE(world.app->windowQueue().isEmpty()) << way;
         EXPECT_TRUE(boxes.boxes.isEmpty()) << way;
         EXPECT_EQ(variables(), before) << way;
@@ -320,11 +321,11 @@ TEST_F(Settings, OkWithoutChangesRewritesBothFilesWithTheSameValuesAndMakesANewP
     QFile::remove(configFile());
     QFile::remove(firmFile());
 
-    ConfigurationEditor* dialog = open();
+    QPointer<ConfigurationEditor> dialog = open();
     ASSERT_TRUE(dialog);
     BoxAnswers boxes;
     press(dialog->acceptButton());
-    EXPECT_TRUE(dialog->isDestroyed());
+    EXPECT_FALSE(dialog);  // closed and deleted
     EXPECT_TRUE(boxes.boxes.isEmpty());
     EXPECT_TRUE(world.app->windowQueue().isEmpty());
     EXPECT_EQ(variables(), before);
@@ -424,16 +425,19 @@ TEST_F(Settings, ABlankFirmNameShowsTheFirmListsNameInTheStatusLine) {
 }
 
 TEST_F(Settings, TwoDialogsAtOnceEachCloseOnItsOwnAndTheLastOkDecides) {
-    ConfigurationEditor* first = open();
-    ConfigurationEditor* second = open();
+    QPointer<ConfigurationEditor> first = open();
+    QPointer<ConfigurationEditor> second = open();
     ASSERT_TRUE(first && second);
     ASSERT_NE(first, second);
     choose(first->QualityChoice, 1);
     choose(second->QualityChoice, 5);
     press(second->acceptButton());
+    EXPECT_FALSE(second);
     EXPECT_EQ(setting("N_ExportQuality"), Value(5));
+    ASSERT_TRUE(first);
     EXPECT_FALSE(first->isDestroyed());
     press(first->acceptButton());
+    EXPECT_FALSE(first);
     EXPECT_EQ(setting("N_ExportQuality"), Value(1));
     EXPECT_TRUE(world.app->windowQueue().isEmpty());
 }
@@ -441,11 +445,13 @@ TEST_F(Settings, TwoDialogsAtOnceEachCloseOnItsOwnAndTheLastOkDecides) {
 TEST_F(Settings, TheApplicationTakesAnOpenDialogDownWithoutApplyingIt) {
     saveFiles();
     const QByteArray before = variables(), config = bytes(configFile());
-    ConfigurationEditor* dialog = open();
+    QPointer<ConfigurationEditor> dialog = open();
     ASSERT_TRUE(dialog);
     choose(dialog->QualityChoice, 1);
     world.app->Destroy();
-    EXPECT_TRUE(dialog->isDestroyed());
+    editortest::settle();
+    guitest::flushDeletes();
+    EXPECT_FALSE(dialog);
     EXPECT_EQ(variables(), before);
     EXPECT_EQ(bytes(configFile()), config);
 }

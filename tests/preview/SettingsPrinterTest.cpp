@@ -257,7 +257,7 @@ TEST_F(SettingsPrinter, OkRefusesMarginsThatLeaveNoRoomOnThePaperSaysWhichAndSta
         SCOPED_TRACE(testing::Message() << c.left << "+" << c.right << "+" << c.gutter << " / " << c.top
                                         << "+" << c.bottom << " orientation " << c.orientation);
         world.setVariable("N_DefaultPrinter", Value(c.printer ? kPdf : QString()));
-        ConfigurationEditor* dialog = open();
+        QPointer<ConfigurationEditor> dialog = open();
         ASSERT_TRUE(dialog);
         ASSERT_EQ(dialog->printerChosen(), c.printer);
         choose(dialog->OrientationChoice, c.orientation);
@@ -273,11 +273,12 @@ TEST_F(SettingsPrinter, OkRefusesMarginsThatLeaveNoRoomOnThePaperSaysWhichAndSta
         press(dialog->acceptButton());
         editortest::settle();
         if (!c.across && !c.down) {
-            EXPECT_TRUE(dialog->isDestroyed());
+            EXPECT_FALSE(dialog);  // closed and deleted
             EXPECT_TRUE(boxes.boxes.isEmpty());
             EXPECT_EQ(setting("N_DefaultGutter"), Value(c.gutter));
             continue;
         }
+        ASSERT_TRUE(dialog);
         ASSERT_FALSE(dialog->isDestroyed());
         EXPECT_EQ(variables(), before);
         ASSERT_EQ(boxes.boxes.size(), 1);

@@ -1,5 +1,7 @@
 // The wizard's state machine and the frame every page shares.
 
+#include <QPointer>
+
 #include "setup/SetupApplication.h"
 #include "setup/SetupPage.h"
 #include "setup/SetupTestSupport.h"
@@ -44,7 +46,7 @@ class Wizard : public ::testing::Test {
         setup->SetFinal(pages[2]);
     }
     void TearDown() override {
-        if (!setup->isDestroyed()) setup->Destroy();
+        if (setup && !setup->isDestroyed()) setup->Destroy();
         flushDeletes();
     }
     // Starts the wizard as Run() does, without its event loop.
@@ -55,8 +57,9 @@ class Wizard : public ::testing::Test {
     }
 
     guitest::FixedDesktop desktop;
-    SetupApplication* setup = nullptr;
-    QList<SetupPage*> pages;
+    // Held so that a wizard that went (and was deleted) reads as null.
+    QPointer<SetupApplication> setup;
+    QList<QPointer<SetupPage>> pages;
     QStringList log;
 };
 
@@ -132,16 +135,14 @@ TEST_F(Wizard, EachWayOutEndsTheWizardAtOnce) {
         {"the close box", [&] { setup->widget()->close(); }},
     };
     for (const auto& [name, way] : ways) {
-        if (setup->isDestroyed()) {
-            flushDeletes();
-            make();
-        }
+        if (!setup) make();
         start();
         way();
         settle();
-        EXPECT_FALSE(setup->isRunning()) << name;
-        EXPECT_TRUE(setup->isDestroyed()) << name;
-        for (SetupPage* p : pages) EXPECT_TRUE(p->isDestroyed()) << name;
+        EXPECT_TRUE(!setup || !setup->isRunning()) << name;
+        flushDeletes();
+        EXPECT_FALSE(setup) << name;  // destroyed and deleted, its pages with it
+        for (const QPointer<SetupPage>& p : pages) EXPECT_FALSE(p) << name;
     }
 }
 

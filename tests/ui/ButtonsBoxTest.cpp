@@ -114,6 +114,54 @@ TEST(ButtonsBoxTest, EscAndTheCloseBoxGiveZero) {
     EXPECT_TRUE(owner.dialog->isEnabled());
 }
 
+// Each way of answering, through the box's window as the window system
+// delivers it; the events are processed (deferred deletes included) before
+// the box's loop gets back control, as on a busy desktop. The answer still
+// comes back, the owner takes input again and the box is gone.
+TEST(ButtonsBoxTest, TheAnswerSurvivesEventsProcessedBeforeTheLoopReturns) {
+    Owner owner;
+    const auto click = [](int button) {
+        return [button](ButtonsBox* b) {
+            QWidget* target = buttonsOf(b).at(button - 1)->widget();
+            QTest::mouseClick(b->widget()->windowHandle(), Qt::LeftButton, {},
+                              target->mapTo(b->widget(), target->rect().center()));
+        };
+    };
+    const auto key = [](Qt::Key k) {
+        return [k](ButtonsBox* b) { QTest::keyClick(b->widget()->windowHandle(), k); };
+    };
+    const struct {
+        const char* way;
+        std::function<void(ButtonsBox*)> answer;
+        int result;
+    } ways[] = {
+        {"first button", click(1), 1},
+        {"second button", click(2), 2},
+        {"third button", click(3), 3},
+        {"Enter on the focused first button", key(Qt::Key_Return), 1},
+        {"Esc", key(Qt::Key_Escape), 0},
+        {"the close box", [](ButtonsBox* b) { b->widget()->windowHandle()->close(); }, 0},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        QPointer<ButtonsBox> box =
+            new ButtonsBox(owner.dialog, QStringLiteral("Въпрос"), QStringLiteral("Текст"),
+                           {QStringLiteral("Да"), QStringLiteral("Не"), QStringLiteral("Отказ")});
+        box->Create();
+        const int result = runBox(box, [&](ButtonsBox* b) {
+            b->widget()->activateWindow();
+            QApplication::setActiveWindow(b->widget());
+            settle();
+            w.answer(b);
+            settle();
+            uitest::flushDeletes();
+        });
+        EXPECT_EQ(result, w.result);
+        EXPECT_FALSE(box);
+        EXPECT_TRUE(owner.dialog->isEnabled());
+    }
+}
+
 TEST(ButtonsBoxTest, LayoutFromTheFontAndTheButtonSize) {
     Owner owner;
     const QSize frame = BORDERSIZE();
