@@ -386,12 +386,15 @@ bool IndexOrders::verify(QString* problem) {
     }
     const qint64 total = recordCount();
     for (int i = 0; i < orders_.size(); ++i) {
-        const Order& o = orders_[i];
-        CdxFile& f = file(o);
-        if (!refresh(o.file)) {
+        // Up to date first: the refresh may replace the file (a rebuild here,
+        // or another opener's file opened again) and the order with it, so
+        // both are taken only afterwards.
+        if (!refresh(orders_[i].file)) {
             if (problem) *problem = lastFailure_;
             return false;
         }
+        const Order& o = orders_[i];
+        CdxFile& f = file(o);
         if (!f.checkInnerKeys(o.tag)) {
             if (problem) *problem = QStringLiteral("order %1: %2").arg(o.name, f.error());
             return false;

@@ -59,6 +59,9 @@ class IndexOrders {
     // ---- the orders (numbered from 0 here; the work area counts from 1)
     int count() const { return int(orders_.size()); }
     bool isEmpty() const { return orders_.isEmpty(); }
+    // An order and its file stay where they are until the next refresh,
+    // rebuild or attach, any of which may replace them: bring a file up to
+    // date first (refresh(), beginRead()), then take its order and file.
     const Order& at(int order) const { return orders_[order]; }
     CdxFile& file(const Order& o) { return *files_[o.file].file; }
     const QString& filePath(const Order& o) const { return files_[o.file].path; }

@@ -854,19 +854,24 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     if (!isOpen()) return false;
     if (order_ == 0) return fail(QStringLiteral("work area %1: seeking needs an index order").arg(alias_));
     if (!flush()) return moveFailed(false);
+    // (Read-only and the index unusable until it is rebuilt, the area reads
+    // in natural order from now on: nothing to seek in.)
+    if (!beginIndexRead() || order_ == 0) return moveFailed(false);
+    // The order as the file is now: bringing it up to date may have opened
+    // another opener's rebuild of it, with a key of another length.
     const Order& o = controlling();
     QString why;
     auto search = o.key.searchKey(key, &why);
-    if (!search) return fail(why);
+    if (!search) {
+        endIndexRead();
+        return fail(why);
+    }
     if (o.key.type() == KeyType::Character && engine_ && engine_->exact())
         search->append(QByteArray(o.key.length() - search->size(), ' '));
     // A search text longer than the key matches nothing; a soft seek then stops
     // after every key equal to its first key-length bytes.
     const bool tooLong = search->size() > o.key.length();
     if (tooLong) search->truncate(o.key.length());
-    // (Read-only and the index unusable until it is rebuilt, the area reads
-    // in natural order from now on: nothing to seek in.)
-    if (!beginIndexRead() || order_ == 0) return moveFailed(false);
     OrderWalker w(table_, orders_, order_);
     CdxFile& f = *w.f;
     CdxPos& pos = w.pos;
@@ -921,8 +926,11 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     if (v == Visit::Skip) {
         skip(1);
         if (eof_) return false;
+        // (The skip brought the order up to date again: its key may be
+        // another one by now.)
         const QByteArray k = orders_.keyOf(o, buffer_.bytes().constData());
-        match = !tooLong && std::memcmp(k.constData(), search->constData(), search->size()) == 0;
+        match = !tooLong && k.size() >= search->size() &&
+                std::memcmp(k.constData(), search->constData(), search->size()) == 0;
         if (!match && !softSeek) {
             setEof();
             return false;
