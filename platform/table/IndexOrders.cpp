@@ -23,7 +23,6 @@ bool IndexOrders::failNet(const QString& message) const {
 RecordView IndexOrders::keyView(const char* record) const {
     RecordView v(&table_.header(), record);
     v.setMemoReader(context_.memoReader);
-    v.setAliasResolver(context_.aliasResolver);
     return v;
 }
 
@@ -293,17 +292,19 @@ void IndexOrders::endRead() {
 
 // ---------------------------------------------------------------- changes
 
-QList<IndexOrders::KeyChange> IndexOrders::keyChanges(const char* oldRecord, const char* newRecord,
-                                                      bool isNew) {
+std::optional<QList<IndexOrders::KeyChange>> IndexOrders::keyChanges(const char* oldRecord,
+                                                                     const char* newRecord, bool isNew) {
     QList<KeyChange> out;
     QString why;
     for (int i = 0; i < orders_.size(); ++i) {
         const Order& o = orders_[i];
         KeyChange c;
         c.order = i;
-        why.clear();
         c.newKey = keyOf(o, newRecord, &why);
-        if (!why.isEmpty()) fail(why);
+        if (!why.isEmpty()) {
+            fail(QStringLiteral("index file \"%1\", order %2: %3").arg(filePath(o), o.name, why));
+            return std::nullopt;
+        }
         if (!isNew) {
             c.oldKey = keyOf(o, oldRecord);
             if (c.oldKey == c.newKey) continue;

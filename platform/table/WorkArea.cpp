@@ -16,8 +16,7 @@ WorkArea::WorkArea(Engine* engine, int number)
       number_(number),
       orders_(table_,
               {[this](const QString& message, bool network) { network ? failNet(message) : fail(message); },
-               [this](const FieldDef& f, const char* bytes) { return memoText(f, bytes); },
-               [this](const QString& alias) { return aliasSource(alias); }}) {}
+               [this](const FieldDef& f, const char* bytes) { return memoText(f, bytes); }}) {}
 
 WorkArea::~WorkArea() {
     close();
@@ -178,9 +177,13 @@ bool WorkArea::flush() {
         old.resize(table_.header().recordLength);
         if (!table_.readRecord(recno_, old.data(), &why)) return fail(why);
     }
-    const QList<IndexOrders::KeyChange> changes =
+    // A record for which a key cannot be made is not written: its index
+    // entry would not match it.
+    const std::optional<QList<IndexOrders::KeyChange>> keyed =
         indexed ? orders_.keyChanges(old.constData(), buffer_.bytes().constData(), keysPending_)
                 : QList<IndexOrders::KeyChange>();
+    if (!keyed) return false;
+    const QList<IndexOrders::KeyChange>& changes = *keyed;
     // Every index whose keys change is marked before the record is written,
     // so a stop anywhere from here on is repaired from the table.
     if (!orders_.beginChanges(changes)) return false;
@@ -282,7 +285,14 @@ WorkArea::Visit WorkArea::visit(OrderWalker& w) {
     if (!loadRecord(w.rec)) return Visit::Stop;
     if (w.o) {
         // The entry must be the record's key: a stale index is never read as data.
-        const QByteArray key = orders_.keyOf(*w.o, buffer_.bytes().constData());
+        QString bad;
+        const QByteArray key = orders_.keyOf(*w.o, buffer_.bytes().constData(), &bad);
+        if (!bad.isEmpty()) {
+            // No key for the record (a text beyond the cap): the walk ends
+            // here, and a rebuild would not help.
+            fail(QStringLiteral("index file \"%1\", order %2: %3").arg(w.f->path(), w.o->name, bad));
+            return Visit::Stop;
+        }
         const char* stored = w.f->keyAt(w.pos);
         if (!stored || std::memcmp(stored, key.constData(), key.size()) != 0) {
             staleIndex(w, QStringLiteral("the entry for record %1 does not match the record").arg(w.rec));
