@@ -127,6 +127,15 @@ class Index : public ::testing::Test {
     Engine engine;
     QString path(const QString& name) const { return dir.filePath(name); }
 
+    // Attaching the index file `name` is refused with a message naming the
+    // file and `what`; no order is added.
+    void expectRefused(WorkArea* a, const char* name, const QString& what) {
+        EXPECT_FALSE(a->attachIndex(path(QLatin1String(name))));
+        EXPECT_TRUE(a->lastError().contains(path(QLatin1String(name)))) << a->lastError();
+        EXPECT_TRUE(a->lastError().contains(what)) << a->lastError();
+        EXPECT_EQ(a->orderCount(), 0);
+    }
+
     WorkArea* makePayments(int count) {
         EXPECT_TRUE(engine.createTable(path("payment.dbf"), kPayment));
         WorkArea* a = engine.use(path("payment.dbf"));
@@ -451,10 +460,7 @@ TEST_F(Index, AKeyReadingAVariableOrAnotherTableIsRefusedNamingIt) {
     ASSERT_TRUE(engine.use(path("other.dbf")));
     a = engine.use(path("t.dbf"));
     ASSERT_TRUE(a);
-    EXPECT_FALSE(a->attachIndex(path("t.cdx")));
-    EXPECT_TRUE(a->lastError().contains(path("t.cdx"))) << a->lastError();
-    EXPECT_TRUE(a->lastError().contains(QStringLiteral("N_DefaultPrinter"))) << a->lastError();
-    EXPECT_EQ(a->orderCount(), 0);
+    expectRefused(a, "t.cdx", QStringLiteral("N_DefaultPrinter"));
     ASSERT_TRUE(a->appendBlank());
     ASSERT_TRUE(a->putValue("NAME", QStringLiteral("d")));
     ASSERT_TRUE(a->unlock());
@@ -506,10 +512,7 @@ TEST_F(Index, AKeyMakingALongerTextIsRefusedOrEndsTheWalkNamingTheFile) {
     ASSERT_EQ(key.size(), 504);
     ASSERT_TRUE(plantedkey::plantKey(path("t.cdx"), "NAME", key));
     a = engine.use(path("t.dbf"));
-    EXPECT_FALSE(a->attachIndex(path("t.cdx")));
-    EXPECT_TRUE(a->lastError().contains(path("t.cdx"))) << a->lastError();
-    EXPECT_TRUE(a->lastError().contains(QStringLiteral("too long"))) << a->lastError();
-    EXPECT_EQ(a->orderCount(), 0);
+    expectRefused(a, "t.cdx", QStringLiteral("too long"));
 
     // Space(Val(NAME)) is empty on the blank record and for these names;
     // record 2 then gets a name that asks for 5000 blanks.
@@ -571,10 +574,7 @@ TEST_F(Index, AKeyCallingAnythingButTheBuiltinsIsRefusedAndNothingRuns) {
     ASSERT_TRUE(writeFile(path("planted.cdx"), bytes.replace("Str(11)", "Pack(1)")));
     a = engine.use(path("payment.dbf"));
     ASSERT_TRUE(a);
-    EXPECT_FALSE(a->attachIndex(path("planted.cdx")));
-    EXPECT_TRUE(a->lastError().contains(QStringLiteral("planted.cdx"))) << a->lastError();
-    EXPECT_TRUE(a->lastError().contains(QStringLiteral("calls Pack"))) << a->lastError();
-    EXPECT_EQ(a->orderCount(), 0);
+    expectRefused(a, "planted.cdx", QStringLiteral("calls Pack"));
 
     // A condition given as text sees the built-ins alone as well.
     EXPECT_FALSE(a->locate(QStringLiteral("Pack(1)")));
