@@ -157,7 +157,7 @@ TEST_F(Registry, APlantedIndexKeyIsNotAttachedAndReindexingReplacesIt) {
         const char* named;
     } planted[] = {
         {"Empty(Pack(1)) .AND. BANK_NAME = BANK_NAME", "calls Pack"},
-        {"BANK_NAME+PadR(N_DefaultPrinter,20)+BUDGET->BUDG_IBAN", "N_DefaultPrinter"},
+        {"PadR(N_DefaultPrinter,20)+Left(BANK_NAME,15)", "reads N_DefaultPrinter"},
         {plantedkey::slowKey("BANK_NAME", 35, 67), "too long"},
     };
     for (const auto& p : planted) {

@@ -447,9 +447,10 @@ TEST_F(Index, AKeyReadingAVariableOrAnotherTableIsRefusedNamingIt) {
     };
     for (const auto& k : keys) {
         EXPECT_FALSE(a->createIndex(path("bad.cdx"), "BAD", QString::fromLatin1(k.key), false)) << k.key;
-        EXPECT_TRUE(a->lastError().contains(QLatin1String(k.named))) << a->lastError();
+        EXPECT_TRUE(a->lastError().contains(
+            QStringLiteral("reads %1, which is not a field of its table").arg(QLatin1String(k.named))))
+            << a->lastError();
     }
-    EXPECT_TRUE(a->lastError().contains(QStringLiteral("not a field of its table"))) << a->lastError();
     EXPECT_FALSE(QFile::exists(path("bad.cdx")));
 
     // The key of the report, planted in a file made with the key NAME.
@@ -460,7 +461,7 @@ TEST_F(Index, AKeyReadingAVariableOrAnotherTableIsRefusedNamingIt) {
     ASSERT_TRUE(engine.use(path("other.dbf")));
     a = engine.use(path("t.dbf"));
     ASSERT_TRUE(a);
-    expectRefused(a, "t.cdx", QStringLiteral("N_DefaultPrinter"));
+    expectRefused(a, "t.cdx", QStringLiteral("reads N_DefaultPrinter"));
     ASSERT_TRUE(a->appendBlank());
     ASSERT_TRUE(a->putValue("NAME", QStringLiteral("d")));
     ASSERT_TRUE(a->unlock());
