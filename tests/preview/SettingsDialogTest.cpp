@@ -249,8 +249,11 @@ TEST_F(Settings, StoredMarginsOutOfTheFieldsRangeShowAndAreStoredAsZero) {
             press(dialog->cancelButton());
             continue;
         }
+        BoxAnswers boxes;  // none expected: the margins fit
         press(dialog->acceptButton());
+        EXPECT_TRUE(boxes.boxes.isEmpty());
         EXPECT_TRUE(!dialog || dialog->isDestroyed());  // closed, its window gone
+        if (dialog && !dialog->isDestroyed()) press(dialog->cancelButton());
         for (const char* name : names) EXPECT_EQ(setting(name).toNumber(), 0) << name;
     }
 }
