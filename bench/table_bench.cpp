@@ -18,7 +18,8 @@
 //   against the floor: the same record bytes written with one pwrite each
 //   into a new file, then one fdatasync (our appends end with a commit);
 //   random seeks and scans in index order (no anchor; for comparisons
-//   between trees);
+//   between trees), one of them in the order of a key of two fields, whose
+//   expression is evaluated at every step;
 //   index pages a seek looks at for tables of 1,000, 10,000 and 100,000
 //   records (a count, no timing).
 //
@@ -165,11 +166,13 @@ double scanPhysical(Engine& engine, const QString& table, bool exclusive, qint64
     return seconds(t);
 }
 
-// A scan in the order of the first index, every field read.
-double scanIndexed(Engine& engine, const QString& folder, bool exclusive) {
+// A scan in the order of an index (the date index unless another is named),
+// every field read.
+double scanIndexed(Engine& engine, const QString& folder, bool exclusive,
+                   const QString& index = QStringLiteral("vudi1.cdx")) {
     WorkArea* a = engine.use(folder + "/vudi.dbf", {.exclusive = exclusive});
     if (!a) return 0;
-    a->attachIndex(folder + "/vudi1.cdx");
+    a->attachIndex(folder + "/" + index);
     QElapsedTimer t;
     t.start();
     qint64 texts = 0;
@@ -347,6 +350,17 @@ int main(int argc, char** argv) {
     const Built base = build(engine, dir.path(), records, true);
     int recordLength = 0, headerLength = 0;
     const QByteArray recs = recordBytes(table, &recordLength, &headerLength);
+    // An index whose key is an expression: a walk in its order evaluates it
+    // for every record it reaches.
+    const QString byTypeAndName = QStringLiteral("vudi3.cdx");
+    {
+        WorkArea* a = engine.use(table, {.exclusive = true});
+        if (!a || !a->createIndex(dir.path() + "/" + byTypeAndName, "VUDI3", "DOC_TYPE+DOC_NAME", false)) {
+            std::printf("cannot build the index of two fields: %s\n", qPrintable(engine.lastError()));
+            return 1;
+        }
+        engine.closeAll();
+    }
 
     // Scans.
     std::vector<double> py, cat, scanX, scanS, pyX, pyS, catX;
@@ -390,12 +404,13 @@ int main(int argc, char** argv) {
     }
 
     // Seeks and scans in index order (no anchor).
-    std::vector<double> seeks, ixS, ixX;
+    std::vector<double> seeks, ixS, ixX, ixE;
     int found = 0;
     for (int run = 0; run < runs; ++run) {
         seeks.push_back(randomSeeks(engine, dir.path(), base.ids, 100000, &found));
         ixS.push_back(scanIndexed(engine, dir.path(), false));
         ixX.push_back(scanIndexed(engine, dir.path(), true));
+        ixE.push_back(scanIndexed(engine, dir.path(), false, byTypeAndName));
     }
 
     std::printf("\n%-44s %10s | %-26s %10s | %-26s | %s\n", "figure", "ours (med)", "anchor", "(med)",
@@ -410,12 +425,13 @@ int main(int argc, char** argv) {
     const Spread ax = spread(appX), as = spread(appS);
     std::printf("\nappends, seconds (min / median / max): exclusive %.3f %.3f %.3f, shared %.3f %.3f %.3f\n",
                 ax.min, ax.median, ax.max, as.min, as.median, as.max);
-    const Spread sk = spread(seeks), is = spread(ixS), ix = spread(ixX);
+    const Spread sk = spread(seeks), is = spread(ixS), ix = spread(ixX), ie = spread(ixE);
     std::printf("\nno anchor (min / median / max, seconds):\n");
     std::printf("  100,000 random seeks, shared use:       %.3f %.3f %.3f  (%d found)\n", sk.min, sk.median,
                 sk.max, found);
     std::printf("  scan in index order, shared use:        %.3f %.3f %.3f\n", is.min, is.median, is.max);
     std::printf("  scan in index order, exclusive use:     %.3f %.3f %.3f\n", ix.min, ix.median, ix.max);
+    std::printf("  scan by DOC_TYPE+DOC_NAME, shared use:  %.3f %.3f %.3f\n", ie.min, ie.median, ie.max);
 
     // Pages per seek for growing tables (a count; warm cache).
     for (int size : {1000, 10000, 100000}) {

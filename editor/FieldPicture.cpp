@@ -9,12 +9,13 @@ std::optional<QString> fieldPicture(const QString& expression, QString* why) {
     };
     const expr::Expression parsed = expr::Expression::parse(expression);
     if (!parsed.isValid()) return refuse(parsed.error());
-    const expr::Registry& builtins = expr::Registry::pure();
-    const QString outside = parsed.unresolvedCall(builtins);
+    const QString outside = parsed.unresolvedCall(expr::Registry::pure());
     if (!outside.isEmpty()) return refuse(QStringLiteral("%1 is not a built-in function").arg(outside));
-    expr::Context context;
-    context.registry = &builtins;
-    const expr::Result r = parsed.evaluate(context);
+    const QString name = parsed.foreignName(nullptr);
+    if (!name.isEmpty())
+        return refuse(
+            QStringLiteral("it reads %1; a picture holds literals and built-in functions only").arg(name));
+    const expr::Result r = parsed.evaluate(expr::fileContext(nullptr));
     if (!r.ok()) return refuse(r.error);
     if (!r.value.isText()) return refuse(QStringLiteral("the value is not a text"));
     return r.value.toText();

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the index reader as a .cdx file attached to a fixed
-// table (fields K C10, N N5, D D8): walking it both ways, seeking, counting,
-// and keeping it current through an append, a key change and a delete mark.
+// table (fields K C10, N N5, D D8): checking it at once (for some inputs),
+// walking it both ways, seeking, counting, and keeping it current through an
+// append, a key change and a delete mark.
 // A damaged file must end in an error, never in a crash or a hang, and a walk
 // must end within the number of records.
 
@@ -64,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (a->lastError().isEmpty()) abort();
         return 0;
     }
+    // The check first, before anything else brought the file up to date:
+    // it does so itself, and may replace the file (a marked one is rebuilt
+    // under exclusive use).
+    QString problem;
+    if (size & 2) (void)a->verifyIndexes(&problem);
     // A walk visits each record at most once, whatever the index holds.
     const qint64 records = a->recCount();
     for (int o = 1; o <= a->orderCount(); ++o) {
@@ -95,7 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         a->deleteRecord();
         a->unlock();
     }
-    QString problem;
     (void)a->verifyIndexes(&problem);
     engine.closeAll();
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/vars/Store.h"
 #include "preview/ConfigurationEditor.h"
 #include "preview/PaperPosition.h"
+#include "preview/SheetPlacement.h"
 #include "ui/Bitmaps.h"
 #include "ui/ColorArithmetic.h"
 #include "ui/SharedColors.h"
@@ -31,6 +32,17 @@ xb::DataLink settingLink(const QString& name) {
     return [name](const std::optional<vars::Value>& value) {
         if (value) store().set(name, *value);
         return store().get(name);
+    };
+}
+
+// A margin field's link: the setting as the preview reads it, so a stored
+// value out of the field's range shows (and is saved again) as 0.
+xb::DataLink marginLink(const char* name) {
+    return [name](const std::optional<vars::Value>& value) {
+        const QString key = QString::fromLatin1(name);
+        if (value) store().set(key, *value);
+        const vars::Value stored = store().get(key);
+        return stored.isNumber() && stored.toNumber() == marginSetting(name) ? stored : vars::Value(0);
     };
 }
 
@@ -254,7 +266,7 @@ void ConfigurationEditor::makePrintPage() {
                                       PresArray(QStringLiteral("aSLEPP")));
         field->setPicture(vars::Value(QStringLiteral("999")));
         field->setAlign(xb::EntryField::AlignRight);
-        field->dataLink = settingLink(QString::fromLatin1(m.setting));
+        field->dataLink = marginLink(m.setting);
         field->Create();
         field->SetData();
         field->afterKey = [this] { SetPreviewPage(); };

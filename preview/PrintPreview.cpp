@@ -19,14 +19,6 @@
 #include "ui/XMenu.h"
 #include "ui/XMenuBar.h"
 
-namespace {
-
-double numberSetting(const char* name) {
-    return vars::Store::global().get(QString::fromLatin1(name)).toNumber();
-}
-
-}  // namespace
-
 // ---- Init ------------------------------------------------------------------------------------
 
 PrintPreview::PrintPreview(ReportEngineDocument& document, DocumentEditor* editor)
@@ -129,11 +121,11 @@ PrintPreview* PrintPreview::Create() {
 
     Render = std::make_unique<ReportEngineRender>(Document_.get(), PageWidth_ / 10, PageHeight_ / 10, 10, 10);
     Render->Create();
-    Render->MarginLeft = numberSetting("N_DefaultLeftMargin") / 10;
-    Render->MarginRight = numberSetting("N_DefaultRightMargin") / 10;
-    Render->MarginTop = numberSetting("N_DefaultTopMargin") / 10;
-    Render->MarginBottom = numberSetting("N_DefaultBottomMargin") / 10;
-    Render->Gutter = numberSetting("N_DefaultGutter") / 10;
+    Render->MarginLeft = marginSetting("N_DefaultLeftMargin") / 10;
+    Render->MarginRight = marginSetting("N_DefaultRightMargin") / 10;
+    Render->MarginTop = marginSetting("N_DefaultTopMargin") / 10;
+    Render->MarginBottom = marginSetting("N_DefaultBottomMargin") / 10;
+    Render->Gutter = marginSetting("N_DefaultGutter") / 10;
     Render->SetDevice(Surface_->widget());
     // The static has painted its background; the renderer draws the page
     // with a painter of its own (replaying its recorded page when nothing

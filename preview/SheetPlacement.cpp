@@ -7,10 +7,6 @@
 
 namespace {
 
-double numberSetting(const char* name) {
-    return vars::Store::global().get(QString::fromLatin1(name)).toNumber();
-}
-
 double numberProperty(const ReportEngineDocument& document, const QString& name) {
     return text::val(document.GetProperty(name).value_or(QString()));
 }
@@ -40,15 +36,19 @@ constexpr double kSlack = 1e-9;
 
 }  // namespace
 
+double marginSetting(const char* name) {
+    return vars::Store::global().get(QString::fromLatin1(name)).toNumberWithin(0, kMaxMargin).value_or(0);
+}
+
 SheetSettings SheetSettings::fromSettings(double pageWidth, double pageHeight) {
     SheetSettings s;
     s.pageWidth = pageWidth;
     s.pageHeight = pageHeight;
-    s.left = numberSetting("N_DefaultLeftMargin");
-    s.right = numberSetting("N_DefaultRightMargin");
-    s.top = numberSetting("N_DefaultTopMargin");
-    s.bottom = numberSetting("N_DefaultBottomMargin");
-    s.gutter = numberSetting("N_DefaultGutter");
+    s.left = marginSetting("N_DefaultLeftMargin");
+    s.right = marginSetting("N_DefaultRightMargin");
+    s.top = marginSetting("N_DefaultTopMargin");
+    s.bottom = marginSetting("N_DefaultBottomMargin");
+    s.gutter = marginSetting("N_DefaultGutter");
     vars::Store& store = vars::Store::global();
     // A value outside the choices (0 here) is "any other value": the form is
     // then neither scaled nor moved.

@@ -20,6 +20,15 @@
 
 #include "report/ReportEngineDocument.h"
 
+// The widest margin or gutter in millimetres, as the settings dialog takes it.
+inline constexpr double kMaxMargin = 999;
+
+// A margin or the gutter from its setting (N_DefaultLeftMargin and the other
+// three, N_DefaultGutter) in millimetres: a value that is not a number within
+// 0 to kMaxMargin (one that "config.xpf" brought in, the file being anyone's
+// to edit) counts as 0. Everything that reads the margins reads them here.
+double marginSetting(const char* name);
+
 // The sheet and the settings that place a form on it.
 struct SheetSettings {
     double pageWidth = 210;   // PW, mm

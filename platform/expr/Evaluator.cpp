@@ -111,7 +111,7 @@ bool Evaluator::call(const Node& node, Value& out) {
             return fail(QStringLiteral("unknown function %1").arg(node.name));
         return fail(r.error);
     }
-    if (r.value.isText() && r.value.toText().size() > kMaxTextLength)
+    if (r.value.isText() && r.value.toText().size() > context_.maxText)
         return fail(QStringLiteral("%1: text too long").arg(node.name));
     out = std::move(r.value);
     return true;
@@ -216,7 +216,7 @@ bool Evaluator::arithmetic(Op op, const Value& a, const Value& b, Value& out) {
     if (a.isText() && b.isText() && (op == Op::Add || op == Op::Subtract)) {
         const QString& x = a.toText();
         const QString& y = b.toText();
-        if (x.size() + y.size() > kMaxTextLength) return fail(QStringLiteral("text too long"));
+        if (x.size() + y.size() > context_.maxText) return fail(QStringLiteral("text too long"));
         if (op == Op::Add) {
             out = Value(x + y);
         } else {

@@ -8,10 +8,6 @@
 
 namespace expr {
 
-// The longest text an expression may make (Replicate, Space, concatenation);
-// longer results are errors, so a hostile text cannot exhaust memory.
-inline constexpr qsizetype kMaxTextLength = 1 << 20;
-
 class Evaluator {
   public:
     explicit Evaluator(const Context& context) : context_(context) {}

@@ -50,11 +50,29 @@ const Node* firstCallOutside(const Node& node, const Registry& registry) {
     return nullptr;
 }
 
+const Node* firstNameOutside(const Node& node, const FieldSource* fields) {
+    if (node.kind == NodeKind::AliasField ||
+        (node.kind == NodeKind::Name && (!fields || fields->fieldIndex(node.upperName) < 0)))
+        return &node;
+    for (const auto& child : node.children)
+        if (const Node* found = firstNameOutside(*child, fields)) return found;
+    return nullptr;
+}
+
 }  // namespace
 
 Context commandContext() {
     Context context;
     context.registry = &Registry::global();
+    return context;
+}
+
+Context fileContext(const FieldSource* fields, qsizetype maxText) {
+    Context context;
+    context.fields = fields;
+    context.registry = &Registry::pure();
+    context.variables = nullptr;
+    context.maxText = maxText;
     return context;
 }
 
@@ -72,6 +90,12 @@ QString Expression::callName() const {
 QString Expression::unresolvedCall(const Registry& registry) const {
     const Node* call = root_ ? firstCallOutside(*root_, registry) : nullptr;
     return call ? call->name : QString();
+}
+
+QString Expression::foreignName(const FieldSource* fields) const {
+    const Node* name = root_ ? firstNameOutside(*root_, fields) : nullptr;
+    if (!name) return QString();
+    return name->kind == NodeKind::AliasField ? name->alias + QStringLiteral("->") + name->name : name->name;
 }
 
 Result evaluate(const QString& text, const Context& context) {

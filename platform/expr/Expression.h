@@ -52,6 +52,15 @@ class FieldSource {
     virtual quint64 layoutStamp() const { return 0; }
 };
 
+// The longest text an expression may make (Replicate, Space, concatenation);
+// longer results are errors, so a hostile text cannot exhaust memory.
+inline constexpr qsizetype kMaxTextLength = 1 << 20;
+// The longest text that an expression read from a file (an index key, a
+// field's picture) may make: a text that such an expression builds only to
+// cut it again costs every record it is evaluated for. A key may make one as
+// long as a record of its table, when that is longer.
+inline constexpr qsizetype kMaxFileTextLength = 4096;
+
 // What an evaluation sees. Functions come from the pure built-ins unless the
 // caller gives another registry: only the program's own command texts (the
 // menu's commands) are evaluated with the registry that holds the commands.
@@ -59,10 +68,14 @@ struct Context {
     const FieldSource* fields = nullptr;                    // fields come first
     const Registry* registry = &Registry::pure();           // functions
     const vars::Store* variables = &vars::Store::global();  // then variables
+    qsizetype maxText = kMaxTextLength;                     // longest text it may make
 };
 
 // The context of a command text: every registered function, commands included.
 Context commandContext();
+// The context of a text read from a file: the fields given (none for a
+// picture), the pure built-ins, no variables, and texts up to `maxText`.
+Context fileContext(const FieldSource* fields, qsizetype maxText = kMaxFileTextLength);
 
 struct Node;
 
@@ -87,6 +100,10 @@ class Expression {
     // any evaluation (and whatever short-circuit would skip) what the text
     // asks for that its use does not allow.
     QString unresolvedCall(const Registry& registry) const;
+    // Likewise the first name it reads that is not a field of `fields`: a
+    // variable, any ALIAS->FIELD ("OTHER->PIN"), and with no fields every
+    // name; "" when it reads fields of `fields` alone.
+    QString foreignName(const FieldSource* fields) const;
 
   private:
     std::shared_ptr<const Node> root_;

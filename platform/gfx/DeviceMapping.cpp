@@ -9,14 +9,24 @@ namespace {
 // Page lengths reach the device through products such as 29.7 * 100; a tiny
 // allowance keeps 2969.9999999996 on pixel 2970.
 constexpr double kSlack = 1e-6;
+// Pixels this far off any device are all the same: places are held to this
+// range before they become whole numbers, so that neither the conversion nor
+// sums and differences of pixels (a box's width) leave the range of an int,
+// whatever a page length was (NaN goes to the lower end).
+constexpr double kFar = 1 << 24;
+
+int pixelOf(double device) {
+    const double p = std::floor(device + kSlack);
+    return int(p >= -kFar ? std::min(p, kFar) : -kFar);
+}
 }  // namespace
 
 int DeviceMapping::column(double x) const {
-    return int(std::floor(ux(x) + kSlack));
+    return pixelOf(ux(x));
 }
 
 int DeviceMapping::row(double y) const {
-    return device.height() - 1 - int(std::floor(uy(y) + kSlack));
+    return device.height() - 1 - pixelOf(uy(y));
 }
 
 QRect DeviceMapping::box(QPointF corner1, QPointF corner2) const {

@@ -23,7 +23,6 @@ bool IndexOrders::failNet(const QString& message) const {
 RecordView IndexOrders::keyView(const char* record) const {
     RecordView v(&table_.header(), record);
     v.setMemoReader(context_.memoReader);
-    v.setAliasResolver(context_.aliasResolver);
     return v;
 }
 
@@ -293,17 +292,19 @@ void IndexOrders::endRead() {
 
 // ---------------------------------------------------------------- changes
 
-QList<IndexOrders::KeyChange> IndexOrders::keyChanges(const char* oldRecord, const char* newRecord,
-                                                      bool isNew) {
+std::optional<QList<IndexOrders::KeyChange>> IndexOrders::keyChanges(const char* oldRecord,
+                                                                     const char* newRecord, bool isNew) {
     QList<KeyChange> out;
     QString why;
     for (int i = 0; i < orders_.size(); ++i) {
         const Order& o = orders_[i];
         KeyChange c;
         c.order = i;
-        why.clear();
         c.newKey = keyOf(o, newRecord, &why);
-        if (!why.isEmpty()) fail(why);
+        if (!why.isEmpty()) {
+            fail(QStringLiteral("index file \"%1\", order %2: %3").arg(filePath(o), o.name, why));
+            return std::nullopt;
+        }
         if (!isNew) {
             c.oldKey = keyOf(o, oldRecord);
             if (c.oldKey == c.newKey) continue;
@@ -386,12 +387,15 @@ bool IndexOrders::verify(QString* problem) {
     }
     const qint64 total = recordCount();
     for (int i = 0; i < orders_.size(); ++i) {
-        const Order& o = orders_[i];
-        CdxFile& f = file(o);
-        if (!refresh(o.file)) {
+        // Up to date first: the refresh may replace the file (a rebuild here,
+        // or another opener's file opened again) and the order with it, so
+        // both are taken only afterwards.
+        if (!refresh(orders_[i].file)) {
             if (problem) *problem = lastFailure_;
             return false;
         }
+        const Order& o = orders_[i];
+        CdxFile& f = file(o);
         if (!f.checkInnerKeys(o.tag)) {
             if (problem) *problem = QStringLiteral("order %1: %2").arg(o.name, f.error());
             return false;

@@ -7,8 +7,9 @@
 //
 // Keys are computed from record images by the same view everywhere (building,
 // rebuilding, keeping current, checking), so a key expression that reads a
-// memo field or another work area's field ("CFG->SUFFIX") gives one key for
-// one record whichever of them computes it.
+// memo field gives one key for one record whichever of them computes it. A key
+// reads the fields of its own table only (KeyExpression), so every opener on
+// every workstation computes the same keys.
 //
 // Failures are reported through the work area's context (with the
 // network-error flag when another opener's lock was the cause) and returned
@@ -19,6 +20,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/table/CdxFile.h"
@@ -49,7 +51,6 @@ class IndexOrders {
         // Takes a failure's message; `network` when another opener's lock was the cause.
         std::function<void(const QString& message, bool network)> report;
         RecordView::MemoReader memoReader;
-        RecordView::AliasResolver aliasResolver;
     };
 
     IndexOrders(TableFile& table, Context context);
@@ -59,6 +60,9 @@ class IndexOrders {
     // ---- the orders (numbered from 0 here; the work area counts from 1)
     int count() const { return int(orders_.size()); }
     bool isEmpty() const { return orders_.isEmpty(); }
+    // An order and its file stay where they are until the next refresh,
+    // rebuild or attach, any of which may replace them: bring a file up to
+    // date first (refresh(), beginRead()), then take its order and file.
     const Order& at(int order) const { return orders_[order]; }
     CdxFile& file(const Order& o) { return *files_[o.file].file; }
     const QString& filePath(const Order& o) const { return files_[o.file].path; }
@@ -103,8 +107,9 @@ class IndexOrders {
 
     // ---- changes of the record `recno`
     // The key changes of every order from the old image to the new one (a
-    // new record has no old keys).
-    QList<KeyChange> keyChanges(const char* oldRecord, const char* newRecord, bool isNew);
+    // new record has no old keys); nothing, reported, when a new key cannot
+    // be made.
+    std::optional<QList<KeyChange>> keyChanges(const char* oldRecord, const char* newRecord, bool isNew);
     // The blank record's keys of every order, for a new record.
     QList<KeyChange> blankKeys(const char* blank);
     // Marks every file the changes touch before anything is written.
@@ -132,8 +137,7 @@ class IndexOrders {
 
     bool fail(const QString& message) const;
     bool failNet(const QString& message) const;
-    // A record view of this table for keys: memos and other work areas
-    // resolved through the context.
+    // A record view of this table for keys: memos resolved through the context.
     RecordView keyView(const char* record) const;
     // The records the index files hold keys of (shared: read afresh).
     qint64 recordCount() const;

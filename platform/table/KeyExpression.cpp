@@ -1,5 +1,6 @@
 #include "platform/table/KeyExpression.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/table/FieldCodec.h"
@@ -45,7 +46,10 @@ bool KeyExpression::compile(const QString& text, const RecordView& blank, QStrin
         return false;
     }
     // A key is data of the index file: it may call the pure built-ins only,
-    // never what else the program has registered (its commands among them).
+    // never what else the program has registered (its commands among them),
+    // and read the fields of its own table only: no variable (a workstation's
+    // settings) and no other table, which would give each workstation keys
+    // of its own and put their values into a shared file.
     const QString outside = expression_.unresolvedCall(expr::Registry::pure());
     if (!outside.isEmpty()) {
         if (error)
@@ -53,13 +57,20 @@ bool KeyExpression::compile(const QString& text, const RecordView& blank, QStrin
                          .arg(text_, outside);
         return false;
     }
+    const QString foreign = expression_.foreignName(&blank);
+    if (!foreign.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("key expression \"%1\" reads %2, which is not a field of its table")
+                         .arg(text_, foreign);
+        return false;
+    }
     const int field = blank.fieldIndex(text_);
     if (field >= 0 && blank.header()->fields[field].type != 'M') singleField_ = field;
+    maxText_ = std::max<qsizetype>(expr::kMaxFileTextLength, blank.header()->recordLength);
 
-    expr::Context context;
-    context.fields = &blank;
-    context.registry = &expr::Registry::pure();
-    const expr::Result r = expression_.evaluate(context);
+    // The blank record's key fixes type and length; a key that cannot be made
+    // for it (a text beyond the cap among them) refuses the expression.
+    const expr::Result r = expression_.evaluate(expr::fileContext(&blank, maxText_));
     if (!r.ok()) {
         if (error) *error = QStringLiteral("key expression \"%1\": %2").arg(text_, r.error);
         return false;
@@ -144,10 +155,7 @@ QByteArray KeyExpression::evaluate(const RecordView& record, QString* error) con
                 break;
         }
     }
-    expr::Context context;
-    context.fields = &record;
-    context.registry = &expr::Registry::pure();
-    const expr::Result r = expression_.evaluate(context);
+    const expr::Result r = expression_.evaluate(expr::fileContext(&record, maxText_));
     bool ok = r.ok();
     QByteArray key;
     if (ok) key = fromValue(r.value, &ok);

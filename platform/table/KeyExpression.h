@@ -33,8 +33,11 @@ class KeyExpression {
   public:
     // Parses `text` and fixes the key's type and length from its value on
     // `blank` (a blank record of the table). A key calls the pure built-in
-    // functions only (expr::Registry::pure()); a key naming any other function
-    // fails here, and nothing it names is run.
+    // functions only (expr::Registry::pure()) and reads the fields of its own
+    // table only; a key naming any other function, a variable or another
+    // table's field (ALIAS->FIELD) fails here, and nothing it names is run.
+    // It may make texts of up to 4 KiB, or the record's length when that is
+    // longer (expr::kMaxFileTextLength); its value on `blank` must keep to that.
     bool compile(const QString& text, const RecordView& blank, QString* error);
 
     const QString& text() const { return text_; }
@@ -42,7 +45,8 @@ class KeyExpression {
     int length() const { return length_; }
     bool isCharacter() const { return type_ == KeyType::Character || type_ == KeyType::Logical; }
 
-    // The key of a record. An evaluation error gives the blank key and a message.
+    // The key of a record. An evaluation error (a text beyond the cap among
+    // them) gives the blank key and a message.
     QByteArray evaluate(const RecordView& record, QString* error = nullptr) const;
 
     // The key to search for a value: a character value gives its bytes unpadded
@@ -55,7 +59,8 @@ class KeyExpression {
 
     QString text_;
     expr::Expression expression_;
-    int singleField_ = -1;  // the expression is this one field (fast path)
+    int singleField_ = -1;                          // the expression is this one field (fast path)
+    qsizetype maxText_ = expr::kMaxFileTextLength;  // longest text the evaluation may make
     KeyType type_ = KeyType::Character;
     int length_ = 0;
 };

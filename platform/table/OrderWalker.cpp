@@ -25,11 +25,12 @@ void OrderWalker::startBottom() {
     if (o->descending) f->first(o->tag, pos);
 }
 
-bool OrderWalker::find(const QByteArray& key, qint64 r) {
+bool OrderWalker::find(const std::optional<QByteArray>& key, qint64 r) {
+    if (!key) return false;  // readError tells why
     pos = CdxPos();
     exact = false;
-    if (!f->lowerBound(o->tag, key.constData(), quint32(r), pos)) return !f->failed();
-    exact = f->recAt(pos) == quint32(r) && std::memcmp(f->keyAt(pos), key.constData(), key.size()) == 0;
+    if (!f->lowerBound(o->tag, key->constData(), quint32(r), pos)) return !f->failed();
+    exact = f->recAt(pos) == quint32(r) && std::memcmp(f->keyAt(pos), key->constData(), key->size()) == 0;
     return true;
 }
 
@@ -46,14 +47,22 @@ bool OrderWalker::startCurrent(const OrderPlace& p, int order, qint64 recno, con
         }
         return find(p.key, p.rec);
     }
-    if (!find(orders.keyOf(*o, record), recno)) return false;
+    if (!find(keyOf(record), recno)) return false;
     if (exact) return true;
     // The buffer may be older than the index: the record as the file holds it now.
     QByteArray now(table.header().recordLength, ' ');
     if (!table.readRecord(recno, now.data(), &readError)) return false;
-    if (!find(orders.keyOf(*o, now.constData()), recno)) return false;
+    if (!find(keyOf(now.constData()), recno)) return false;
     missing = !exact;
     return exact;
+}
+
+std::optional<QByteArray> OrderWalker::keyOf(const char* record) {
+    QString bad;
+    QByteArray key = orders.keyOf(*o, record, &bad);
+    if (bad.isEmpty()) return key;
+    readError = QStringLiteral("index file \"%1\", order %2: %3").arg(f->path(), o->name, bad);
+    return std::nullopt;
 }
 
 bool OrderWalker::step(bool forward) {

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "platform/table/CdxFile.h"
 #include "platform/table/IndexOrders.h"
@@ -36,7 +37,7 @@ struct OrderWalker {
     bool exact = false;
     bool missing = false;  // startCurrent(): the index holds no entry for the record
     qint64 rec = 0;
-    QString readError;  // startCurrent(): the record could not be read
+    QString readError;  // startCurrent(): the record could not be read, or keyed
 
     // `order`: the controlling order (1-based), 0 for the natural order.
     OrderWalker(TableFile& t, IndexOrders& io, int order) : table(t), orders(io) {
@@ -49,15 +50,18 @@ struct OrderWalker {
 
     void startTop();
     void startBottom();
-    // The entry (key, r) or the gap where it would be.
-    bool find(const QByteArray& key, qint64 r);
+    // The entry (key, r) or the gap where it would be; false for no key.
+    bool find(const std::optional<QByteArray>& key, qint64 r);
+    // A record's key in the order; nothing, with readError saying why, when
+    // it cannot be made.
+    std::optional<QByteArray> keyOf(const char* record);
     // From the current record `recno` (its buffer `record`, in order
     // `order`): where a walk or a seek left it (`place`) while the index
     // stays as it was; else at its entry as the index held it then (or the
     // gap where that entry was, when another opener moved it); else at the
     // entry of its key. False on an error (readError, or the index file's),
     // or (`missing`) when the index holds no entry for the record as the file
-    // has it.
+    // has it, or the record's key cannot be made (readError).
     bool startCurrent(const OrderPlace& place, int order, qint64 recno, const char* record);
     bool step(bool forward);
 };

@@ -15,8 +15,4 @@ vars::Value RecordView::fieldValue(int index) const {
     return FieldCodec::decode(f, rawField(index));
 }
 
-const expr::FieldSource* RecordView::aliasSource(const QString& alias) const {
-    return aliasResolver_ ? aliasResolver_(alias) : nullptr;
-}
-
 }  // namespace dbf

@@ -14,7 +14,6 @@ namespace dbf {
 class RecordView : public expr::FieldSource {
   public:
     using MemoReader = std::function<QString(const FieldDef& field, const char* bytes)>;
-    using AliasResolver = std::function<const expr::FieldSource*(const QString& alias)>;
 
     RecordView() = default;
     RecordView(const TableHeader* header, const char* record) : header_(header), record_(record) {}
@@ -23,20 +22,17 @@ class RecordView : public expr::FieldSource {
     const char* record() const { return record_; }
     const TableHeader* header() const { return header_; }
     void setMemoReader(MemoReader reader) { memoReader_ = std::move(reader); }
-    void setAliasResolver(AliasResolver resolver) { aliasResolver_ = std::move(resolver); }
 
     // The raw bytes of a field (0-based).
     const char* rawField(int index) const { return record_ + header_->fields[index].offset; }
 
     int fieldIndex(const QString& name) const override;
     vars::Value fieldValue(int index) const override;
-    const expr::FieldSource* aliasSource(const QString& alias) const override;
 
   private:
     const TableHeader* header_ = nullptr;
     const char* record_ = nullptr;
     MemoReader memoReader_;
-    AliasResolver aliasResolver_;
 };
 
 }  // namespace dbf

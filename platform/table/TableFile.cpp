@@ -53,10 +53,11 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
     // The header first, the size after it: another opener appends the record
     // before it counts it, so a size taken after the count covers every
     // record the count includes.
-    // One read for the usual header; a longer one (up to 64 KB) is read on.
+    // One read for the usual header and the first record's delete mark; a
+    // longer one (up to 64 KB) is read on.
     QByteArray head(4096, Qt::Uninitialized);
     qint64 got = file_.readSomeAt(0, head.data(), head.size());
-    if (got == head.size() && bytes::le16(head.constData() + 8) > got) {
+    if (got == head.size() && bytes::le16(head.constData() + 8) >= got) {
         head.resize(65536);
         const qint64 more = file_.readSomeAt(got, head.data() + got, head.size() - got);
         got = more < 0 ? more : got + more;

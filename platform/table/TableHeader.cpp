@@ -52,6 +52,18 @@ bool checkField(const FieldDef& f, const QString& where, QString* error) {
     return true;
 }
 
+// Whether bytes from..to-1 are all NUL.
+bool nulPadded(const QByteArray& bytes, int from, int to) {
+    for (int i = from; i < to; ++i)
+        if (bytes.at(i) != '\0') return false;
+    return true;
+}
+
+// Whether a record can begin at `at`: its delete mark, blank or "*".
+bool startsRecord(const QByteArray& bytes, int at) {
+    return at < bytes.size() && (bytes.at(at) == ' ' || bytes.at(at) == '*');
+}
+
 }  // namespace
 
 bool TableHeader::hasMemo() const {
@@ -151,11 +163,18 @@ std::optional<TableHeader> TableHeader::parse(const QByteArray& bytes, qint64 fi
                                .arg(h.recordLength));
         return std::nullopt;
     }
-    // The records follow the terminator, or the back-link block after it. A
-    // header length that fits neither does not say where the records begin.
-    if (h.headerLength != pos + 1 && h.headerLength != pos + 1 + kBackLinkSize) {
+    // The records follow the terminator, or the back-link block after it
+    // (whatever that holds). Some writers pad the header with NUL bytes after
+    // the terminator instead: such a length is taken when every byte up to it
+    // is NUL and the first record, if any, begins with its delete mark. Any
+    // other length does not say where the records begin (one byte off over
+    // real record bytes would read, and index, every record shifted).
+    if (h.headerLength != pos + 1 && h.headerLength != pos + 1 + kBackLinkSize &&
+        !(nulPadded(bytes, pos + 1, h.headerLength) &&
+          (h.recordCount == 0 || startsRecord(bytes, h.headerLength)))) {
         fail(error, file + QStringLiteral(": header length %1 fits the %2 fields neither as %3 nor, with the "
-                                          "back-link block, as %4 bytes")
+                                          "back-link block, as %4 bytes, and is not padded with NUL bytes "
+                                          "up to a record")
                                .arg(h.headerLength)
                                .arg(h.fields.size())
                                .arg(pos + 1)

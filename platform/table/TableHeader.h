@@ -37,12 +37,14 @@ struct TableHeader {
     // trailing blanks; -1 when there is none.
     int fieldIndex(const QString& name) const;
 
-    // Parses the first `bytes` of a file of `fileSize` bytes. A truncated
+    // Parses the first `bytes` of a file of `fileSize` bytes (the header and,
+    // when the file has one, the first byte of the first record). A truncated
     // header, descriptors that overrun it, fields that do not fill the record,
-    // an unknown field type, a header length that fits neither layout of the
-    // field list (the records right after its terminator, or after the
-    // back-link block) or a record count that the file cannot hold give
-    // std::nullopt and an error naming `fileName`.
+    // an unknown field type, a header length that fits no layout of the field
+    // list (the records right after its terminator, after the back-link
+    // block, or after NUL padding up to a record's delete mark) or a record
+    // count that the file cannot hold give std::nullopt and an error naming
+    // `fileName`.
     static std::optional<TableHeader> parse(const QByteArray& bytes, qint64 fileSize, const QString& fileName,
                                             QString* error);
 

@@ -16,8 +16,7 @@ WorkArea::WorkArea(Engine* engine, int number)
       number_(number),
       orders_(table_,
               {[this](const QString& message, bool network) { network ? failNet(message) : fail(message); },
-               [this](const FieldDef& f, const char* bytes) { return memoText(f, bytes); },
-               [this](const QString& alias) { return aliasSource(alias); }}) {}
+               [this](const FieldDef& f, const char* bytes) { return memoText(f, bytes); }}) {}
 
 WorkArea::~WorkArea() {
     close();
@@ -178,9 +177,13 @@ bool WorkArea::flush() {
         old.resize(table_.header().recordLength);
         if (!table_.readRecord(recno_, old.data(), &why)) return fail(why);
     }
-    const QList<IndexOrders::KeyChange> changes =
+    // A record for which a key cannot be made is not written: its index
+    // entry would not match it.
+    const std::optional<QList<IndexOrders::KeyChange>> keyed =
         indexed ? orders_.keyChanges(old.constData(), buffer_.bytes().constData(), keysPending_)
                 : QList<IndexOrders::KeyChange>();
+    if (!keyed) return false;
+    const QList<IndexOrders::KeyChange>& changes = *keyed;
     // Every index whose keys change is marked before the record is written,
     // so a stop anywhere from here on is repaired from the table.
     if (!orders_.beginChanges(changes)) return false;
@@ -282,7 +285,14 @@ WorkArea::Visit WorkArea::visit(OrderWalker& w) {
     if (!loadRecord(w.rec)) return Visit::Stop;
     if (w.o) {
         // The entry must be the record's key: a stale index is never read as data.
-        const QByteArray key = orders_.keyOf(*w.o, buffer_.bytes().constData());
+        QString bad;
+        const QByteArray key = orders_.keyOf(*w.o, buffer_.bytes().constData(), &bad);
+        if (!bad.isEmpty()) {
+            // No key for the record (a text beyond the cap): the walk ends
+            // here, and a rebuild would not help.
+            fail(QStringLiteral("index file \"%1\", order %2: %3").arg(w.f->path(), w.o->name, bad));
+            return Visit::Stop;
+        }
         const char* stored = w.f->keyAt(w.pos);
         if (!stored || std::memcmp(stored, key.constData(), key.size()) != 0) {
             staleIndex(w, QStringLiteral("the entry for record %1 does not match the record").arg(w.rec));
@@ -854,19 +864,24 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     if (!isOpen()) return false;
     if (order_ == 0) return fail(QStringLiteral("work area %1: seeking needs an index order").arg(alias_));
     if (!flush()) return moveFailed(false);
+    // (Read-only and the index unusable until it is rebuilt, the area reads
+    // in natural order from now on: nothing to seek in.)
+    if (!beginIndexRead() || order_ == 0) return moveFailed(false);
+    // The order as the file is now: bringing it up to date may have opened
+    // another opener's rebuild of it, with a key of another length.
     const Order& o = controlling();
     QString why;
     auto search = o.key.searchKey(key, &why);
-    if (!search) return fail(why);
+    if (!search) {
+        endIndexRead();
+        return fail(why);
+    }
     if (o.key.type() == KeyType::Character && engine_ && engine_->exact())
         search->append(QByteArray(o.key.length() - search->size(), ' '));
     // A search text longer than the key matches nothing; a soft seek then stops
     // after every key equal to its first key-length bytes.
     const bool tooLong = search->size() > o.key.length();
     if (tooLong) search->truncate(o.key.length());
-    // (Read-only and the index unusable until it is rebuilt, the area reads
-    // in natural order from now on: nothing to seek in.)
-    if (!beginIndexRead() || order_ == 0) return moveFailed(false);
     OrderWalker w(table_, orders_, order_);
     CdxFile& f = *w.f;
     CdxPos& pos = w.pos;
@@ -921,8 +936,11 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     if (v == Visit::Skip) {
         skip(1);
         if (eof_) return false;
+        // (The skip brought the order up to date again: its key may be
+        // another one by now.)
         const QByteArray k = orders_.keyOf(o, buffer_.bytes().constData());
-        match = !tooLong && std::memcmp(k.constData(), search->constData(), search->size()) == 0;
+        match = !tooLong && k.size() >= search->size() &&
+                std::memcmp(k.constData(), search->constData(), search->size()) == 0;
         if (!match && !softSeek) {
             setEof();
             return false;

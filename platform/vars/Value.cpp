@@ -32,6 +32,12 @@ std::optional<int> Value::toInteger(int low, int high) const {
     return int(number_);
 }
 
+std::optional<double> Value::toNumberWithin(double low, double high) const {
+    // As above: NaN fails both comparisons.
+    if (type_ != Type::Number || !(number_ >= low && number_ <= high)) return std::nullopt;
+    return number_;
+}
+
 bool Value::isEmpty() const {
     switch (type_) {
         case Type::Nil:

@@ -59,6 +59,10 @@ class Value {
     // (another type, a fraction, NaN, an infinity, a number outside the range).
     // Settings read into integers go through here, never through int(double).
     std::optional<int> toInteger(int low, int high) const;
+    // A number within low..high (fractions too); nothing for any other value
+    // (another type, NaN, an infinity, a number outside the range). Settings
+    // read as lengths go through here.
+    std::optional<double> toNumberWithin(double low, double high) const;
     const QList<Value>& items() const;
     QList<Value>& items();  // makes this an (unshared) array when it is not one
     void* objectAddress() const { return type_ == Type::Object ? object_ : nullptr; }

@@ -2,6 +2,7 @@
 // and Use, the registrations, GetFileProperties and Destroy.
 
 #include "DataTestSupport.h"
+#include "common/PlantedKey.h"
 #include "data/DataCommands.h"
 #include "data/DbfFileProperties.h"
 #include "data/TableFailure.h"
@@ -139,52 +140,48 @@ TEST_F(Registry, AnIndexThatCannotBeAttachedIsWaitedForOrFailsTheOpen) {
 }
 
 // An index file planted in the firm folder whose key calls one of the
-// program's commands: the table does not open, the command is not run, and
-// the engine's error names the file and the function. Reindexing makes the
-// file again from the index registry's key.
-TEST_F(Registry, AnIndexWhoseKeyCallsACommandIsNotAttachedAndReindexingReplacesIt) {
+// program's commands, reads a workstation's setting or another table, or
+// makes a text of a megabyte for every record: the table does not open, the
+// command is not run, and the engine's error names the file and what the key
+// asks for. Reindexing makes the file again from the index registry's key.
+TEST_F(Registry, APlantedIndexKeyIsNotAttachedAndReindexingReplacesIt) {
     int packed = 0;
     expr::Registry::global().add(QStringLiteral("Pack"), [&packed](QList<vars::Value>&) {
         ++packed;
         return expr::Result::success();
     });
+    vars::Store::global().declare(QStringLiteral("N_DefaultPrinter"), vars::Value(QStringLiteral("PDF")));
     const QString index = firm + QStringLiteral("bank1.cdx");
-    {
-        // Made with a key of the built-ins of the same length, then changed in place.
-        dbf::OpenOptions exclusive;
-        exclusive.exclusive = true;
-        dbf::WorkArea* bank = tables().use(firm + QStringLiteral("bank.dbf"), exclusive);
-        ASSERT_TRUE(bank);
-        ASSERT_TRUE(bank->createIndex(index, QStringLiteral("BANK1"),
-                                      QStringLiteral("Empty(Str(11)) .AND. BANK_NAME = BANK_NAME"), false))
-            << tables().lastError();
-        tables().closeArea(bank->number());
+    const struct {
+        QByteArray key;
+        const char* named;
+    } planted[] = {
+        {"Empty(Pack(1)) .AND. BANK_NAME = BANK_NAME", "calls Pack"},
+        {"PadR(N_DefaultPrinter,20)+Left(BANK_NAME,15)", "reads N_DefaultPrinter"},
+        {plantedkey::slowKey("BANK_NAME", 35, 67), "too long"},
+    };
+    for (const auto& p : planted) {
+        SCOPED_TRACE(p.named);
+        ASSERT_TRUE(plantedkey::plantKey(index, "BANK_NAME", p.key));
+        tables().setNetErr(false);
+        EXPECT_EQ(engine.UseConf(QStringLiteral("BANK")), QString());
+        EXPECT_EQ(packed, 0);
+        ASSERT_TRUE(engine.lastOpenProblem());
+        EXPECT_EQ(engine.lastOpenProblem()->failure, TableFailure::Damaged);
+        EXPECT_TRUE(engine.lastOpenProblem()->path.endsWith(QStringLiteral("bank1.cdx")));
+        EXPECT_TRUE(tables().lastError().contains(QStringLiteral("bank1.cdx"))) << tables().lastError();
+        EXPECT_TRUE(tables().lastError().contains(QLatin1String(p.named))) << tables().lastError();
+        EXPECT_FALSE(engine.IsUsedArea());
+        EXPECT_TRUE(tables().usedAreas().isEmpty());
+
+        Indx(true);
+        EXPECT_EQ(packed, 0);
+        ASSERT_EQ(engine.UseConf(QStringLiteral("BANK")), QStringLiteral("BANK"));
+        ASSERT_EQ(current()->orderCount(), 1);
+        EXPECT_EQ(current()->orderKey(1), QStringLiteral("BANK_NAME"));
+        EXPECT_TRUE(engine.Close(QStringLiteral("BANK")));
     }
-    QByteArray bytes = readFile(index);
-    ASSERT_EQ(bytes.count("Str(11)"), 1);
-    bytes.replace("Str(11)", "Pack(1)");
-    QFile planted(index);
-    ASSERT_TRUE(planted.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(planted.write(bytes), bytes.size());
-    planted.close();
-
-    tables().setNetErr(false);
-    EXPECT_EQ(engine.UseConf(QStringLiteral("BANK")), QString());
-    EXPECT_EQ(packed, 0);
-    ASSERT_TRUE(engine.lastOpenProblem());
-    EXPECT_EQ(engine.lastOpenProblem()->failure, TableFailure::Damaged);
-    EXPECT_TRUE(engine.lastOpenProblem()->path.endsWith(QStringLiteral("bank1.cdx")));
-    EXPECT_TRUE(tables().lastError().contains(QStringLiteral("bank1.cdx"))) << tables().lastError();
-    EXPECT_TRUE(tables().lastError().contains(QStringLiteral("calls Pack"))) << tables().lastError();
-    EXPECT_FALSE(engine.IsUsedArea());
-    EXPECT_TRUE(tables().usedAreas().isEmpty());
-
-    Indx(true);
-    EXPECT_EQ(packed, 0);
-    ASSERT_EQ(engine.UseConf(QStringLiteral("BANK")), QStringLiteral("BANK"));
-    ASSERT_EQ(current()->orderCount(), 1);
-    EXPECT_EQ(current()->orderKey(1), QStringLiteral("BANK_NAME"));
-    EXPECT_TRUE(engine.Close(QStringLiteral("BANK")));
+    vars::Store::global().release(QStringLiteral("N_DefaultPrinter"));
     expr::Registry::global().remove(QStringLiteral("Pack"));
 }
 

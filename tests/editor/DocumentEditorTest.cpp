@@ -198,10 +198,11 @@ TEST_F(Editor, AFieldElementOfTheSameBoxWithAFillGivesItsColourAndTheOriginMoves
               BLENDCOLOR(area, RGB(128, 255, 128), 0.8, 0.2));
 }
 
-// A field's picture comes from the template file: it resolves among the pure
-// built-ins, so a picture that names one of the program's commands is refused
+// A field's picture comes from the template file: it holds literals and the
+// pure built-ins and makes texts of up to 4 KiB, so a picture that names one
+// of the program's commands or a variable, or makes a longer text, is refused
 // with its reason, the field has no picture and the command is not run.
-TEST_F(Editor, APictureNamingACommandIsRefusedAndNothingRuns) {
+TEST_F(Editor, APictureNamingACommandOrAVariableIsRefusedAndNothingRuns) {
     int ran = 0;
     expr::Registry::global().add(QStringLiteral("TestCommand"), [&ran](QList<Value>&) {
         ++ran;
@@ -228,6 +229,10 @@ TEST_F(Editor, APictureNamingACommandIsRefusedAndNothingRuns) {
         {".F. .AND. TestCommand()", nullptr, "TestCommand is not a built-in function"},
         {"Replicate(\"X\",", nullptr, "picture \"Replicate(\"X\",\""},
         {"30", nullptr, "the value is not a text"},
+        {"Replicate(\"X\",Len(N_DefaultPrinter))", nullptr, "it reads N_DefaultPrinter"},
+        {".F. .AND. BANK->BANK_NAME = \"\"", nullptr, "it reads BANK->BANK_NAME"},
+        {"Replicate(\"X\",4097)", nullptr, "text too long"},
+        {"Left(Replicate(\"X\",4096),3)", "XXX", ""},
     };
     for (const auto& c : cases) {
         QString why;

@@ -362,6 +362,48 @@ TEST(SheetSettings, ScaleAndPositionAreTheChoicesOrAnyOtherValue) {
     store.release(QStringLiteral("N_PositionDocument"));
 }
 
+// The four margins and the gutter as everything reads them: a value that is
+// not a number of 0 to 999 mm (the range the settings dialog takes) counts as
+// 0, as "config.xpf", anyone's to edit, may bring in anything a number holds.
+TEST(SheetSettings, MarginsAndTheGutterOutsideTheirRangeCountAsZero) {
+    vars::Store& store = vars::Store::global();
+    const struct {
+        const char* name;
+        double SheetSettings::*member;
+    } settings[] = {
+        {"N_DefaultLeftMargin", &SheetSettings::left}, {"N_DefaultRightMargin", &SheetSettings::right},
+        {"N_DefaultTopMargin", &SheetSettings::top},   {"N_DefaultBottomMargin", &SheetSettings::bottom},
+        {"N_DefaultGutter", &SheetSettings::gutter},
+    };
+    const struct {
+        Value stored;
+        double read;
+    } cases[] = {
+        {Value(1e300, 0), 0},
+        {Value(-1e300, 0), 0},
+        {Value(2147483648.0, 0), 0},  // 2 to the 31st
+        {Value(1000), 0},
+        {Value(999), 999},
+        {Value(0), 0},
+        {Value(12.5, 1), 12.5},
+        {Value(-1), 0},
+        {Value(std::numeric_limits<double>::infinity(), 0), 0},
+        {Value(std::numeric_limits<double>::quiet_NaN(), 0), 0},
+        {Value(QStringLiteral("20")), 0},
+    };
+    for (const auto& setting : settings) {
+        const QString name = QString::fromLatin1(setting.name);
+        for (const auto& c : cases) {
+            store.declare(name, c.stored);
+            EXPECT_EQ(marginSetting(setting.name), c.read)
+                << setting.name << " " << c.stored.display().toStdString();
+            EXPECT_EQ(SheetSettings::fromSettings(210, 297).*setting.member, c.read)
+                << setting.name << " " << c.stored.display().toStdString();
+        }
+        store.release(name);
+    }
+}
+
 TEST(CopyNumber, FourRandomDigitsTheDateFourMoreAndTheTimeOfDay) {
     SheetSettings s;
     s.doublePrinting = true;

@@ -156,6 +156,44 @@ TEST_F(PreviewOutput, APrintJobCarriesTheEditorsTitleAndHasOneOrTwoPages) {
     EXPECT_TRUE(multi->isEnabled());
 }
 
+// Margins from a settings file beyond any range, each of the four and the
+// gutter in turn: the preview's renderer takes them as the placement does (0,
+// and 999 mm as it is), paints the page on the screen and prints it into a
+// PDF file of one page. Run with -fsanitize=float-cast-overflow, nothing on
+// the way leaves the range of the device's whole numbers.
+TEST_F(PreviewOutput, MarginsBeyondAnyRangeReachTheScreenAndThePaperAsZero) {
+    const char* names[] = {"N_DefaultLeftMargin", "N_DefaultRightMargin", "N_DefaultTopMargin",
+                           "N_DefaultBottomMargin", "N_DefaultGutter"};
+    const struct {
+        double stored;
+        double read;
+    } values[] = {{1e300, 0}, {-1e300, 0}, {2147483648.0, 0}, {1000, 0}, {999, 999}};
+    QTemporaryDir out;
+    DocumentEditor* editor = open("VB()");
+    ASSERT_TRUE(editor);
+    int job = 0;
+    for (const char* name : names) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(v.stored));
+            for (const char* other : names) world.setVariable(other, Value(0));
+            world.setVariable(name, Value(v.stored, 0));
+            const QString pdf = out.filePath(QStringLiteral("%1.pdf").arg(++job));
+            gfx::Printer printer = gfx::Printer::pdf(pdf, 300);
+            setPrinter(&printer);
+            PrintPreview* preview = print(editor);
+            ASSERT_TRUE(preview);
+            const ReportEngineRender& r = *preview->Render;
+            const double read[] = {r.MarginLeft, r.MarginRight, r.MarginTop, r.MarginBottom, r.Gutter};
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(read[i], names[i] == name ? v.read / 10 : 0) << names[i];
+            EXPECT_FALSE(preview->widget()->grab().isNull());
+            key(preview, Qt::Key_P, Qt::ControlModifier);
+            EXPECT_EQ(pdfPages(pdf), 1);
+            closeBox(preview);
+            setPrinter(nullptr);
+        }
+    }
+}
+
 TEST_F(PreviewOutput, APrintJobThatCannotStartIsReported) {
     // The PDF file would go below a regular file: no job can be started.
     QTemporaryDir out;

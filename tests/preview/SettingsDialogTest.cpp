@@ -230,6 +230,34 @@ TEST_F(Settings, StoredValuesThatAreNoWholeNumberOfTheChoicesSelectTheDefaults) 
     }
 }
 
+// A margin or the gutter stored out of the fields' range (0 to 999 mm; a
+// settings file may bring in anything a number holds) shows as 0, as the
+// preview reads it, and "ОК" stores 0; 999 shows as it is.
+TEST_F(Settings, StoredMarginsOutOfTheFieldsRangeShowAndAreStoredAsZero) {
+    const char* names[] = {"N_DefaultLeftMargin", "N_DefaultRightMargin", "N_DefaultTopMargin",
+                           "N_DefaultBottomMargin", "N_DefaultGutter"};
+    for (const double stored : {1e300, -1e300, 2147483648.0, 1000.0, 999.0}) {
+        SCOPED_TRACE(stored);
+        for (const char* name : names) world.setVariable(name, Value(stored, 0));
+        const QPointer<ConfigurationEditor> dialog = open();
+        ASSERT_TRUE(dialog);
+        const double shown = stored == 999 ? 999 : 0;
+        for (XbpGet* field : {dialog->MarginLeft.data(), dialog->MarginRight.data(), dialog->MarginTop.data(),
+                              dialog->MarginBottom.data(), dialog->Gutter.data()})
+            EXPECT_EQ(field->value.toNumber(), shown);
+        if (stored == 999) {  // margins wider than the sheet: "ОК" would refuse them
+            press(dialog->cancelButton());
+            continue;
+        }
+        BoxAnswers boxes;  // none expected: the margins fit
+        press(dialog->acceptButton());
+        EXPECT_TRUE(boxes.boxes.isEmpty());
+        EXPECT_TRUE(!dialog || dialog->isDestroyed());  // closed, its window gone
+        if (dialog && !dialog->isDestroyed()) press(dialog->cancelButton());
+        for (const char* name : names) EXPECT_EQ(setting(name).toNumber(), 0) << name;
+    }
+}
+
 TEST_F(Settings, RunShowsTheDialogWithTheFocusInThePrinterListAndSetupReturnsAtOnce) {
     DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
     ASSERT_TRUE(editor);

@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QWidget>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include "GfxTestSupport.h"
+#include "platform/gfx/DeviceMapping.h"
 #include "platform/gfx/PresentationSpace.h"
 #include "platform/gfx/PrimitivePainter.h"
 
@@ -64,6 +66,38 @@ TEST(PresentationSpace, PixelUnitsAddressPixelsFromTheBottomLeftAndIncludeBothEn
     EXPECT_EQ(columnCount(b, W - 12, rgb(0, 0, 255)), 7);
     EXPECT_EQ(at(b, W - 12, 8), rgb(0, 0, 255));
     EXPECT_EQ(at(b, W - 12, 14), rgb(0, 0, 255));
+}
+
+// Page places far off the device (a margin of 1e300 from a settings file)
+// reach the device as pixels far off it, never as whole numbers out of the
+// range of an int: the box between two of them keeps its order and a width
+// an int holds, and drawing it fills the device.
+TEST(PresentationSpace, PlacesFarOffTheDeviceStayWholeNumbers) {
+    DeviceMapping m;
+    m.device = QSize(40, 20);
+    m.scaleX = m.scaleY = 100;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double far : {1e300, 1e18, 2147483648.0, 1e9, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(far);
+        EXPECT_GT(m.column(far), 1000);
+        EXPECT_LT(m.column(-far), -1000);
+        EXPECT_LT(m.row(far), -1000);
+        EXPECT_GT(m.row(-far), 1000);
+        const QRect r = m.box({-far, -far}, {far, far});
+        EXPECT_TRUE(r.contains(QRect(QPoint(0, 0), m.device)));
+        EXPECT_GT(r.width(), 0);
+        EXPECT_GT(r.height(), 0);
+    }
+    EXPECT_LT(m.column(nan), 0);
+    EXPECT_EQ(m.column(0.1), 10);  // near places as before
+    EXPECT_EQ(m.row(0.1), 9);
+
+    Bitmap b = Bitmap::create(40, 20);
+    PresentationSpace ps(b);
+    ps.setColor(kBlack);
+    EXPECT_TRUE(ps.box({-1e300, -1e300}, {1e300, 1e300}, Fill::Fill));
+    EXPECT_EQ(at(b, 0, 0), kBlack);
+    EXPECT_EQ(at(b, 39, 19), kBlack);
 }
 
 TEST(PresentationSpace, OutlineBoxRunsOnTheOutermostPixels) {

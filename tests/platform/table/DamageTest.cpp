@@ -77,13 +77,18 @@ TEST_F(Damage, MalformedTableHeadersAreReportedAndTheFileIsLeftAlone) {
         {"hugecount", [](QByteArray b) { return b.replace(4, 4, le32(0xFFFFFFFF)); }, "counts"},
         // The field list ends early: the fields no longer fill the record.
         {"cutshort", [](QByteArray b) { return b.replace(64, 1, QByteArray(1, 0x0D)); }, "fill only 11"},
-        // A header length that fits neither layout of a field list of two:
-        // the records would be read (and indexed) one byte off.
+        // A header length that fits no layout of a field list of two: the
+        // records would be read (and indexed) one byte off. Here the length
+        // reaches over the first record's delete mark,
         {"onelonger", [](QByteArray b) { return b.replace(8, 2, QByteArray("\x62\x00", 2)); },
          "header length 98"},
-        {"onelongerpadded",
-         [](QByteArray b) { return b.replace(8, 2, QByteArray("\x62\x00", 2)).insert(97, '\0'); },
+        // here it ends in the middle of NUL padding (no record starts there),
+        {"paddedshort",
+         [](QByteArray b) {
+             return b.replace(8, 2, QByteArray("\x62\x00", 2)).insert(97, QByteArray(2, '\0'));
+         },
          "header length 98"},
+        // and here one byte past a back-link block.
         {"backlinkoff",
          [](QByteArray b) {
              return b.replace(8, 2, QByteArray("\x69\x01", 2)).insert(97, QByteArray(263, '\0'));
@@ -103,22 +108,65 @@ TEST_F(Damage, MalformedTableHeadersAreReportedAndTheFileIsLeftAlone) {
     }
 }
 
-// A header with the 263-byte back-link block after the field list is a
-// layout of its own, read as other tools read it.
-TEST_F(Damage, AHeaderWithTheBackLinkBlockIsNoDamage) {
-    QByteArray bytes = readFile(threeRecords("plain.dbf"));
-    bytes.replace(8, 2, QByteArray("\x68\x01", 2)).insert(97, QByteArray(263, '\0'));  // 97 + 263
-    const QString file = path("backlink.dbf");
-    ASSERT_TRUE(writeFile(file, bytes));
-    WorkArea* a = engine.use(file);
-    ASSERT_TRUE(a) << engine.lastError();
-    QStringList names;
-    for (a->goTop(); !a->eof(); a->skip()) names << a->value("NAME").toText().trimmed();
-    EXPECT_EQ(names, (QStringList{"запис 1", "запис 2", "запис 3"}));
-    engine.closeAll();
-    const QJsonArray records = dbfread(file)["records"].toArray();
-    ASSERT_EQ(records.size(), 3);
-    EXPECT_EQ(records[2].toObject()["values"].toObject()["NAME"].toString(), QStringLiteral("запис 3"));
+// Headers that other writers make: the 263-byte back-link block after the
+// field list (whatever it holds), or NUL bytes after the terminator up to
+// where the records begin (one such byte is a common dBASE III layout). Each
+// is read as other tools read it, a table with its first record marked
+// deleted and one without records among them.
+TEST_F(Damage, HeadersThatOtherWritersMakeAreNoDamage) {
+    const QByteArray plain = readFile(threeRecords("plain.dbf"));
+    const QStringList all = {"запис 1", "запис 2", "запис 3"};
+    const struct {
+        const char* name;
+        std::function<QByteArray(QByteArray)> layout;
+        QStringList names;  // read in order, "*" before a deleted one
+    } cases[] = {
+        {"backlink",
+         [](QByteArray b) {
+             return b.replace(8, 2, QByteArray("\x68\x01", 2)).insert(97, QByteArray(263, '\0'));
+         },
+         all},
+        {"backlinkpath",
+         [](QByteArray b) {
+             QByteArray link = QByteArray("..\\db\\main.dbc").leftJustified(263, '\0');
+             return b.replace(8, 2, QByteArray("\x68\x01", 2)).insert(97, link);
+         },
+         all},
+        {"onelongerpadded",
+         [](QByteArray b) { return b.replace(8, 2, QByteArray("\x62\x00", 2)).insert(97, '\0'); }, all},
+        {"paddeddeleted",
+         [](QByteArray b) {
+             b[97] = '*';
+             return b.replace(8, 2, QByteArray("\x63\x00", 2)).insert(97, QByteArray(2, '\0'));
+         },
+         {"*запис 1", "запис 2", "запис 3"}},
+        {"paddedempty",
+         [](QByteArray b) {
+             return b.left(97).replace(4, 4, QByteArray(4, '\0')).replace(8, 2, QByteArray("\x70\x00", 2)) +
+                    QByteArray(15, '\0') + '\x1A';
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QLatin1String(c.name) + ".dbf");
+        ASSERT_TRUE(writeFile(file, c.layout(plain)));
+        WorkArea* a = engine.use(file);
+        ASSERT_TRUE(a) << engine.lastError();
+        QStringList names;
+        for (a->goTop(); !a->eof(); a->skip())
+            names << (a->deleted() ? "*" : "") + a->value("NAME").toText().trimmed();
+        EXPECT_EQ(names, c.names);
+        engine.closeAll();
+        // python3-dbfread gives the deleted records after the others.
+        QStringList theirs;
+        for (const QJsonValue& r : dbfread(file)["records"].toArray())
+            theirs << (r["deleted"].toBool() ? "*" : "") + r["values"]["NAME"].toString().trimmed();
+        QStringList ours = c.names;
+        ours.sort();
+        theirs.sort();
+        EXPECT_EQ(theirs, ours);
+    }
 }
 
 TEST_F(Damage, AnInterruptedAppendLeavesEveryCommittedRecord) {

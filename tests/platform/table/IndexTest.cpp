@@ -10,10 +10,12 @@
 #include <map>
 
 #include "TableTestSupport.h"
+#include "common/PlantedKey.h"
 #include "common/QtPrinters.h"
 #include "platform/expr/Registry.h"
 #include "platform/table/KeyExpression.h"
 #include "platform/text/Cp1251.h"
+#include "platform/vars/Store.h"
 
 using namespace dbf;
 using namespace tabletest;
@@ -124,6 +126,15 @@ class Index : public ::testing::Test {
     QTemporaryDir dir;
     Engine engine;
     QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Attaching the index file `name` is refused with a message naming the
+    // file and `what`; no order is added.
+    void expectRefused(WorkArea* a, const char* name, const QString& what) {
+        EXPECT_FALSE(a->attachIndex(path(QLatin1String(name))));
+        EXPECT_TRUE(a->lastError().contains(path(QLatin1String(name)))) << a->lastError();
+        EXPECT_TRUE(a->lastError().contains(what)) << a->lastError();
+        EXPECT_EQ(a->orderCount(), 0);
+    }
 
     WorkArea* makePayments(int count) {
         EXPECT_TRUE(engine.createTable(path("payment.dbf"), kPayment));
@@ -402,40 +413,138 @@ TEST_F(Index, ExclusiveUseLeavesCompleteFilesWhenClosed) {
     EXPECT_EQ(perlCdx(path("vudi1.cdx"), "VUDI1", "date").records.size(), 3002);
 }
 
-// A key expression may read another work area's field. Building the index,
-// keeping it current and rebuilding it (here after a stopped writer's mark)
-// all read that field, so the rebuilt file holds the keys the built one held.
-TEST_F(Index, AKeyNamingAnotherAliasGivesTheSameKeysWhenRebuilt) {
-    ASSERT_TRUE(engine.createTable(path("cfg.dbf"), {{"SUFFIX", 'C', 3}}));
-    WorkArea* cfg = engine.use(path("cfg.dbf"));
-    ASSERT_TRUE(cfg->appendBlank());
-    ASSERT_TRUE(cfg->putValue("SUFFIX", QStringLiteral("-Я")));
-    ASSERT_TRUE(cfg->unlock());
-    ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"K", 'C', 4}}));
+// An index file is shared data: its key reads its own table's fields and
+// calls the pure built-ins, nothing else. A variable (a workstation's
+// settings) or another table's field (ALIAS->FIELD, this table's own alias
+// too) would put one workstation's values into the shared file and give each
+// workstation keys of its own. Such a key is refused when an index is made
+// and when a planted file is attached, wherever in the expression it stands,
+// with the file and the name in the message.
+TEST_F(Index, AKeyReadingAVariableOrAnotherTableIsRefusedNamingIt) {
+    vars::Store& variables = vars::Store::global();
+    variables.declare(QStringLiteral("N_DefaultPrinter"), vars::Value(QStringLiteral("PDF")));
+    ASSERT_TRUE(engine.createTable(path("other.dbf"), {{"PIN", 'C', 4}}));
+    WorkArea* other = engine.use(path("other.dbf"));
+    ASSERT_TRUE(other->appendBlank());
+    ASSERT_TRUE(other->putValue("PIN", QStringLiteral("1234")));
+    ASSERT_TRUE(other->unlock());
+    ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"NAME", 'C', 10}}));
     WorkArea* a = engine.use(path("t.dbf"));
-    for (const char* k : {"b", "c", "a"}) {
+    for (const char* name : {"b", "c", "a"}) {
         ASSERT_TRUE(a->appendBlank());
-        ASSERT_TRUE(a->putValue("K", QString::fromLatin1(k)));
+        ASSERT_TRUE(a->putValue("NAME", QString::fromLatin1(name)));
     }
-    ASSERT_TRUE(a->createIndex(path("t.cdx"), "KS", "K+CFG->SUFFIX", false)) << a->lastError();
-    ASSERT_TRUE(a->appendBlank());
-    ASSERT_TRUE(a->putValue("K", QStringLiteral("d")));
     ASSERT_TRUE(a->unlock());
-    const QStringList expected = {charKeyHex(text::toCp1251("a   -Я")), charKeyHex(text::toCp1251("b   -Я")),
-                                  charKeyHex(text::toCp1251("c   -Я")), charKeyHex(text::toCp1251("d   -Я"))};
-    EXPECT_EQ(perlCdx(path("t.cdx"), "KS", "char").keys, expected);
+    const struct {
+        const char* key;
+        const char* named;
+    } keys[] = {
+        {"NAME+PadR(N_DefaultPrinter,20)+OTHER->PIN", "N_DefaultPrinter"},
+        {"NAME+OTHER->PIN", "OTHER->PIN"},
+        {"NAME+T->NAME", "T->NAME"},
+        {"Upper(NAME) + Left(N_DefaultPrinter, 0)", "N_DefaultPrinter"},
+        {"NAME + Left(Str(Len(NAMES)), 0)", "NAMES"},
+    };
+    for (const auto& k : keys) {
+        EXPECT_FALSE(a->createIndex(path("bad.cdx"), "BAD", QString::fromLatin1(k.key), false)) << k.key;
+        EXPECT_TRUE(a->lastError().contains(
+            QStringLiteral("reads %1, which is not a field of its table").arg(QLatin1String(k.named))))
+            << a->lastError();
+    }
+    EXPECT_FALSE(QFile::exists(path("bad.cdx")));
 
-    QFile f(path("t.cdx"));
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(16));
-    ASSERT_EQ(f.write(QByteArray::fromHex("4e434847")), 4);  // a writer stopped half-way
-    f.close();
-    EXPECT_TRUE(a->goTop()) << a->lastError();  // rebuilt before it is read
-    EXPECT_EQ(recordsInOrder(*a), (QList<qint64>{3, 1, 2, 4}));
-    QString problem;
-    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
-    const CdxDump rebuilt = perlCdx(path("t.cdx"), "KS", "char");
-    EXPECT_EQ(rebuilt.keys, expected);
-    EXPECT_EQ(rebuilt.expression, QStringLiteral("K+CFG->SUFFIX"));
+    // The key of the report, planted in a file made with the key NAME.
+    ASSERT_TRUE(a->createIndex(path("t.cdx"), "BYNAME", "NAME", false)) << a->lastError();
+    engine.closeAll();
+    ASSERT_TRUE(plantedkey::plantKey(path("t.cdx"), "NAME", "NAME+PadR(N_DefaultPrinter,20)+OTHER->PIN"));
+    const QByteArray planted = readFile(path("t.cdx"));
+    ASSERT_TRUE(engine.use(path("other.dbf")));
+    a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a);
+    expectRefused(a, "t.cdx", QStringLiteral("reads N_DefaultPrinter"));
+    ASSERT_TRUE(a->appendBlank());
+    ASSERT_TRUE(a->putValue("NAME", QStringLiteral("d")));
+    ASSERT_TRUE(a->unlock());
+    engine.closeAll();
+    EXPECT_EQ(readFile(path("t.cdx")), planted);
+    variables.release(QStringLiteral("N_DefaultPrinter"));
+}
+
+// A key read from a file makes texts of up to 4 KiB, or a record's length
+// when that is longer: a key that builds a long text only to cut it again
+// would cost every record of every walk. The key of the report (504 bytes
+// equal to NAME, 68 passes over a megabyte) planted in a file is refused at
+// attach, naming the file. A key that keeps to the cap on the blank record
+// but not for one record ends a walk at that record with its error and the
+// file (a rebuild would not help, so the file is not marked for one), and a
+// write that would make such a key is not made.
+TEST_F(Index, AKeyMakingALongerTextIsRefusedOrEndsTheWalkNamingTheFile) {
+    ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"NAME", 'C', 10}, {"N", 'N', 5}}));
+    QList<FieldDef> wide;
+    for (int i = 1; i <= 20; ++i) wide.append({QStringLiteral("F%1").arg(i), 'C', 250});
+    ASSERT_TRUE(engine.createTable(path("wide.dbf"), wide));  // records of 5001 bytes
+    WorkArea* a = engine.use(path("t.dbf"));
+    for (const char* name : {"b", "c", "a"}) {
+        ASSERT_TRUE(a->appendBlank());
+        ASSERT_TRUE(a->putValue("NAME", QString::fromLatin1(name)));
+    }
+    ASSERT_TRUE(a->unlock());
+    WorkArea* w = engine.use(path("wide.dbf"));
+    const struct {
+        WorkArea* area;
+        const char* key;
+        bool made;
+    } limits[] = {
+        {a, "Left(NAME+Space(4086),10)", true},  // 4096 characters
+        {a, "Left(NAME+Space(4087),10)", false}, {a, "Left(Replicate(NAME,410),10)", false},
+        {w, "Left(F1+Space(4751),10)", true},  // 5001: the record's length
+        {w, "Left(F1+Space(4752),10)", false},
+    };
+    for (const auto& l : limits) {
+        EXPECT_EQ(l.area->createIndex(path("cap.cdx"), "CAP", QString::fromLatin1(l.key), false), l.made)
+            << l.key;
+        if (!l.made) EXPECT_TRUE(l.area->lastError().contains(QStringLiteral("too long"))) << l.key;
+        l.area->closeIndexes();
+    }
+
+    ASSERT_TRUE(a->createIndex(path("t.cdx"), "BYNAME", "NAME", false));
+    engine.closeAll();
+    const QByteArray key = plantedkey::slowKey("NAME", 10);
+    ASSERT_EQ(key.size(), 504);
+    ASSERT_TRUE(plantedkey::plantKey(path("t.cdx"), "NAME", key));
+    a = engine.use(path("t.dbf"));
+    expectRefused(a, "t.cdx", QStringLiteral("too long"));
+
+    // Space(Val(NAME)) is empty on the blank record and for these names;
+    // record 2 then gets a name that asks for 5000 blanks.
+    ASSERT_TRUE(a->createIndex(path("v.cdx"), "BYVAL", "Left(NAME+Space(Val(NAME)),10)", false))
+        << a->lastError();
+    ASSERT_TRUE(a->closeIndexes());
+    ASSERT_TRUE(a->goTo(2) && a->rlock());
+    ASSERT_TRUE(a->putValue("NAME", QStringLiteral("5000")));
+    ASSERT_TRUE(a->unlock());
+    ASSERT_TRUE(a->attachIndex(path("v.cdx")));
+    ASSERT_TRUE(a->goTop());
+    EXPECT_EQ(a->recNo(), 3);
+    EXPECT_EQ(a->skip(1), 1);
+    EXPECT_EQ(a->skip(1), 0);
+    EXPECT_TRUE(a->eof());
+    EXPECT_EQ(a->moveFailure(), WorkArea::MoveFailure::Error);
+    EXPECT_TRUE(a->lastError().contains(path("v.cdx"))) << a->lastError();
+    EXPECT_TRUE(a->lastError().contains(QStringLiteral("too long"))) << a->lastError();
+    EXPECT_EQ(readFile(path("v.cdx")).mid(16, 4), QByteArray(4, '\0'));  // not marked for a rebuild
+
+    // Record 1 is not written with a name that would make such a key.
+    ASSERT_TRUE(a->goTo(1) && a->rlock());
+    ASSERT_TRUE(a->putValue("NAME", QStringLiteral("6000")));
+    EXPECT_FALSE(a->unlock());
+    EXPECT_TRUE(a->lastError().contains(QStringLiteral("too long"))) << a->lastError();
+    a->revert();
+    ASSERT_TRUE(a->unlock());
+    engine.closeAll();
+    const QJsonArray records = dbfread(path("t.dbf"))["records"].toArray();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0].toObject()["values"].toObject()["NAME"].toString(), QStringLiteral("b"));
 }
 
 // An index file is data: its key may call the pure built-in functions, never a
@@ -466,10 +575,7 @@ TEST_F(Index, AKeyCallingAnythingButTheBuiltinsIsRefusedAndNothingRuns) {
     ASSERT_TRUE(writeFile(path("planted.cdx"), bytes.replace("Str(11)", "Pack(1)")));
     a = engine.use(path("payment.dbf"));
     ASSERT_TRUE(a);
-    EXPECT_FALSE(a->attachIndex(path("planted.cdx")));
-    EXPECT_TRUE(a->lastError().contains(QStringLiteral("planted.cdx"))) << a->lastError();
-    EXPECT_TRUE(a->lastError().contains(QStringLiteral("calls Pack"))) << a->lastError();
-    EXPECT_EQ(a->orderCount(), 0);
+    expectRefused(a, "planted.cdx", QStringLiteral("calls Pack"));
 
     // A condition given as text sees the built-ins alone as well.
     EXPECT_FALSE(a->locate(QStringLiteral("Pack(1)")));

@@ -230,6 +230,46 @@ TEST_F(MultiProcess, AnIndexLeftHalfChangedIsRebuiltByTheNextWriter) {
     EXPECT_EQ(perl.records.last(), 2);
 }
 
+// The check of the indexes right after an index file is attached, before
+// anything brought the file up to date: the check does so first, and the
+// file may then be another one, rebuilt here (exclusive use, the file
+// carrying a stopped changer's mark) or by another process in between (as
+// the start-up's check of the menu index meets a workstation that rebuilds
+// it). The check reads the file as it is after that.
+TEST_F(MultiProcess, TheIndexCheckRightAfterAttachReadsTheFileAsItIsNow) {
+    auto behind = [&](int records) {
+        // The index lacks the records appended after it was built.
+        makeTable(records);
+        WorkArea* plain = engine.use(path("t.dbf"));
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(plain->appendBlank());
+        engine.closeAll();
+    };
+    QString problem;
+
+    behind(5);
+    {
+        QFile f(path("k.cdx"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(16));
+        ASSERT_EQ(f.write(QByteArray::fromHex("4e434847")), 4);  // a writer stopped half-way
+    }
+    WorkArea* a = engine.use(path("t.dbf"), {.exclusive = true});
+    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    EXPECT_EQ(a->keyCount(), 8);
+    engine.closeAll();
+    EXPECT_EQ(perlCdx(path("k.cdx"), "K", "char").records.size(), 8);
+
+    behind(5);
+    a = engine.use(path("t.dbf"));
+    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+    HelperProcess other(QStringLiteral(TABLE_HELPER));
+    ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
+    ASSERT_EQ(other.ask("index " + path("k.cdx") + " K K"), "ok");
+    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+    EXPECT_EQ(a->keyCount(), 8);
+    EXPECT_EQ(recordsInOrder(*a), (QList<qint64>{6, 7, 8, 1, 2, 3, 4, 5}));
+}
+
 // A forward walk without locks may read ahead, but never past a lock, a jump
 // or a short time: what follows those is read from the file.
 TEST_F(MultiProcess, AForwardWalkReadsTheFileAgainAfterALockAJumpAndAPause) {

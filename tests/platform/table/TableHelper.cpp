@@ -7,6 +7,7 @@
 //   lock <record>      unlock <record>       close
 //   append <count> <prefix>    appends records K = prefix + number, N = number
 //   appendloop <prefix>        appends until killed, "committed <n>" after each
+//   index <path> <tag> <key>   builds that one-tag index file anew (a rebuild)
 //   holdappend <path>  holdrecord <path> <record>   the append lock or a
 //                      record's lock byte, held by hand; release lets go
 //   quit
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
                 }
                 reply(QStringLiteral("committed %1").arg(area->recNo()));
             }
+        } else if (c == "index" && cmd.size() == 4) {
+            const bool ok = area->createIndex(cmd[1], cmd[2], cmd[3], false);
+            reply(ok ? QStringLiteral("ok") : "fail " + area->lastError());
         } else if (c == "holdappend" && cmd.size() == 2) {
             const bool ok = handLock.open(cmd[1], RawFile::Mode::ReadWrite) &&
                             handLock.tryLock(LockLayout::kAppendLock, 1, RawFile::LockKind::Exclusive);
