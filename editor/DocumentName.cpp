@@ -67,7 +67,7 @@ std::optional<QString> DocumentName::Run() {
 void DocumentName::PreRun() {
     lRun = true;
     Focus = xb::focusPart();
-    if (Parent) Parent->disable();
+    if (Parent) disableWindow(Parent);
 }
 
 void DocumentName::Destroy() {
