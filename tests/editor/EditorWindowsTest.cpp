@@ -1,7 +1,8 @@
 // The windows that disable a document editor while they run (the picker, the
 // print preview, the name prompt and the copy question), as a user meets them
 // on a desktop with a window manager: they stay above the editor, a click on
-// the editor leaves them active and the keys go to them. Offscreen and on a
+// the editor leaves them active and the keys go to them; and when the focus
+// comes back to a field, typing goes on where it stopped. Offscreen and on a
 // desktop of its own (xcb under Xvfb with openbox).
 
 #include "EditorTestSupport.h"
@@ -202,4 +203,55 @@ TEST_F(OverTheEditor, AClickOnAnEditorTheAboutBoxDisablesBringsTheBoxToTheFront)
     EXPECT_TRUE(QTest::qWaitFor([&about] { return !about || about->isDestroyed(); }));
     if (about && !about->isDestroyed()) about->Destroy();
     EXPECT_TRUE(editor->isEnabled());
+}
+
+// "Yug" typed into a field, the focus taken away and given back, then "abc"
+// typed: the field reads "Yugabc", in insert and in overwrite mode alike.
+TEST_F(OverTheEditor, TypingGoesOnWhereItStoppedWhenTheFocusComesBack) {
+    enum class Away { EscFromThePicker, EscFromThePreview, AnotherWindow };
+    for (const Away away : {Away::EscFromThePicker, Away::EscFromThePreview, Away::AnotherWindow}) {
+        for (const bool insert : {true, false}) {
+            SCOPED_TRACE(std::string(away == Away::EscFromThePicker    ? "Esc from the picker"
+                                     : away == Away::EscFromThePreview ? "Esc from the preview"
+                                                                       : "another window") +
+                         (insert ? ", insert" : ", overwrite"));
+            InvisibleGet::setInsertMode(insert);
+            DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+            ASSERT_TRUE(editor);
+            XbpGet* branch = editor->editField(QStringLiteral("КЛОН"))->get;
+            guitest::clickThroughWindow(branch->widget());
+            ASSERT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); }));
+            guitest::keyboardType("Yug");
+            ASSERT_EQ(text::rTrim(branch->editBuffer()), QStringLiteral("Yug"));
+
+            // Esc on the keyboard in the window that opened over the editor.
+            auto escFrom = [](xb::Dialog* window) {
+                ASSERT_TRUE(window);
+                ASSERT_TRUE(guitest::waitActive(window->widget()));
+                guitest::keyboardKey(Qt::Key_Escape);
+            };
+            if (away == Away::EscFromThePicker) {
+                guitest::keyboardKey(Qt::Key_F1);
+                escFrom(newest<NomEditor>());
+            } else if (away == Away::EscFromThePreview) {
+                editor->PreviewCB()->setData(true);
+                guitest::clickThroughWindow(editor->PrintBtn()->widget());
+                escFrom(newest<PrintPreview>());
+            } else {
+                guitest::ShownDialog other;
+                guitest::desktopClickTitle(other.window());
+                ASSERT_TRUE(guitest::waitActive(other.window()));
+                guitest::desktopClickTitle(editor->widget());
+                ASSERT_TRUE(guitest::waitActive(editor->widget()));
+            }
+            flushDeletes();
+            ASSERT_EQ(world.app->windowQueue().last(), editor);
+            ASSERT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); }));
+            guitest::keyboardType("abc");
+            EXPECT_EQ(text::rTrim(branch->editBuffer()), QStringLiteral("Yugabc"));
+            editor->Destroy();
+            settle();
+            flushDeletes();
+        }
+    }
 }
