@@ -205,6 +205,26 @@ TEST_F(OverTheEditor, AClickOnAnEditorTheAboutBoxDisablesBringsTheBoxToTheFront)
     EXPECT_TRUE(editor->isEnabled());
 }
 
+// The application ends while a picker stands over an editor: the picker goes
+// first and gives the focus back to its field, then the editor goes. The
+// field's line edit loses the focus while it is being deleted, and the field
+// leaves that alone (its widget is half gone by then).
+TEST_F(OverTheEditor, AnEditorDeletedWhileAFieldHasTheFocusLeavesItsFieldsAlone) {
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(pickerOver(editor, QStringLiteral("ДО БАНКА")));
+    int handled = 0;
+    for (const DocumentEditor::EditField& e : editor->EditFields())
+        e.get->onKillInputFocus = [&handled](xb::Part*) { ++handled; };
+    const QPointer<DocumentEditor> alive(editor);
+    world.app->Destroy();
+    settle();
+    const int beforeDeletion = handled;
+    flushDeletes();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(handled, beforeDeletion);
+}
+
 // "Yug" typed into a field, the focus taken away and given back, then "abc"
 // typed: the field reads "Yugabc", in insert and in overwrite mode alike.
 TEST_F(OverTheEditor, TypingGoesOnWhereItStoppedWhenTheFocusComesBack) {
