@@ -97,8 +97,9 @@ AboutBox* AboutBox::Create() {
 
 void AboutBox::PreRun() {
     if (RodIvizApplication* app = RodIvizApplication::current()) {
-        app->DisableWindows();
-        if (xb::Dialog* main = app->AppDialog()) main->disable();
+        // Kept above the main window, the first one it disables.
+        if (xb::Dialog* main = app->AppDialog()) disableWindow(main);
+        app->DisableWindows(this);
     }
     enable();
 }

@@ -14,9 +14,14 @@
 
 using vars::Value;
 
-bool RodIvizApplication::ChoiceFirm() {
+bool RodIvizApplication::ChoiceFirm(bool overWindows) {
     auto* dialog = new FirmChoiceDialog();
     dialog->Create();
+    if (overWindows) {
+        // Kept above the main window, the first one it disables.
+        if (oAppDialog) dialog->disableWindow(oAppDialog);
+        DisableWindows(dialog);
+    }
     bool result = dialog->Run();
     if (result) {
         const QString year = dialog->selectedYear();
@@ -50,9 +55,7 @@ void ChoiceFirm() {
     RodIvizApplication* app = RodIvizApplication::current();
     if (!app) return;
     QPointer<xb::Part> focused = xb::focusPart();
-    app->DisableWindows();
-    if (xb::Dialog* main = app->AppDialog()) main->disable();
-    if (app->ChoiceFirm()) {
+    if (app->ChoiceFirm(true)) {
         const QList<RodIvizApplication::NamedValue> values = app->SaveValues();
         app->Destroy();
         auto* next = new RodIvizApplication();

@@ -84,7 +84,7 @@ void FirmEditor::PreRun() {
         appMessage(drawingArea(), QStringLiteral("Грешка!"),
                    QStringLiteral("Списъкът на фирмите не може да бъде отворен.#") + error);
     Firms = distinctFirmNames(rows.value_or(QList<FirmRow>()));
-    if (Parent) Parent->disable();
+    if (Parent) disableWindow(Parent);
 }
 
 void FirmEditor::Run() {

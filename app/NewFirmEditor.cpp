@@ -83,12 +83,12 @@ NewFirmEditor* NewFirmEditor::Create() {
 }
 
 void NewFirmEditor::Run() {
+    // The firm editor is disabled before the dialog shows: a window manager
+    // keeps the dialog above the window it disables from its first showing.
+    if (Parent) disableWindow(Parent);
     show();
     ChoiceYear->setFocus();
-    if (Parent) {
-        Parent->disable();
-        if (lRun) runModal();
-    }
+    if (Parent && lRun) runModal();
 }
 
 void NewFirmEditor::Confirm() {

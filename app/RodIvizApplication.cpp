@@ -376,9 +376,14 @@ bool RodIvizApplication::CheckWindow(xb::Part* oWindow) const {
     return false;
 }
 
-void RodIvizApplication::DisableWindows() {
-    for (const QPointer<xb::Part>& w : WindowQueue)
-        if (w) w->disable();
+void RodIvizApplication::DisableWindows(xb::Dialog* by) {
+    for (const QPointer<xb::Part>& w : WindowQueue) {
+        if (!w) continue;
+        if (by)
+            by->disableWindow(w);
+        else
+            w->disable();
+    }
 }
 
 void RodIvizApplication::EnableWindows() {

@@ -69,14 +69,16 @@ class RodIvizApplication : public AppWindows, public AppContext {
 
     // ---- firm choice: the modal dialog over FIRMS.DBF; true when a firm and a
     // year were confirmed (then "%FIRM_DIR%", "Firm" and "Year" are set, the
-    // firm variables blank and the settings files loaded).
-    bool ChoiceFirm();
+    // firm variables blank and the settings files loaded). Opened from the menu
+    // (overWindows), it disables the main window and every queued window while it
+    // runs, and the caller enables them again.
+    bool ChoiceFirm(bool overWindows = false);
 
     // ---- window queue
     void AddWindow(xb::Part* oWindow) override;
     void RemoveWindow(xb::Part* oWindow) override;
     bool CheckWindow(xb::Part* oWindow) const;
-    void DisableWindows() override;
+    void DisableWindows(xb::Dialog* by = nullptr) override;
     void EnableWindows() override;
     // The key handler of the main window's drawing area: F1 opens the help link,
     // Ctrl+P the test command, every other key goes to the dialog navigation.

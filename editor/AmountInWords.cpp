@@ -119,6 +119,12 @@ const GroupWords& groupWords() {
     return words;
 }
 
+// Whether the words of a group value hold no "и" of their own: 1 to 20, a
+// whole ten or a whole hundred.
+bool standsAlone(int v) {
+    return v <= 20 || (v < 100 && v % 10 == 0) || v % 100 == 0;
+}
+
 constexpr long long kCentsLimit = 100'000'000'000'000LL;  // 10^12 whole units
 
 }  // namespace
@@ -155,9 +161,23 @@ QString SUMADUMI(double amount, bool capital, const QString& unitOne, const QStr
     } else {
         const GroupWords& table = groupWords();
         static constexpr long long kScale[GroupCount] = {1, 1000, 1000'000, 1000'000'000};
+        int values[GroupCount];
+        int groups = 0;
+        int last = Units;
         for (int g = Billions; g >= Units; --g) {
-            const int v = static_cast<int>(whole / kScale[g] % 1000);
+            values[g] = static_cast<int>(whole / kScale[g] % 1000);
+            if (values[g] == 0) continue;
+            ++groups;
+            last = g;
+        }
+        for (int g = Billions; g >= Units; --g) {
+            const int v = values[g];
             if (v == 0) continue;
+            // "и" stands before the last part of a compound numeral: before the
+            // last group when its words hold no "и" of their own (1 to 20, a
+            // whole ten or a whole hundred). A units group of one has it already.
+            if (g == last && groups > 1 && !(g == Units && v == 1) && standsAlone(v))
+                out += QStringLiteral("и ");
             out += g == Units ? table.units[sex][v] : table.words[g][v];
         }
         out += many;

@@ -9,8 +9,10 @@
 // (singular after 1 hundredth). `capital` starts the text with a capital letter and
 // ends it with a point. `gender` ("мъжки", "женски" or "среден") is the unit's: the
 // last word of the units group agrees with it ("еднa"/"еднo" for "един", "две" for
-// "два": двадесет и две евро); any other text counts as "мъжки". The five words
-// are trimmed.
+// "два": двадесет и две евро); any other text counts as "мъжки". Of two or more
+// groups, the last one takes "и" before it when its words have none of their own
+// (две хиляди и две, един милион и хилядa, два милиарда и петстотин милиона;
+// but две хиляди сто и двадесет). The five words are trimmed.
 // The defaults are the words of the lev; the plural "левa" ends in a Latin "a".
 //
 // Amounts from 0 to 999,999,999,999.99 have words; any other amount (negative, not

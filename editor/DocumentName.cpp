@@ -79,7 +79,7 @@ void DocumentName::endRun() {
 void DocumentName::PreRun() {
     lRun = true;
     Focus = xb::focusPart();
-    if (Parent) Parent->disable();
+    if (Parent) disableWindow(Parent);
 }
 
 void DocumentName::Destroy() {

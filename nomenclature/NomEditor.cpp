@@ -62,7 +62,7 @@ NomEditor::NomEditor(DocumentEditor* oEditor, const QString& cTable, const QStri
         Editor = oEditor;
         const FieldProperties props = oEditor->Document().GetFieldProperties(DocField);
         Nomenclature = text::allTrim(props.Options.value_or(QString()));
-        oEditor->disable();
+        disableWindow(oEditor);
         // The editor going first (the application ending) closes the picker;
         // nothing is handed back to it then.
         connect(oEditor, &QObject::destroyed, this, [this] {

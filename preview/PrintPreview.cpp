@@ -200,7 +200,7 @@ void PrintPreview::Run() {
     finishWorkingCopy();
     MeasureProperties();
     placeSurface();
-    if (Editor_) Editor_->disable();
+    if (Editor_) disableWindow(Editor_);
     if (!PrintOnly) {
         shown_ = true;
         show();

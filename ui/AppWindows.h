@@ -19,7 +19,8 @@ class AppWindows {
     // The application's main window.
     virtual xb::Dialog* AppDialog() const = 0;
     // Disables (enables) every window of the window queue; never the main window.
-    virtual void DisableWindows() = 0;
+    // With `by`, that window disables them while it runs (xb::Dialog::disableWindow).
+    virtual void DisableWindows(xb::Dialog* by = nullptr) = 0;
     virtual void EnableWindows() = 0;
 
     // Appends a window to the window queue (no check for one already queued);

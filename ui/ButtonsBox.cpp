@@ -98,9 +98,9 @@ void ButtonsBox::PreRun() {
 
 void ButtonsBox::SetModalMode() {
     if (ModalMode == 1) {
-        if (xb::Part* w = ownerWindow()) w->disable();
+        disableWindow(ownerWindow());
     } else if (AppWindows* app = TheApp()) {
-        app->DisableWindows();
+        app->DisableWindows(this);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Events.h"
@@ -141,7 +142,7 @@ void Dialog::updateFlags() {
     QWidget* w = widget();
     if (!w || !topLevel()) return;
     const bool wasVisible = w->isVisible();
-    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
+    Qt::WindowFlags f = (above_ ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
     if (border_ == None) {
         f |= Qt::FramelessWindowHint;
     } else {
@@ -225,7 +226,47 @@ void Dialog::enable() {
         return;
     }
     refused_ = false;
+    disabledBy_ = nullptr;
     if (widget()) widget()->setProperty(kRefusedProperty, false);
+}
+
+void Dialog::disableWindow(Part* window) {
+    if (!window || window == this) return;
+    window->disable();
+    auto* dialog = qobject_cast<Dialog*>(window);
+    if (!dialog || !dialog->topLevel() || !topLevel()) return;
+    dialog->disabledBy_ = this;
+    if (above_) return;
+    above_ = window;
+    if (widget()) {
+        updateFlags();
+        applyGeometry();
+    }
+}
+
+void Dialog::applyTransientParent() {
+    QWidget* w = widget();
+    if (!w || !topLevel() || !above_ || !above_->widget()) return;
+    QWindow* own = w->windowHandle();
+    QWidget* target = above_->widget()->window();
+    if (own && target != w && target->windowHandle()) own->setTransientParent(target->windowHandle());
+}
+
+void Dialog::bringDisablingWindowForward() {
+    Dialog* front = disabledBy_;
+    for (int guard = 0; front && front->refused_ && front->disabledBy_ && guard < 32; ++guard)
+        front = front->disabledBy_;
+    if (!front || front->refused_ || front->isDestroyed() || !front->widget()) return;
+    // After the activation at hand is over: the window manager may still be
+    // finishing the click that activated this window.
+    const QPointer<Dialog> refused(this);
+    const QPointer<QWidget> window(front->widget());
+    QMetaObject::invokeMethod(
+        window,
+        [refused, window] {
+            if (refused && refused->refused_ && window && window->isVisible()) window->activateWindow();
+        },
+        Qt::QueuedConnection);
 }
 
 void Dialog::disable() {
@@ -273,7 +314,13 @@ bool Dialog::widgetEvent(QObject* watched, QEvent* e) {
             return true;
         }
         case QEvent::WindowActivate:
+            if (topLevel() && refused_) bringDisablingWindowForward();
             setDisplayFocus();
+            return false;
+        case QEvent::Show:
+            // The native window exists now and is not yet mapped: the stacking
+            // hint goes with the mapping.
+            applyTransientParent();
             return false;
         case QEvent::WindowDeactivate:
             killDisplayFocus();

@@ -18,6 +18,16 @@
 // disable() on a top-level dialog makes it refuse input (keys, clicks, wheel,
 // the close box) without greying anything; enable() takes input again.
 //
+// A window that disables others while it runs (a message box its owner, a
+// picker or a preview its editor, the about box every window) does it with
+// disableWindow(). It is then a dialog-type window whose transient parent is
+// the first window it disabled, so that a window manager keeps it above that
+// window (Qt's X11 layer writes that hint for dialog-type windows only); and
+// when a window it disables is activated (a click on it), it comes to the
+// front and becomes the active window again. It stays a window of its own on
+// the desktop, with its own place and task-list entry: only the stacking is
+// added.
+//
 // runModal() runs a local event loop until endModal() or destroy(): the loop
 // of a modal window.
 
@@ -71,6 +81,19 @@ class Dialog : public Part {
     bool isEnabled() const override { return topLevel() ? !refused_ : Part::isEnabled(); }
     void close() override;
 
+    // Disables `window` (see disable()) while this window runs, until
+    // window->enable(): this window becomes a dialog-type window, kept above
+    // the first window it disables (set before it shows), and activating a
+    // window it disables brings this window to the front. A window does not
+    // disable itself this way; a part that is not a top-level dialog is only
+    // disabled.
+    void disableWindow(Part* window);
+    // The window this one is kept above: the first one it disabled; nullptr
+    // when it disabled none.
+    Part* keptAbove() const { return above_; }
+    // The window that disables this one while it runs, or nullptr.
+    Dialog* disabledBy() const { return disabledBy_; }
+
     // Runs a local event loop until endModal() or destroy(). Returns at once
     // when the loop was ended before it started.
     void runModal();
@@ -88,6 +111,12 @@ class Dialog : public Part {
   private:
     bool topLevel() const { return parentPart() == nullptr; }
     void updateFlags();
+    // Gives the native window the window it is kept above as its transient parent.
+    void applyTransientParent();
+    // This window was activated while it refuses input: the window that
+    // disables it (or, when that one refuses input too, the one that disables
+    // that) comes to the front and becomes the active one.
+    void bringDisablingWindowForward();
     void fitDrawingArea();
     // The window with its frame on the screen (Qt's coordinates): the frame
     // drawn, or, while none is, the frame this window reckons with, from where
@@ -106,6 +135,8 @@ class Dialog : public Part {
     QIcon icon_;
     QSize minSize_;
     bool refused_ = false;
+    QPointer<Part> above_;
+    QPointer<Dialog> disabledBy_;
     bool applyingGeometry_ = false;
     QEventLoop* loop_ = nullptr;
     bool loopEnded_ = false;

@@ -36,6 +36,13 @@ Part::Part(Part* parent, Part* owner, const QPointF& pos, const QSizeF& size, co
 
 Part::~Part() {
     if (widget_) {
+        // The widgets inside this part's widget go with it, and with them the
+        // parts they belong to lose their windows: a widget being deleted still
+        // sends events (a focus lost), which those parts would handle on a
+        // widget already half gone. From here on they leave them alone.
+        widgetGone_ = true;
+        for (QWidget* w : widget_->findChildren<QWidget*>())
+            if (Part* p = ofWidget(w)) p->widgetGone_ = true;
         widget_->removeEventFilter(this);
         delete widget_.data();
     }
@@ -568,7 +575,7 @@ void Part::runMouse(QEvent* e, QWidget* watched) {
 
 bool Part::eventFilter(QObject* watched, QEvent* e) {
     QWidget* w = qobject_cast<QWidget*>(watched);
-    if (!w || !widget_) return false;
+    if (!w || !widget_ || widgetGone_) return false;
     if (e == passThrough) return passingPart != this;
     if (widgetEvent(watched, e)) return true;
     QPointer<Part> self(this);

@@ -272,7 +272,8 @@ class Part : public QObject {
     bool visible_ = true;
     bool tabStop_ = false;
     bool destroyed_ = false;
-    bool hidden_ = false;  // hidden by hide() (kept until show())
+    bool widgetGone_ = false;  // its widget is being deleted (alone or inside another)
+    bool hidden_ = false;      // hidden by hide() (kept until show())
     bool disabled_ = false;
     std::optional<QFont> font_;
     QPointer<QWidget> widget_;

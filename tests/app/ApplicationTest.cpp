@@ -582,6 +582,7 @@ TEST_F(Application, TheAboutBoxBlocksTheOtherWindowsUntilItCloses) {
     app->AppDialog()->show();
     QStringList log;
     auto* editor = new QueuedWindow(QStringLiteral("editor"), &log);
+    editor->show();
     const QFont shared = SystemQFont();
 
     About();
@@ -594,6 +595,13 @@ TEST_F(Application, TheAboutBoxBlocksTheOtherWindowsUntilItCloses) {
     EXPECT_FALSE(editor->isEnabled());
     EXPECT_TRUE(box->isEnabled());
     EXPECT_EQ(xb::focusPart(), box->okButton());
+    // A window manager keeps it above the main window; a window it disables
+    // activated brings it back to the front.
+    EXPECT_EQ(guitest::stackingOf(box->widget()), guitest::dialogAbove(app->AppDialog()->widget()));
+    for (xb::Dialog* disabled : {static_cast<xb::Dialog*>(editor), app->AppDialog()}) {
+        guitest::activateWindow(disabled->widget());
+        EXPECT_TRUE(guitest::waitActive(box->widget())) << disabled->title().toStdString();
+    }
     EXPECT_EQ(box->okButton()->caption(), QStringLiteral("ОК"));
     EXPECT_TRUE(box->link()->font().underline());
     EXPECT_EQ(box->link()->colorFG(), std::optional<int>(gfx::Blue));

@@ -1,6 +1,7 @@
 // The firm list, the firm folders, the new firm and the next accounting year.
 
 #include "AppTestSupport.h"
+#include "app/ChoiceFirm.h"
 #include "app/FirmChoiceDialog.h"
 #include "app/FirmEditor.h"
 #include "app/NewFirmEditor.h"
@@ -193,6 +194,62 @@ TEST_F(FirmList, EscCancelsTheChoiceAndChangesNoValue) {
     script.when(QStringLiteral("Избор на фирма за работа"), [](xb::Dialog* d) { pressKey(d, 27); });
     EXPECT_FALSE(app->ChoiceFirm());
     EXPECT_TRUE(app->SaveValues().isEmpty());
+}
+
+// The firm choice opened from the menu disables the main window and the queued
+// windows: a window manager keeps it above the main window, and activating a
+// window it disables brings it back to the front. The firm editor opened from
+// it is kept above it, and the new-firm dialog above the firm editor.
+TEST_F(FirmList, TheFirmWindowsStandAboveTheWindowsTheyDisable) {
+    addFirms({{QStringLiteral("Алфа"), firmDir(QStringLiteral("2024"), 1), QStringLiteral("2024"), 1}});
+    EntryVariables entry;
+    MadeApp app;
+    app->AppDialog()->show();
+    auto* queued = new xb::Dialog(nullptr, nullptr, QPointF(10, 10), QSizeF(200, 100));
+    queued->create();
+    app->AddWindow(queued);
+    settle();
+    struct Seen {
+        QString stacking, wanted;
+        bool activeAgain = false;
+    } choice, editor, newFirm;
+    Script script;
+    script.when(QStringLiteral("Откриване на нова фирма"), [&newFirm](xb::Dialog* d) {
+        newFirm.stacking = guitest::stackingOf(d->widget());
+        if (xb::Dialog* firmEditor = visibleDialog(QStringLiteral("Редакция на фирми/отчетни години")))
+            newFirm.wanted = guitest::dialogAbove(firmEditor->widget());
+        pressKey(d, 27);
+    });
+    script.when(QStringLiteral("Редакция на фирми/отчетни години"), [&editor](xb::Dialog* d) {
+        editor.stacking = guitest::stackingOf(d->widget());
+        if (xb::Dialog* choiceDialog = visibleDialog(QStringLiteral("Избор на фирма за работа")))
+            editor.wanted = guitest::dialogAbove(choiceDialog->widget());
+        xb::sendAppEvent(xb::event::Activate, {}, {}, static_cast<FirmEditor*>(d)->NewFirmButton);
+        pressKey(d, 27);
+    });
+    script.when(QStringLiteral("Избор на фирма за работа"), [&](xb::Dialog* d) {
+        choice.stacking = guitest::stackingOf(d->widget());
+        choice.wanted = guitest::dialogAbove(app->AppDialog()->widget());
+        EXPECT_FALSE(app->AppDialog()->isEnabled());
+        EXPECT_FALSE(queued->isEnabled());
+        for (xb::Dialog* disabled : {app->AppDialog(), queued}) {
+            guitest::activateWindow(disabled->widget());
+            choice.activeAgain = guitest::waitActive(d->widget());
+            if (!choice.activeAgain) break;
+        }
+        xb::sendAppEvent(xb::event::Activate, {}, {}, static_cast<FirmChoiceDialog*>(d)->EditButton);
+        pressKey(d, 27);
+    });
+    ::ChoiceFirm();
+    EXPECT_EQ(choice.stacking, choice.wanted);
+    EXPECT_TRUE(choice.activeAgain);
+    EXPECT_EQ(editor.stacking, editor.wanted);
+    EXPECT_FALSE(editor.wanted.isEmpty());
+    EXPECT_FALSE(newFirm.wanted.isEmpty());
+    EXPECT_EQ(newFirm.stacking, newFirm.wanted);
+    EXPECT_TRUE(app->AppDialog()->isEnabled());
+    EXPECT_TRUE(queued->isEnabled());
+    queued->destroy();
 }
 
 // ---- new firm ----------------------------------------------------------------------------

@@ -57,6 +57,14 @@ inline void clickThroughWindow(QWidget* target) {
     settle();
 }
 
+// A window activated as the window system activates it (asked through its
+// QWindow), and the answers to that delivered.
+inline void activateWindow(QWidget* widget) {
+    if (QWindow* w = widget->window()->windowHandle()) w->requestActivate();
+    QTest::qWait(100);
+    settle();
+}
+
 // A key pressed on the keyboard: it goes to the active window, if any.
 inline void keyboardKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     if (QWindow* w = QGuiApplication::focusWindow()) QTest::keyClick(w, key, mods);
@@ -78,6 +86,26 @@ inline xb::Dialog* visibleDialog(const QString& title) {
             if (d->title() == title && !d->isDestroyed()) return d;
     }
     return nullptr;
+}
+
+// How a window manager is asked to stack a window: the type of its native
+// window and its transient parent, by title and identity ("dialog above
+// \"title\" #id", "window").
+inline QString stackingOf(QWidget* widget) {
+    QWindow* w = widget ? widget->window()->windowHandle() : nullptr;
+    if (!w) return QStringLiteral("no native window");
+    QString s = w->type() == Qt::Dialog   ? QStringLiteral("dialog")
+                : w->type() == Qt::Window ? QStringLiteral("window")
+                                          : QStringLiteral("type %1").arg(int(w->type()));
+    if (const QWindow* p = w->transientParent())
+        s += QStringLiteral(" above \"%1\" #%2").arg(p->title()).arg(quintptr(p), 0, 16);
+    return s;
+}
+
+// What stackingOf says of a dialog-type window kept above `below`'s window.
+inline QString dialogAbove(QWidget* below) {
+    const QWindow* p = below->window()->windowHandle();
+    return QStringLiteral("dialog above \"%1\" #%2").arg(p ? p->title() : QString()).arg(quintptr(p), 0, 16);
 }
 
 // Records whether a window of a title was ever shown while it lives.

@@ -76,6 +76,12 @@ TEST(ButtonsBoxTest, TheOwnerRefusesInputWhileTheBoxRunsAndEnterPressesTheFocuse
         EXPECT_FALSE(owner.dialog->isEnabled());
         uitest::pressKey(owner.dialog->widget(), Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         EXPECT_EQ(ownerKeys, 0);
+        // A window manager keeps the box above its owner's window (the owner
+        // given is its drawing area), and the owner activated brings the box
+        // back to the front.
+        EXPECT_EQ(guitest::stackingOf(b->widget()), guitest::dialogAbove(owner.dialog->widget()));
+        guitest::activateWindow(owner.dialog->widget());
+        EXPECT_TRUE(guitest::waitActive(b->widget()));
         b->widget()->activateWindow();
         QApplication::setActiveWindow(b->widget());
         settle();

@@ -34,7 +34,7 @@ class FakeApp : public AppWindows {
     int disables = 0;
     int enables = 0;
     xb::Dialog* AppDialog() const override { return main; }
-    void DisableWindows() override {
+    void DisableWindows(xb::Dialog*) override {
         ++disables;
         for (xb::Dialog* d : queue) d->disable();
     }

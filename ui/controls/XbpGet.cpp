@@ -184,6 +184,11 @@ QString XbpGet::shownBuffer() const {
     return isNumeric() ? text::rTrim(b) : b;
 }
 
+int XbpGet::caretLimit() const {
+    const QString& b = *Get->buffer();
+    return int(Get->type() == u'C' ? text::rTrim(b).size() : b.size()) + 1;
+}
+
 // --- focus and validation ---------------------------------------------------------------------
 
 void XbpGet::setInputFocus() {
@@ -227,11 +232,13 @@ void XbpGet::killInputFocus() {
         Get->completeDate();
     }
     setEditBuffer(shownBuffer());
-    // The text shown anew has the caret at its start, as in a native edit
-    // control, and the focus coming back starts editing there. (A line edit
-    // leaves it at the end, past the blanks that fill the field, where every
-    // key typed afterwards would be lost.)
-    setMarked(1, 1);
+    // The text shown anew has the caret where the engine stands (a line edit
+    // would put it at the end), so that the focus coming back goes on there:
+    // a text where the user left it, a number at its decimal point. Never past
+    // the place after the last character that is not a fill blank, as a click
+    // puts it: there every key typed afterwards would be refused.
+    const int at = qMin(Get->pos(), caretLimit());
+    setMarked(at, at);
     Get->killFocus();
     xb::EntryField::killInputFocus();
 }
@@ -269,12 +276,9 @@ void XbpGet::LbUp(QPoint pos) {
         // A click in the blanks that fill a text to its length puts the cursor
         // after the last character, where typing goes on; past the end of the
         // buffer every key would be refused without a sign.
-        if (Get->type() == u'C' && Get->buffer() && marked.x() == marked.y()) {
-            const int end = int(text::rTrim(*Get->buffer()).size()) + 1;
-            if (at > end) {
-                at = end;
-                setMarked(at, at);
-            }
+        if (Get->buffer() && marked.x() == marked.y() && at > caretLimit()) {
+            at = caretLimit();
+            setMarked(at, at);
         }
         Get->setPos(at);
     }

@@ -229,6 +229,62 @@ TEST(DialogTest, ADisabledDialogRefusesTouchAndTabletInputToo) {
     EXPECT_EQ(arrivals.seen, kinds);
 }
 
+// A window that disables others while it runs is a dialog-type window kept
+// above the first one it disables (its transient parent), not a child of it;
+// activating a window it disables brings it to the front again, or the window
+// that in turn disables it.
+TEST(DialogTest, AWindowThatDisablesOthersStaysAboveThemAndComesForwardWhenOneIsActivated) {
+    guitest::ShownDialog main;
+    auto makeWindow = [](const QString& title, QPointF pos) {
+        auto* d = new xb::Dialog(nullptr, nullptr, pos, QSizeF(200, 120), xb::PresParams(), false);
+        d->setTitle(title);
+        return d;
+    };
+    xb::Dialog* other = makeWindow(QStringLiteral("other"), QPointF(600, 100));
+    other->create();
+    other->show();
+    xb::Dialog* box = makeWindow(QStringLiteral("box"), QPointF(150, 150));
+    box->disableWindow(main.dialog);
+    box->disableWindow(other);
+    box->disableWindow(box);  // not its own
+    box->create();
+    box->show();
+    box->setFocus();
+    settle();
+    EXPECT_FALSE(main.dialog->isEnabled());
+    EXPECT_FALSE(other->isEnabled());
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->keptAbove(), main.dialog);
+    EXPECT_EQ(other->disabledBy(), box);
+    EXPECT_EQ(guitest::stackingOf(box->widget()), guitest::dialogAbove(main.window()));
+    EXPECT_EQ(guitest::stackingOf(other->widget()), QStringLiteral("window"));
+    EXPECT_EQ(box->widget()->parentWidget(), nullptr);
+    for (QWidget* disabled : {main.window(), other->widget()}) {
+        guitest::activateWindow(disabled);
+        EXPECT_TRUE(guitest::waitActive(box->widget())) << disabled->windowTitle().toStdString();
+    }
+
+    // A question over the box: the main window activated brings the question forward.
+    xb::Dialog* question = makeWindow(QStringLiteral("question"), QPointF(200, 200));
+    question->disableWindow(box);
+    question->create();
+    question->show();
+    settle();
+    EXPECT_EQ(guitest::stackingOf(question->widget()), guitest::dialogAbove(box->widget()));
+    guitest::activateWindow(main.window());
+    EXPECT_TRUE(guitest::waitActive(question->widget()));
+
+    // Enabled again, a window keeps the activation.
+    question->destroy();
+    box->destroy();
+    main.dialog->enable();
+    other->enable();
+    EXPECT_EQ(main.dialog->disabledBy(), nullptr);
+    guitest::activateWindow(main.window());
+    EXPECT_TRUE(guitest::waitActive(main.window()));
+    other->destroy();
+}
+
 TEST(DialogTest, FocusQueriesNameThePartWithTheFocus) {
     guitest::ShownDialog d;
     auto* first = new xb::EntryField(d.area(), nullptr, QPointF(16, 200), QSizeF(100, 20));

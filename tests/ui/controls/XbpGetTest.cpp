@@ -109,6 +109,52 @@ TEST(XbpGetTest, LeavingAFieldTidiesNumbersAndDatesBeforeTheOwnerHearsOfIt) {
     }
 }
 
+// Leaving a field marks where its engine stands, and the focus coming back
+// goes on there: a text where the user left it, but never past the place after
+// its last character (the blanks that fill it refuse keys); a number at its
+// decimal point.
+TEST(XbpGetTest, LeavingAFieldMarksWhereItsEngineStandsAndTypingGoesOnThere) {
+    const QString ten(10, u'X');
+    const Value blank(QString(10, u' '));
+    const struct {
+        bool insert;
+        Value initial;
+        QString picture;
+        QString typed;
+        QList<int> moves;  // keys after the typing
+        int marked;        // the caret when the field has been left
+        QString typedAfter;
+        QString shownAfter;
+    } cases[] = {
+        {true, blank, ten, "Yug", {}, 4, "abc", "Yugabc    "},
+        {false, blank, ten, "Yug", {}, 4, "abc", "Yugabc    "},
+        {true, blank, ten, "Yug", {key::Right, key::Right, key::Right}, 4, "abc", "Yugabc    "},
+        {false, blank, ten, "Yug", {key::Right, key::Right, key::Right}, 4, "abc", "Yugabc    "},
+        {true, blank, ten, "Yug", {key::Home, key::Right}, 2, "abc", "Yabcug    "},
+        {false, blank, ten, "Yug", {key::Home, key::Right}, 2, "abc", "Yabc      "},
+        {true, Value(0), "99999999.99", "123", {}, 10, QString(), "     123."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.insert ? " insert " : " overwrite ") +
+                     std::to_string(c.moves.size()) + " moves");
+        InsertMode mode(c.insert);
+        Field f(c.initial, c.picture);
+        auto* other = new XbpGet(f.dialog.area(), nullptr, QPointF(10, 50), QSizeF(100, 24));
+        Value otherValue("x");
+        other->dataLink = xb::bindTo(otherValue);
+        other->create();
+        f.type(c.typed);
+        for (int k : c.moves) f.get->Keyboard(k);
+        other->widget()->setFocus(Qt::OtherFocusReason);
+        settle();
+        EXPECT_EQ(f.marked(), QPoint(c.marked, c.marked));
+        f.takeFocus();
+        EXPECT_EQ(f.pos(), c.marked);
+        f.type(c.typedAfter);
+        EXPECT_EQ(f.shown(), c.shownAfter);
+    }
+}
+
 TEST(XbpGetTest, InsertAndOverwriteModes) {
     struct Case {
         bool insert;
