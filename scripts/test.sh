@@ -18,23 +18,12 @@ cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 (cd "$build" && ctest --output-on-failure -j "$jobs" "$@")
 
-# The suites of the sanitizer run (each is its own build target). Left out: the
-# GlusterFS test (a cluster of its own on a fixed port), the desktop runs, and
-# test_nomenclature, which UBSan stops in an entry field whose line edit is
-# being destroyed (to be added once that is mended).
-sanitized=(
-  test_text test_fs test_vars test_expr test_table test_os test_gfx test_gui test_qt_translation
-  test_data test_report_model test_report_render test_templates test_templates_render
-  test_ui_toolkit test_menus test_input_controls test_grid
-  test_validators test_document_rules test_document_rules_box test_editor
-  test_preview_placement test_preview test_preview_cups test_settings
-  test_journal test_journal_window test_app test_launcher test_setup test_uninstall test_question_box
-  test_winutil test_journey
-)
 san=${VUDI_SANITIZE_BUILD_DIR:-$root/build-san}
 cmake -S "$root" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVUDI_SANITIZE=ON
-cmake --build "$san" -j "$jobs" --target "${sanitized[@]}"
+cmake --build "$san" -j "$jobs"
 # Qt keeps some memory to the end by design, so leaks are not reported; UBSan
 # stops the test at its first report, so that it fails.
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-(cd "$san" && ctest --output-on-failure -j "$jobs" -R "^($(IFS='|'; echo "${sanitized[*]}"))\$")
+# Every offscreen test runs; left out are the GlusterFS test (a cluster of its
+# own on a fixed port) and the desktop runs, which the plain run has made.
+(cd "$san" && ctest --output-on-failure -j "$jobs" -LE desktop -E '^test_gluster_share$')
