@@ -418,8 +418,10 @@ Task exportAndClose(Session& s, User& u, QString editorTitle, QString* picture) 
     const QString prefix = QStringLiteral("Документът е запазен в:#");
     s.check(said.startsWith(prefix), QStringLiteral("the message names the picture: %1").arg(said));
     *picture = said.mid(prefix.size());
-    const auto shown = [&] { return User::acceptsInput(User::windowStarting(previewTitle)); };
-    co_await s.until(shown, QStringLiteral("the preview takes input again"));
+    // Under a window manager the preview becomes active a little after the
+    // message box is gone; Esc is pressed once it has the keyboard.
+    const auto shown = [&] { return User::takesKeys(User::windowStarting(previewTitle)); };
+    co_await s.until(shown, QStringLiteral("the preview takes the keys again"));
     u.key(Qt::Key_Escape);
     const auto gone = [&] { return !User::windowStarting(previewTitle); };
     co_await s.until(gone, QStringLiteral("Esc closes the preview"));
