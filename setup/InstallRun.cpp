@@ -241,6 +241,12 @@ bool InstallRun::writePayloadFile(const PayloadFile& file) {
     if (!folder) return fail(error);
     const QString real = fs::resolve(target);
     if (const QString why = keep(real, false); !why.isEmpty()) return fail(why);
+    // A new file is named in the record before its copy starts, so that a
+    // removal after a copy killed midway knows the temporary file it left.
+    if (!manifest_.file(real) && !fs::exists(real)) {
+        manifest_.addFile(real, *bytes);
+        if (!record()) return false;
+    }
     if (!fs::writeAtomic(real, *bytes, &error)) {
         toStandardError(real, error);
         return fail(

@@ -10,7 +10,9 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 
 #include "app/FirmList.h"
@@ -639,4 +641,34 @@ TEST_F(EndToEnd, WhatAKilledCopyLeftGoesAtTheNextInstallation) {
     ASSERT_TRUE(install().installed);
     for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f;
     for (const QString& f : mine) EXPECT_TRUE(QFileInfo::exists(f)) << f;
+}
+
+// An installation killed while it copies a file: the removal that follows
+// takes what the copy left beside it, so the program folder goes as well.
+TEST_F(EndToEnd, ARemovalAfterAnInstallationKilledMidCopyLeavesNothing) {
+    const auto empty = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+    // The home folder as it stands when the copy of the help file begins is
+    // what a kill at that moment leaves, with the copy's temporary file.
+    const QString help = program + QStringLiteral("/NUV_VUDI.rcc");
+    const QString atKill = QDir::cleanPath(home + QStringLiteral("/../home-at-kill"));
+    bool kept = false;
+    {
+        fs::ScopedFault watch([&](fs::Op op, const QString& path) {
+            if (op == fs::Op::Write && path == help && !kept)
+                kept = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), home, atKill}) == 0;
+            return false;
+        });
+        ASSERT_TRUE(install().installed);
+    }
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(QDir(home).removeRecursively());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), atKill, home}), 0);
+    ASSERT_TRUE(QDir(atKill).removeRecursively());
+    ASSERT_FALSE(QFileInfo::exists(help));
+    ASSERT_TRUE(writeFile(program + QStringLiteral("/.NUV_VUDI.rcc.4242-3-0123abcd.tmp"), "half a copy"));
+
+    const QStringList told = uninstall(1, 1);
+    EXPECT_TRUE(told.size() == 1) << told.join(u'|');
+    EXPECT_FALSE(keyExists());
+    EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
 }
