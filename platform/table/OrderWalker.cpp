@@ -70,8 +70,12 @@ bool OrderWalker::step(bool forward) {
         if (forward) {
             qint64 r = rec + 1;
             if (r > table.cachedCount()) {
-                const auto n = table.freshCount(nullptr);
-                if (!n || r > *n) return false;
+                const auto n = table.freshCount(&readError);
+                if (!n) {
+                    countUnread = true;
+                    return false;
+                }
+                if (r > *n) return false;
             }
             rec = r;
             return true;

@@ -37,7 +37,8 @@ struct OrderWalker {
     bool exact = false;
     bool missing = false;  // startCurrent(): the index holds no entry for the record
     qint64 rec = 0;
-    QString readError;  // startCurrent(): the record could not be read, or keyed
+    QString readError;  // startCurrent(): the record could not be read, or keyed;
+                        // step(): the table's record count could not be read
 
     // `order`: the controlling order (1-based), 0 for the natural order.
     OrderWalker(TableFile& t, IndexOrders& io, int order) : table(t), orders(io) {
@@ -46,7 +47,11 @@ struct OrderWalker {
             f = &orders.file(*o);
         }
     }
-    bool failed() const { return f && f->failed(); }
+    // The walk met an error: the index file's, or a record count it could not
+    // read while it looked past the records it knew (error() says which).
+    bool failed() const { return (f && f->failed()) || countUnread; }
+    QString error() const { return f && f->failed() ? f->error() : readError; }
+    bool countUnread = false;
 
     void startTop();
     void startBottom();

@@ -139,11 +139,18 @@ bool WorkArea::passes() {
     return !filter_ || filter_();
 }
 
-bool WorkArea::usable(qint64 rec) {
+bool WorkArea::usable(qint64 rec, bool* countUnread) {
     if (rec < 1) return false;
     if (rec <= table_.cachedCount()) return true;
-    const auto n = table_.freshCount(nullptr);
-    return n && rec <= *n;
+    QString why;
+    const auto n = table_.freshCount(&why);
+    if (!n) {
+        // Another user's appends cannot be seen: no end of the table, an error.
+        fail(why);
+        if (countUnread) *countUnread = true;
+        return false;
+    }
+    return rec <= *n;
 }
 
 bool WorkArea::flush() {
@@ -266,7 +273,9 @@ bool WorkArea::goTo(qint64 recno) {
     if (!flush()) return moveFailed(false);
     bof_ = false;
     place_ = Place();
-    if (!usable(recno)) {
+    bool countUnread = false;
+    if (!usable(recno, &countUnread)) {
+        if (countUnread) return moveFailed(false);
         setEof();
         return false;
     }
@@ -334,7 +343,7 @@ bool WorkArea::goEnd(bool top) {
     Visit v = Visit::Skip;
     while (v == Visit::Skip && w.step(top)) v = visit(w);
     const bool failed = v == Visit::Stop || w.failed();
-    if (w.failed()) fail(w.f->error());
+    if (w.failed()) fail(w.error());
     endIndexRead();
     const bool ok = v == Visit::Pass;
     if (failed)
@@ -354,7 +363,9 @@ qint64 WorkArea::skip(qint64 n) {
         // The step of a physical scan: what the walk below does for it,
         // without the bookkeeping of an index place.
         bof_ = false;
-        if (!usable(recno_ + 1)) {
+        bool countUnread = false;
+        if (!usable(recno_ + 1, &countUnread)) {
+            if (countUnread) return moveFailed(false);
             setEof();
             return 0;
         }
@@ -371,7 +382,7 @@ qint64 WorkArea::skip(qint64 n) {
         w.startBottom();
     } else if (!w.startCurrent(place_, order_, recno_, buffer_.bytes().constData())) {
         if (w.failed())
-            fail(w.f->error());
+            fail(w.error());
         else if (w.missing)
             staleIndex(w, QStringLiteral("it holds no entry for record %1").arg(recno_));
         else
@@ -398,7 +409,7 @@ qint64 WorkArea::skip(qint64 n) {
         lastGood = w.rec;
         lastGoodPlace = place_;
     }
-    if (w.failed()) fail(w.f->error());
+    if (w.failed()) fail(w.error());
     if (stopped || w.failed()) moveFailure_ = busy_ ? MoveFailure::Busy : MoveFailure::Error;
     endIndexRead();
     bof_ = false;
@@ -498,7 +509,7 @@ bool WorkArea::goToRelative(double percent) {
             ok = visit(w) != Visit::Stop;
             failed = !ok;
         }
-        if (w.failed()) fail(w.f->error());
+        if (w.failed()) fail(w.error());
         endIndexRead();
         if (failed)
             moveFailed(false);

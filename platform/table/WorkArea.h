@@ -209,7 +209,10 @@ class WorkArea : public expr::FieldSource {
     bool loadRecord(qint64 recno);
     void setEof();
     bool passes();
-    bool usable(qint64 rec);
+    // Whether the table holds record `rec` (asking the file when it lies past
+    // the count known); a count that cannot be read sets lastError() and
+    // `*countUnread`.
+    bool usable(qint64 rec, bool* countUnread = nullptr);
     // goTop() and goBottom(): the first record that passes the filter from one end.
     bool goEnd(bool top);
     // Loads the walker's record and checks its entry against it: Pass, Skip

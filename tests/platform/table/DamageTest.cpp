@@ -433,6 +433,60 @@ TEST_F(Damage, AnEntryThatDisagreesWithItsRecordEndsTheWalkAndMarksTheIndex) {
     }
 }
 
+// A shared walk asks the file for the record count when it reaches the
+// records it knew: another user may have appended. Whichever read fails, the
+// walk either reads every record or ends with a failure naming the table:
+// never a short walk that looks like the end.
+TEST_F(Damage, AReadThatFailsDuringAWalkEndsItWithAFailure) {
+    const QString file = path("t.dbf");
+    // Opened while the table holds three records; then another user appends
+    // a fourth.
+    auto openedBeforeAnAppend = [&]() -> WorkArea* {
+        engine.closeAll();
+        QFile::remove(file);
+        threeRecords("t.dbf");
+        WorkArea* a = engine.use(file);
+        Engine other;
+        WorkArea* b = other.use(file);
+        if (!a || !b || !b->appendBlank() || !b->putValue("NAME", QStringLiteral("запис 4"))) return nullptr;
+        other.closeAll();
+        return a;
+    };
+    auto walk = [](WorkArea* a) {
+        QList<qint64> seen;
+        for (a->goTop(); !a->eof() && seen.size() < 10; a->skip(1)) seen << a->recNo();
+        return seen;
+    };
+    const QList<qint64> all{1, 2, 3, 4};
+    int reads = 0;
+    {
+        WorkArea* a = openedBeforeAnAppend();
+        ASSERT_TRUE(a);
+        ScopedIoFault count([&](IoOp op, const QString& p) {
+            if (op == IoOp::Read && p == file) ++reads;
+            return false;
+        });
+        EXPECT_EQ(walk(a), all);
+    }
+    int failures = 0;
+    for (int k = 1; k <= reads; ++k) {
+        SCOPED_TRACE(k);
+        WorkArea* a = openedBeforeAnAppend();
+        ASSERT_TRUE(a);
+        int n = 0;
+        ScopedIoFault fault([&](IoOp op, const QString& p) { return op == IoOp::Read && p == file && ++n == k; });
+        const QList<qint64> seen = walk(a);
+        if (a->moveFailure() == WorkArea::MoveFailure::None) {
+            EXPECT_EQ(seen, all);
+        } else {
+            ++failures;
+            EXPECT_TRUE(a->lastError().contains("t.dbf")) << a->lastError().toStdString();
+        }
+    }
+    engine.closeAll();
+    EXPECT_GT(failures, 0);
+}
+
 // An interrupted append leaves at most one record beyond the header's count;
 // more is damage (another program's count, a bad byte). Such a table reads
 // what its count says, but nothing is written to it: an append would
