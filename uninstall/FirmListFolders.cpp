@@ -31,6 +31,15 @@ std::optional<QStringList> firmListFolders(const QString& file, QString* error) 
         const QString folder = text::allTrim(area->value(dir).toText());
         if (!folder.isEmpty()) folders << folder;
     }
+    // A walk that stopped short is no list: the firms of the rows not read
+    // would be taken for another installation's.
+    if (const auto stopped = area->moveFailure(); stopped != dbf::WorkArea::MoveFailure::None) {
+        toStandardError(file, area->lastError());
+        engine.closeArea(area->number());
+        return failed(stopped == dbf::WorkArea::MoveFailure::Busy
+                          ? QStringLiteral("използва се от друга програма")
+                          : QStringLiteral("не може да бъде прочетен докрай"));
+    }
     engine.closeArea(area->number());
     engine.select(selected);
     return folders;

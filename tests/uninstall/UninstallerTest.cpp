@@ -10,6 +10,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/os/ShellLink.h"
 #include "platform/table/Engine.h"
+#include "platform/table/RawFile.h"
 #include "setup/FolderIdentity.h"
 #include "setup/InstallActions.h"
 #include "setup/InstallLayout.h"
@@ -17,6 +18,7 @@
 #include "setup/InstallRun.h"
 #include "setup/PreviousVersion.h"
 #include "setup/ScratchHome.h"
+#include "uninstall/FirmListFolders.h"
 #include "uninstall/Uninstaller.h"
 
 using namespace scratchhome;
@@ -703,6 +705,35 @@ TEST_F(Uninstalling, TheFirmFoldersAreTheFirmsOfTheFirmList) {
     for (const QString& f : firms) EXPECT_FALSE(exists(f)) << f;
     EXPECT_FALSE(exists(data + QStringLiteral("/2025")));
     for (const QString& other : others) EXPECT_TRUE(exists(data + other)) << other;
+}
+
+// The firm list is read to its end or not at all: a walk that stops short
+// would take the firms of the rows it did not read for another installation's.
+TEST_F(Uninstalling, AFirmListReadOnlyInPartIsNoList) {
+    const QString list = home + QStringLiteral("/FIRMS.DBF");
+    const QStringList rows{QStringLiteral("D\\2026\\F01\\VUDI\\"), QStringLiteral("D\\2026\\F02\\VUDI\\"),
+                           QStringLiteral("D\\2025\\F01\\VUDI\\")};
+    addFirms(list, rows);
+    int reads = 0;
+    {
+        dbf::ScopedIoFault count([&](dbf::IoOp op, const QString& path) {
+            if (op == dbf::IoOp::Read && path == list) ++reads;
+            return false;
+        });
+        EXPECT_EQ(firmListFolders(list), rows);
+    }
+    // Whichever read fails, the answer is the whole list or none at all.
+    int stoppedShort = 0;
+    for (int k = 1; k <= reads; ++k) {
+        int n = 0;
+        dbf::ScopedIoFault fault(
+            [&](dbf::IoOp op, const QString& path) { return op == dbf::IoOp::Read && path == list && ++n == k; });
+        QString why;
+        const std::optional<QStringList> read = firmListFolders(list, &why);
+        if (read) EXPECT_EQ(*read, rows) << "read " << k << " of " << reads << " failed";
+        if (why == QStringLiteral("не може да бъде прочетен докрай")) ++stoppedShort;
+    }
+    EXPECT_GT(stoppedShort, 0);
 }
 
 TEST_F(Uninstalling, WithoutAnInstallationNothingChanges) {
