@@ -200,7 +200,13 @@ Installation Installation::fromManifestIn(const QString& folder) {
 
 Installation Installation::of(const QString& uninstallerFolder) {
     const Installation here = fromManifestIn(uninstallerFolder);
-    return here.isEmpty() ? fromRegistry() : here;
+    if (!here.isEmpty()) return here;
+    // Without a record beside it, the uninstaller takes the registry's
+    // installation only when that is its own folder; another installation is
+    // never its to remove (its own folder, with no record, is then refused).
+    const Installation registry = fromRegistry();
+    if (registry.program.isEmpty() || namesSameFolder(registry.program, uninstallerFolder)) return registry;
+    return {QDir::cleanPath(uninstallerFolder), QString(), QString(), QString(), false};
 }
 
 Uninstaller::Uninstaller(const Installation& installation) : inst_(installation), remover_(QStringList()) {
@@ -495,14 +501,15 @@ QString removalNotice(const UninstallReport& report) {
     return text;
 }
 
-void UNINSTALL() {
+void UNINSTALL(const QString& uninstallerFolder) {
     const InstallLock lock;
     if (!lock.held()) {
         QuestionBox::ask(QStringLiteral("Внимание!"), lock.error(), {QStringLiteral("ОК")}, 1,
                          SetupPicture::Warning);
         return;
     }
-    const Installation inst = Installation::of(QCoreApplication::applicationDirPath());
+    const Installation inst = Installation::of(uninstallerFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                           : uninstallerFolder);
     if (QuestionBox::ask(QStringLiteral("Потвърждение"), removalQuestion(),
                          {QStringLiteral("ОК"), QStringLiteral("Отказ")}, 2) != 1)
         return;

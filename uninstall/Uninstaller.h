@@ -64,7 +64,8 @@ struct Installation {
     // there is no record.
     static Installation fromManifestIn(const QString& folder);
     // The installation an uninstaller in this folder belongs to: the one whose
-    // record lies there, else the registry's.
+    // record lies there, else the registry's when that names this folder (or
+    // no folder at all); else this folder, which holds no record.
     static Installation of(const QString& uninstallerFolder);
     bool isEmpty() const {
         return program.isEmpty() && data.isEmpty() && desktop.isEmpty() && startMenu.isEmpty();
@@ -129,4 +130,6 @@ QString removalNotice(const UninstallReport& report);
 // The main procedure of the program: the question, the question about the
 // firms when there are any (its default keeps them), the removal, and a
 // message when something stayed. The whole of it holds the installation lock.
-void UNINSTALL();
+// The installation is the one of the uninstaller's folder (by default the
+// folder of the running program).
+void UNINSTALL(const QString& uninstallerFolder = QString());

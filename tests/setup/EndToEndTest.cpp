@@ -158,12 +158,13 @@ class EndToEnd : public PrivateHome {
         return outcome;
     }
 
-    // The uninstaller's main procedure with the two questions answered.
+    // The uninstaller's main procedure, as the program folder's uninstaller
+    // runs it, with the two questions answered.
     QStringList uninstall(int confirm, int firms) {
         BoxAnswers question(QStringLiteral("Потвърждение"), {confirm});
         BoxAnswers firmQuestion(QStringLiteral("Данни на фирмите"), {firms});
         BoxAnswers problems(QStringLiteral("Внимание!"), {1});
-        UNINSTALL();
+        UNINSTALL(program);
         flushDeletes();
         warningPictures = problems.pictures;
         return question.texts + firmQuestion.texts + problems.texts;

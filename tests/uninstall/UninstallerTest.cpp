@@ -552,9 +552,24 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
              [](const Places& at) {
                  return Installation::of(at.root + QStringLiteral("/via/Programs/НУВ"));
              }},
+        {.situation = "an uninstaller without its record removes nothing of the installation the registry "
+                      "names in another folder",
+         .after =
+             [](const Places& at) {
+                 ASSERT_TRUE(at.write(QStringLiteral("~/Copy/uninstall"), *payload(QStringLiteral("uninstall"))));
+             },
+         .finished = false,
+         .remain = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json"),
+                    QStringLiteral("~/Desktop/НУВ Документи.desktop")},
+         .says = QStringLiteral("В папката \"~/Copy\" няма запис на инсталацията"),
+         .which = [](const Places& at) { return Installation::of(at(QStringLiteral("~/Copy"))); }},
         moved("a program folder moved by the user is refused, naming the recorded folder; the key and the "
               "links stay",
-              [](const Places& at) { return Installation::of(at(QStringLiteral("~/Moved"))); }),
+              // The uninstaller of the folder, where it stands: moved, then back.
+              [](const Places& at) {
+                  const QString moved = at(QStringLiteral("~/Moved"));
+                  return Installation::of(exists(moved) ? moved : at.program);
+              }),
         moved("a program folder moved by the user, found by the registry, is refused as well", {}),
 
         // Hidden temporary files a killed installer left.
