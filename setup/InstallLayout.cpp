@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
+#include "platform/fs/FileSystem.h"
 #include "platform/os/HelpFile.h"
 #include "setup/SafeRemover.h"
 
@@ -58,11 +58,8 @@ QStringList runtimeNamesIn(const QString& folder) {
 
 QStringList leftoverTemporaries(const SafeRemover& walk, const QString& file) {
     const QFileInfo info(file);
-    const QString stem = info.fileName().left(40);
-    const QRegularExpression shape(
-        QStringLiteral("^\\.%1\\.\\d+-\\d+-[0-9a-f]{8}\\.tmp$").arg(QRegularExpression::escape(stem)));
     QStringList found;
     for (const QString& f : walk.matching(info.absolutePath(), QStringLiteral(".*.tmp")))
-        if (shape.match(QFileInfo(f).fileName()).hasMatch()) found << f;
+        if (fs::isTemporaryFor(QFileInfo(f).fileName(), info.fileName())) found << f;
     return found;
 }

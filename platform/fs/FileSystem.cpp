@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -92,12 +93,17 @@ void syncFolder(const QString& folder) {
     ::close(fd);
 }
 
+// The part of a temporary file's name taken from its target's: short, so that
+// the temporary name stays within the file-name limit.
+QString temporaryStem(const QString& target) {
+    return target.left(40);
+}
+
 // A new, empty temporary file beside `realTarget`; its descriptor and path.
 int createTemp(const QString& realTarget, QString* tempPath, QString* error) {
     static std::atomic<unsigned> counter{0};
     const QString folder = folderOf(realTarget);
-    // A short stem keeps the temporary name within the file-name limit.
-    const QString stem = fileName(realTarget).left(40);
+    const QString stem = temporaryStem(fileName(realTarget));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = QStringLiteral(".%1.%2-%3-%4.tmp")
                                  .arg(stem)
@@ -178,6 +184,13 @@ bool replaceFile(const QString& realTarget, Op op, const QByteArray& data, QFile
 }
 
 }  // namespace
+
+bool isTemporaryFor(const QString& name, const QString& target) {
+    static const QRegularExpression rest(QStringLiteral("^\\.\\d+-\\d+-[0-9a-f]{8}\\.tmp$"));
+    const QString stem = temporaryStem(target);
+    return name.size() > stem.size() + 1 && name.at(0) == u'.' && name.mid(1, stem.size()) == stem &&
+           rest.match(QStringView(name).mid(1 + stem.size())).hasMatch();
+}
 
 bool injectedFault(Op op, const QString& path, QString* error) {
     return injected(op, path, error);

@@ -80,6 +80,11 @@ bool writeAtomic(const QString& path, const QByteArray& data, QString* error = n
 // a write and two flushes to disk. `written` tells which happened.
 bool writeAtomicIfChanged(const QString& path, const QByteArray& data, QString* error = nullptr,
                           bool* written = nullptr);
+// Whether `name` (a file name) is one that a write of the file named `target`
+// gives its temporary file beside it: ".<target>.<pid>-<n>-<8 hex digits>.tmp",
+// the target's name cut to 40 characters. A write killed before its rename
+// leaves such a file.
+bool isTemporaryFor(const QString& name, const QString& target);
 // copyFile() unless the target already holds exactly the source's bytes.
 bool copyFileIfChanged(const QString& from, const QString& to, QString* error = nullptr);
 

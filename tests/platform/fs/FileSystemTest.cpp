@@ -251,6 +251,34 @@ TEST_F(FileSystemTest, AtomicWriteReplacesOrLeavesTheOldFile) {
                                                u"bank.cdx"_qs, u"sub.dbf"_qs}));
 }
 
+// The temporary file a write makes beside its target is known by its name,
+// so that what a killed write left can be found (and nothing else).
+TEST_F(FileSystemTest, TheTemporaryFileOfAWriteIsKnownByItsName) {
+    const QString longName = QString(120, u'ж') + u".txt"_qs;
+    for (const QString& target : {u"libvudi.so"_qs, u"Menus.DBF"_qs, longName}) {
+        SCOPED_TRACE(target.toStdString());
+        // What lies beside the target just before the rename (a kill then
+        // leaves it).
+        QStringList temporary;
+        {
+            ScopedFault fault([&](Op op, const QString&) {
+                if (op == Op::Rename) temporary = entries(u"Red"_qs).filter(u".tmp"_qs);
+                return false;
+            });
+            ASSERT_TRUE(writeAtomic(u"Red/"_qs + target, "x"));
+        }
+        ASSERT_EQ(temporary.size(), 1);
+        EXPECT_TRUE(isTemporaryFor(temporary.at(0), target)) << temporary.at(0).toStdString();
+        EXPECT_FALSE(isTemporaryFor(temporary.at(0), u"other.red"_qs));
+    }
+    EXPECT_TRUE(isTemporaryFor(u".libvudi.so.4242-0-0123abcd.tmp"_qs, u"libvudi.so"_qs));
+    for (const char16_t* other : {u".notes.txt.4242-0-0123abcd.tmp", u".libvudi.so.old.tmp",
+                                  u".libvudi.so.4242-0-0123abcd.tmp.bak", u".libvudi.so.4242-0-0123ABCD.tmp",
+                                  u"libvudi.so.4242-0-0123abcd.tmp", u".libvudi.so.x-0-0123abcd.tmp"})
+        EXPECT_FALSE(isTemporaryFor(QString::fromUtf16(other), u"libvudi.so"_qs))
+            << QString::fromUtf16(other).toStdString();
+}
+
 TEST_F(FileSystemTest, WritesIfChangedOnlyWhenTheBytesDiffer) {
     // Each case: what the file holds before (nullptr: missing), whether a fault
     // stops reading it, and whether the new bytes must be written.
