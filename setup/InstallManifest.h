@@ -24,12 +24,12 @@
 //    "links":   [{"path": "...", "sha256": "<hex>"}, ...],
 //    "folders": [{"path": "...", "real": "...", "device": "..", "inode": ".."}, ...]}
 //
-// A made folder that could not be found again when it was recorded anew is
-// written with its path alone ({"path": "..."}). The previous version wrote
-// only "files", "links" and "folders" (each folder a path text): such a record
-// is read as an earlier installation whose program folder is the one it lies
-// in, with no data folder, link folders or run-time names recorded; the next
-// installation writes it in this form.
+// A made folder that is not found again when the numbers are recorded anew
+// keeps the ones it had (it is removed only while empty in any case). The
+// previous version wrote only "files", "links" and "folders" (each folder a
+// path text): such a record is read as an earlier installation whose program
+// folder is the one it lies in, with no data folder, link folders or run-time
+// names recorded; the next installation writes it in this form.
 
 #include <QByteArray>
 #include <QList>

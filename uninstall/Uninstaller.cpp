@@ -508,8 +508,8 @@ void UNINSTALL(const QString& uninstallerFolder) {
                          SetupPicture::Warning);
         return;
     }
-    const Installation inst = Installation::of(uninstallerFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                           : uninstallerFolder);
+    const Installation inst = Installation::of(
+        uninstallerFolder.isEmpty() ? QCoreApplication::applicationDirPath() : uninstallerFolder);
     if (QuestionBox::ask(QStringLiteral("Потвърждение"), removalQuestion(),
                          {QStringLiteral("ОК"), QStringLiteral("Отказ")}, 2) != 1)
         return;

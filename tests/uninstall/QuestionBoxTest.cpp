@@ -44,7 +44,12 @@ int ask(const std::function<void(xb::Dialog*)>& answer) {
     QTimer::singleShot(0, [&] {
         guitest::settle();
         seen = guitest::visibleDialog(kTitle);
-        ASSERT_TRUE(seen);
+        if (!seen) {
+            // Fail without waiting for ever: closing the windows ends the box's loop.
+            ADD_FAILURE() << "the question box is not shown";
+            for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+            return;
+        }
         QWidget* window = seen->widget();
         window->activateWindow();
         QApplication::setActiveWindow(window);

@@ -556,7 +556,8 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                       "names in another folder",
          .after =
              [](const Places& at) {
-                 ASSERT_TRUE(at.write(QStringLiteral("~/Copy/uninstall"), *payload(QStringLiteral("uninstall"))));
+                 ASSERT_TRUE(
+                     at.write(QStringLiteral("~/Copy/uninstall"), *payload(QStringLiteral("uninstall"))));
              },
          .finished = false,
          .remain = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json"),
@@ -741,8 +742,9 @@ TEST_F(Uninstalling, AFirmListReadOnlyInPartIsNoList) {
     int stoppedShort = 0;
     for (int k = 1; k <= reads; ++k) {
         int n = 0;
-        dbf::ScopedIoFault fault(
-            [&](dbf::IoOp op, const QString& path) { return op == dbf::IoOp::Read && path == list && ++n == k; });
+        dbf::ScopedIoFault fault([&](dbf::IoOp op, const QString& path) {
+            return op == dbf::IoOp::Read && path == list && ++n == k;
+        });
         QString why;
         const std::optional<QStringList> read = firmListFolders(list, &why);
         if (read) EXPECT_EQ(*read, rows) << "read " << k << " of " << reads << " failed";

@@ -474,7 +474,8 @@ TEST_F(Damage, AReadThatFailsDuringAWalkEndsItWithAFailure) {
         WorkArea* a = openedBeforeAnAppend();
         ASSERT_TRUE(a);
         int n = 0;
-        ScopedIoFault fault([&](IoOp op, const QString& p) { return op == IoOp::Read && p == file && ++n == k; });
+        ScopedIoFault fault(
+            [&](IoOp op, const QString& p) { return op == IoOp::Read && p == file && ++n == k; });
         const QList<qint64> seen = walk(a);
         if (a->moveFailure() == WorkArea::MoveFailure::None) {
             EXPECT_EQ(seen, all);
