@@ -217,7 +217,7 @@ void Dialog::destroy() {
     QWidget* w = widget();
     const bool wasActive = w && w->isActiveWindow();
     Part::destroy();
-    if (wasActive && owner() && owner()->widget()) owner()->widget()->window()->activateWindow();
+    if (wasActive && owner() && owner()->widget()) activateAndRaise(owner()->widget());
 }
 
 void Dialog::enable() {
@@ -264,7 +264,7 @@ void Dialog::bringDisablingWindowForward() {
     QMetaObject::invokeMethod(
         window,
         [refused, window] {
-            if (refused && refused->refused_ && window && window->isVisible()) window->activateWindow();
+            if (refused && refused->refused_ && window) activateAndRaise(window);
         },
         Qt::QueuedConnection);
 }

@@ -111,8 +111,9 @@ class Part : public QObject {
     virtual void enable();
     virtual void disable();
     virtual bool isEnabled() const;
-    // Gives the part the input focus (activating its window); a part that
-    // passes the focus on (focusReceiver()) gives it to that part instead.
+    // Gives the part the input focus (activating its window, which then
+    // comes to the front); a part that passes the focus on (focusReceiver())
+    // gives it to that part instead.
     void setFocus();
     bool hasInputFocus() const;
     // Whether the input focus is on the part's widget or on a widget inside
@@ -286,5 +287,10 @@ class Part : public QObject {
 
 // The part that has the input focus, or nullptr.
 Part* focusPart();
+
+// Makes the top-level window of a widget the active one and brings it to the
+// front, as a desktop does with a window that takes the keys: the user sees
+// which window they go to. Nothing when it is hidden or active already.
+void activateAndRaise(QWidget* widget);
 
 }  // namespace xb

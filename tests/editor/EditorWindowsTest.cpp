@@ -184,7 +184,9 @@ TEST_F(OverTheEditor, AClickOnTheEditorLeavesTheWindowOverItOnTopAndTheKeysGoToI
 }
 
 // The about box disables every window and is kept above the main window: a
-// click on an editor it disables brings it to the front, and the keys go to it.
+// click on an editor it disables brings it to the front, and the keys go to
+// it. Closed, it gives the main window the focus, and the main window comes to
+// the front over the editor: the user sees where the keys go now.
 TEST_F(OverTheEditor, AClickOnAnEditorTheAboutBoxDisablesBringsTheBoxToTheFront) {
     xb::Dialog* main = world.app->AppDialog();
     main->show();
@@ -199,10 +201,21 @@ TEST_F(OverTheEditor, AClickOnAnEditorTheAboutBoxDisablesBringsTheBoxToTheFront)
     EXPECT_EQ(stackingOf(about->widget()), dialogAbove(main->widget()));
     EXPECT_FALSE(editor->isEnabled());
     clickTheEditor(editor, about);
+    const QPointer<QWidget> boxWindow(about->widget());
     guitest::desktopKey(Qt::Key_Escape, "Escape");
     EXPECT_TRUE(QTest::qWaitFor([&about] { return !about || about->isDestroyed(); }));
     if (about && !about->isDestroyed()) about->Destroy();
     EXPECT_TRUE(editor->isEnabled());
+
+    const auto someWindowActive = [boxWindow] {
+        QWidget* active = QApplication::activeWindow();
+        return active && active != boxWindow.data();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(someWindowActive));
+    EXPECT_EQ(QApplication::activeWindow(), main->widget());
+    if (guitest::onX11())
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guitest::stackedAbove(main->widget(), editor->widget()); }))
+            << "the main window, active, stands under the editor";
 }
 
 // The application ends while a picker stands over an editor: the picker goes
