@@ -123,6 +123,13 @@ void Part::destroy() {
     destroyed_ = true;
     if (widget_) widget_->hide();
     deleteLater();
+    emit destroying();
+}
+
+bool Part::isGone() const {
+    for (const Part* p = this; p; p = p->parent_)
+        if (p->destroyed_) return true;
+    return false;
 }
 
 Part* Part::ofWidget(const QWidget* widget) {

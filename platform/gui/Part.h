@@ -84,6 +84,9 @@ class Part : public QObject {
     virtual void destroy();
     bool isCreated() const { return !widget_.isNull(); }
     bool isDestroyed() const { return destroyed_; }
+    // Whether the part, or a part it stands in, has been destroyed: its
+    // window is going.
+    bool isGone() const;
     QWidget* widget() const { return widget_; }
     // The widget that holds the children (positions are measured in it).
     virtual QWidget* childArea() const { return widget_; }
@@ -197,6 +200,11 @@ class Part : public QObject {
     // this part. True when the focus moved.
     bool focusNextTabStop(bool forward);
 
+  signals:
+    // destroy() has begun: the part is hidden and goes from the event loop.
+    void destroying();
+
+  public:
     // Called from a mouse handler or callback: the Qt mouse event being handled
     // gets no default handling by its widget (a button is then not pressed by
     // the click, an entry field does not move its caret).
