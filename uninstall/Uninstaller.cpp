@@ -248,6 +248,7 @@ void Uninstaller::checkFolders() {
         return;
     }
     program_ = program;
+    const qsizetype refusedBefore = refused_.size();
     const QString data = usable(inst_.data, &refused_);
     std::optional<FolderIdentity> dataNow;
     if (!data.isEmpty()) {
@@ -259,6 +260,7 @@ void Uninstaller::checkFolders() {
         else
             refused_ << QStringLiteral("\"%1\" не е папката за данни, записана при инсталацията").arg(data);
     }
+    dataRefused_ = refused_.size() > refusedBefore;
     remover_ = SafeRemover({program_, data_});
     remover_.expectIdentity(program_, *programNow);
     if (dataNow) remover_.expectIdentity(data_, *dataNow);
@@ -282,7 +284,19 @@ void Uninstaller::readFirmList() {
                              .arg(firmList_, why);
         return;
     }
-    if (data_.isEmpty()) return;
+    if (data_.isEmpty()) {
+        // Without the data folder no firm folder is known to be this
+        // installation's: every firm of the list stays, whatever the answer.
+        // (A data folder that is no longer there holds none.)
+        if (!inst_.data.isEmpty() && !dataRefused_) return;
+        const QString why =
+            inst_.data.isEmpty()
+                ? QStringLiteral("директорията за данни на тази инсталация не е известна")
+                : QStringLiteral("директорията за данни \"%1\" не може да бъде използвана").arg(inst_.data);
+        for (const QString& row : *firmRows_)
+            firmsStay_ << QStringLiteral("Папката на фирмата \"%1\" остава: %2").arg(row, why);
+        return;
+    }
     for (const QString& row : *firmRows_) {
         QString folder = row;
         folder.replace(u'\\', u'/');
@@ -326,7 +340,7 @@ std::optional<InstallManifest::Entry> Uninstaller::writtenFirmList() const {
 }
 
 bool Uninstaller::hasFirmData() const {
-    return !firms_.isEmpty() || (firmRows_ && !firmRows_->isEmpty());
+    return !firms_.isEmpty() || (firmRows_ && !firmRows_->isEmpty() && firmsStay_.isEmpty());
 }
 
 UninstallReport Uninstaller::run(bool removeFirms) {
@@ -344,7 +358,8 @@ UninstallReport Uninstaller::run(bool removeFirms) {
                 keepAndTell(report, QStringLiteral("Папката на фирмата \"%1\" остава: тя не е в списъка на "
                                                    "фирмите на тази инсталация")
                                         .arg(f));
-    bool firmsGone = firmListError_.isEmpty();
+    for (const QString& why : firmsStay_) keepAndTell(report, why);
+    bool firmsGone = firmListError_.isEmpty() && firmsStay_.isEmpty();
     if (removeFirms) {
         for (const QString& why : firmsKept_) keepAndTell(report, why);
         firmsGone = firmsGone && firmsKept_.isEmpty();
@@ -370,7 +385,7 @@ UninstallReport Uninstaller::run(bool removeFirms) {
                 keepAndTell(report, QStringLiteral("Списъкът на фирмите \"%1\" остава: той не е записан от "
                                                    "инсталацията")
                                         .arg(firmList_));
-        } else if (removeFirms) {
+        } else if (removeFirms || !firmsStay_.isEmpty()) {
             if (firmsGone)
                 note(report, remover_.removeFile(firmList_));
             else

@@ -236,6 +236,16 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
     const auto aRow = [](const Places& at) {
         addFirms(at(QStringLiteral("P/FIRMS.DBF")), {firmDir(at.data, "2026/F01")});
     };
+    // A folder of the installation moved to "~/elsewhere" with a symbolic link
+    // to it in its place; and put back.
+    const auto linkedAway = [](const Places& at, const QString& folder) {
+        ASSERT_TRUE(QDir().rename(folder, at(QStringLiteral("~/elsewhere"))));
+        ASSERT_TRUE(QFile::link(at(QStringLiteral("~/elsewhere")), folder));
+    };
+    const auto putBack = [](const Places& at, const QString& folder) {
+        ASSERT_TRUE(QFile::remove(folder));
+        ASSERT_TRUE(QDir().rename(at(QStringLiteral("~/elsewhere")), folder));
+    };
     // The program folder moved by the user: the uninstaller there, or the
     // registry, finds the installation; moved back, it is removed.
     const auto moved = [](const char* situation, std::function<Installation(const Places&)> which) {
@@ -431,8 +441,7 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .after =
              [&](const Places& at) {
                  aFirm(at);
-                 ASSERT_TRUE(QDir().rename(at.program, at(QStringLiteral("~/elsewhere"))));
-                 ASSERT_TRUE(QFile::link(at(QStringLiteral("~/elsewhere")), at.program));
+                 linkedAway(at, at.program);
              },
          .firms = true,
          .finished = false,
@@ -440,11 +449,7 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                     QStringLiteral("~/elsewhere/vudi"), QStringLiteral("~/elsewhere/install-manifest.json"),
                     QStringLiteral("~/Desktop/НУВ Документи.desktop")},
          .says = QStringLiteral("\"P\" е символна връзка"),
-         .fix =
-             [](const Places& at) {
-                 ASSERT_TRUE(QFile::remove(at.program));
-                 ASSERT_TRUE(QDir().rename(at(QStringLiteral("~/elsewhere")), at.program));
-             }},
+         .fix = [&](const Places& at) { putBack(at, at.program); }},
         {.situation = "the home folder as the program folder is refused",
          .after = [](const Places& at) { setRegistry(QStringLiteral("Program"), at.home); },
          .firms = true,
@@ -513,6 +518,42 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
              },
          .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")},
          .which = [](const Places& at) { return Installation::of(at.program); }},
+        {.situation =
+             "\"Да\" for the previous version's installation whose data folder is not known (the "
+             "key names another installation) keeps its firm list and firm, asks nothing, and says so",
+         .after =
+             [&](const Places& at) {
+                 listedFirm(at);
+                 ASSERT_TRUE(previousversion::rewrite(at.program));
+                 InstallRun other({at(QStringLiteral("~/B")), at(QStringLiteral("~/B/data"))}, kPayload,
+                                  payload);
+                 ASSERT_TRUE(other.run()) << other.failure();
+             },
+         .firms = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("D/2026/F01/VUDI/BANK.DBF"),
+                    QStringLiteral("~/B/vudi")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .which = [](const Places& at) { return Installation::of(at.program); },
+         .keepsKey = true,
+         .tells =
+             QStringLiteral("Папката на фирмата \"D\\2026\\F01\\VUDI\\\" остава: директорията за данни на "
+                            "тази инсталация не е известна#Списъкът на фирмите \"P/FIRMS.DBF\" остава: в "
+                            "него има фирми, чиито папки остават")},
+        {.situation =
+             "\"Да\" with a data folder that cannot be used keeps the firm list and its firm for the "
+             "run that finishes",
+         .after =
+             [&](const Places& at) {
+                 listedFirm(at);
+                 linkedAway(at, at.data);
+             },
+         .firms = true,
+         .finished = false,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/elsewhere/2026/F01/VUDI/BANK.DBF")},
+         .says = QStringLiteral("\"D\" е символна връзка"),
+         .fix = [&](const Places& at) { putBack(at, at.data); },
+         .tells = QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито папки "
+                                 "остават")},
         {.situation =
              "a damaged record is refused as damaged, and a new installation into the folder mends it",
          .after =
