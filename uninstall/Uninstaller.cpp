@@ -419,8 +419,9 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     std::optional<InstallManifest::Entry> selfEntry;
     QStringList changed;
     if (manifest_)
-        for (const QString& leftover : leftoverTemporaries(remover_, InstallManifest::pathIn(program_)))
-            note(report, remover_.removeFile(leftover));
+        for (const QString& name : installerFileNames())
+            for (const SafeRemover::Result& r : remover_.removeLeftoversOf(program_ + u'/' + name))
+                note(report, r);
     for (const InstallManifest::Entry& e : manifest.files()) {
         const QString path = QDir::cleanPath(e.path);
         if (path == firmList_) continue;
@@ -428,8 +429,7 @@ UninstallReport Uninstaller::run(bool removeFirms) {
             report.refused << QStringLiteral("\"%1\" е извън папката на програмата").arg(e.path);
             continue;
         }
-        for (const QString& leftover : leftoverTemporaries(remover_, path))
-            note(report, remover_.removeFile(leftover));
+        for (const SafeRemover::Result& r : remover_.removeLeftoversOf(path)) note(report, r);
         if (path == self) {
             selfEntry = e;
             continue;
@@ -445,6 +445,9 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     // 4. The links, then every folder made except the program folder and the
     // folders above it (the record lies there until the end).
     const QStringList links = linkFiles(inst_.desktop, inst_.startMenu);
+    if (manifest_)
+        for (const QString& link : links)
+            for (const SafeRemover::Result& r : remover_.removeLeftoversOf(link)) note(report, r);
     for (const InstallManifest::Entry& e : manifest.links()) {
         if (!links.contains(QDir::cleanPath(e.path))) {
             report.refused << QStringLiteral("\"%1\" не е от връзките на инсталацията").arg(e.path);

@@ -26,10 +26,11 @@
 //      index, form templates, preview backups), except those that were there
 //      before the installation;
 //   3. every file of the record whose contents are still what the
-//      installation wrote, and the hidden temporary files that an installer
-//      killed while writing one of them left beside it;
+//      installation wrote, and the temporary files that an installer killed
+//      while writing one of them, the record or the firm list left beside it;
 //   4. the link files the installation wrote (only the four names of its
-//      desktop and group folders, each while it is still what was written),
+//      desktop and group folders, each while it is still what was written,
+//      with the temporary files of those four names),
 //      then every folder the installation made, each only while it is empty
 //      and still the folder that was made;
 //   5. when nothing failed and nothing was refused: the registry key (when it
