@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <algorithm>
 #include <cerrno>
@@ -45,6 +47,24 @@ QByteArray hashOfFile(const QString& path) {
     if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return QByteArray();
     const std::optional<QByteArray> bytes = fs::readAll(path);
     return bytes ? sha256Hex(*bytes) : QByteArray();
+}
+
+// The record that a run killed before its first record took its place left
+// in the program folder: the written temporary file of the record, when it
+// reads as a record of an installation into this very folder. Its bytes and
+// what they say.
+std::optional<std::pair<QByteArray, InstallManifest>> recordOfAKilledRun(const QString& program) {
+    if (!fs::isDir(program)) return std::nullopt;
+    const SafeRemover walk({program});
+    const QString root = QDir::cleanPath(program);
+    for (const QString& file : walk.matching(root, QStringLiteral(".*"))) {
+        if (!isLeftoverOf(QFileInfo(file).fileName(), InstallManifest::fileName())) continue;
+        const std::optional<InstallManifest> m = InstallManifest::load(file);
+        const std::optional<QByteArray> bytes = fs::readAll(file);
+        if (m && bytes && !m->earlierVersion() && QDir::cleanPath(m->program().path) == root)
+            return std::pair{*bytes, *m};
+    }
+    return std::nullopt;
 }
 
 bool firmListFailed(const QString& list, const QString& detail, QString* error) {
@@ -195,6 +215,11 @@ bool InstallRun::makeFolders() {
                             .arg(earlierRecord, failureReason(detail)));
         }
         earlier_ = InstallManifest::load(earlierRecord);
+    } else if (const auto killed = recordOfAKilledRun(existing)) {
+        // A run killed before its first record took its place: what it made
+        // is this folder's earlier installation.
+        recordBefore_ = killed->first;
+        earlier_ = killed->second;
     }
 
     QString error;

@@ -7,8 +7,9 @@
 // letter case typed).
 //
 // Each new file and link is named in the record before it is written, and each
-// folder the run makes for a link is in the record before the link is written
-// into it.
+// folder the run makes is in the record before anything is written into it
+// (the program folder: with the record itself, whose written temporary file a
+// later run takes as the record when the rename did not happen).
 //
 // One run at a time: the whole run holds the installation lock
 // (InstallLock.h), and a run that finds it taken stops before it writes

@@ -732,7 +732,11 @@ TEST_F(EndToEnd, ARemovalAfterAnInstallationKilledMidCopyLeavesNothing) {
                  return false;
              });
          },
-         {}}
+         {}},
+        {"the first write of the record, before its rename",
+         fileWrite(fs::Op::Rename, [&] { return InstallManifest::pathIn(program); }),
+         {},
+         true},
     };
     const QString atKill = QDir::cleanPath(home + QStringLiteral("/../home-at-kill"));
     for (const Kill& k : kills) {
