@@ -169,6 +169,14 @@ QStringList linkFiles(const QString& desktopFolder, const QString& groupFolder) 
     return files;
 }
 
+QString desktopLinkFolder() {
+    return fs::resolve(os::desktopFolder());
+}
+
+QString groupLinkFolder() {
+    return fs::resolve(os::startMenuFolder(startMenuGroup()));
+}
+
 Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu,
                           const BeforeLink& beforeLink) {
     Shortcuts s;

@@ -65,6 +65,10 @@ Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu,
 // The link files an installation writes into its desktop folder and its group
 // folder (none for a folder that is "").
 QStringList linkFiles(const QString& desktopFolder, const QString& groupFolder);
+// The desktop folder and the group folder this installer writes its links to,
+// as spelled on disk.
+QString desktopLinkFolder();
+QString groupLinkFolder();
 
 // One call of the helper library's WinShortCut; the path of the link made, or
 // "" (with a message) when the library or the link failed.

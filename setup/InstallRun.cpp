@@ -13,10 +13,10 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/os/RegistryStore.h"
-#include "platform/os/ShellLink.h"
 #include "platform/table/Engine.h"
 #include "platform/table/TemporaryName.h"
 #include "setup/FailureReason.h"
+#include "setup/FolderIdentity.h"
 #include "setup/FolderRules.h"
 #include "setup/InstallActions.h"
 #include "setup/InstallLayout.h"
@@ -65,6 +65,27 @@ std::optional<std::pair<QByteArray, InstallManifest>> recordOfAKilledRun(const Q
             return std::pair{*bytes, *m};
     }
     return std::nullopt;
+}
+
+// The previous version's record names no link folders. Its links are in the
+// folders the uninstaller takes for such a record: those of the registry key
+// while its `Program` is this program folder, else those this installer
+// writes its links to. Named in it, so that the record written anew names the
+// folders of the links it keeps.
+void nameLinkFoldersOf(InstallManifest& earlier, const QString& program) {
+    const os::RegistryStore& store = os::RegistryStore::global();
+    const auto value = [&](const QString& name) {
+        const std::optional<os::RegValue> v = store.value(os::kHKeyLocalMachine, installationKeyPath(), name);
+        return v ? v->text : QString();
+    };
+    const QString keyProgram = value(QStringLiteral("Program"));
+    if (!keyProgram.isEmpty() && sameFolder(keyProgram, program)) {
+        earlier.desktop = value(QStringLiteral("Desktop"));
+        earlier.startMenu = value(QStringLiteral("StartMenu"));
+    } else {
+        earlier.desktop = desktopLinkFolder();
+        earlier.startMenu = groupLinkFolder();
+    }
 }
 
 bool firmListFailed(const QString& list, const QString& detail, QString* error) {
@@ -215,6 +236,7 @@ bool InstallRun::makeFolders() {
                             .arg(earlierRecord, failureReason(detail)));
         }
         earlier_ = InstallManifest::load(earlierRecord);
+        if (earlier_ && earlier_->earlierVersion()) nameLinkFoldersOf(*earlier_, existing);
     } else if (const auto killed = recordOfAKilledRun(existing)) {
         // A run killed before its first record took its place: what it made
         // is this folder's earlier installation.
@@ -248,7 +270,7 @@ void InstallRun::removeLeftovers() {
     for (const PayloadFile& f : files_) files << fs::join(program_, f.name);
     // The links, in the folders this installer writes them to and in those of
     // the earlier record.
-    files << linkFiles(fs::resolve(os::desktopFolder()), fs::resolve(os::startMenuFolder(startMenuGroup())))
+    files << linkFiles(desktopLinkFolder(), groupLinkFolder())
           << linkFiles(manifest_.desktop, manifest_.startMenu);
     files.removeDuplicates();
     for (const QString& file : files)
@@ -344,8 +366,11 @@ bool InstallRun::makeLinks() {
         manifest_.addLink(l, bytes);
         wrote(l, bytes);
     }
-    manifest_.desktop = made.desktopFolder;
-    manifest_.startMenu = made.groupFolder;
+    // A link folder changes only with links made in it now: the links an
+    // earlier installation made in the other stay in the record, and so does
+    // their folder.
+    if (!made.desktopFolder.isEmpty()) manifest_.desktop = made.desktopFolder;
+    if (!made.groupFolder.isEmpty()) manifest_.startMenu = made.groupFolder;
     if (!record()) return false;
     if (!made.ok) return fail(made.error);
     return true;

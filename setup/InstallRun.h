@@ -29,7 +29,9 @@
 // was none) and listed in leftBehind().
 //
 // An earlier installation's record is read in both forms (InstallManifest.h);
-// a successful run writes it anew with what it keeps of it.
+// a successful run writes it anew with what it keeps of it, the folders of
+// the links it keeps among it (a run that makes only one of the two kinds of
+// link leaves the other's folder as it was recorded).
 
 #include <QList>
 #include <QMap>

@@ -12,7 +12,6 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/os/RegistryStore.h"
-#include "platform/os/ShellLink.h"
 #include "setup/FolderIdentity.h"
 #include "setup/FolderRules.h"
 #include "setup/InstallActions.h"
@@ -192,8 +191,8 @@ Installation Installation::fromManifestIn(const QString& folder) {
         here.startMenu = registry.startMenu;
     } else if (m) {
         // Nor does a key: its links are where the installer writes them.
-        here.desktop = fs::resolve(os::desktopFolder());
-        here.startMenu = fs::resolve(os::startMenuFolder(startMenuGroup()));
+        here.desktop = desktopLinkFolder();
+        here.startMenu = groupLinkFolder();
     }
     return here;
 }

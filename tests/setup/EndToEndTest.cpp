@@ -150,6 +150,10 @@ class EndToEnd : public PrivateHome {
     // the program folder, keeps or clears the links, installs, and on the end
     // page does what `atEnd` does (by default: "Изход").
     Outcome install(bool links = true, std::function<void(FinishPage*)> atEnd = {}) {
+        return installWith(links, links, std::move(atEnd));
+    }
+    // The same, with the desktop link and the start-menu group as told.
+    Outcome installWith(bool desktop, bool startMenu, std::function<void(FinishPage*)> atEnd = {}) {
         SetupApplication* setup = buildWizard();
         const QList<SetupPage*> pages = setup->states();
         auto* welcome = qobject_cast<WelcomePage*>(pages[0]);
@@ -170,9 +174,13 @@ class EndToEnd : public PrivateHome {
             .when(current(type),
                   [&] {
                       typeInto(type->programDirBox(), program);
-                      if (!links)
-                          for (xb::Part* p : type->drawingArea()->childList())
-                              if (auto* c = qobject_cast<xb::CheckBox*>(p); c && c->tabStop()) click(c);
+                      const QMap<QString, bool> wanted{
+                          {QStringLiteral("Desktop икона на НУВ Документи"), desktop},
+                          {QStringLiteral("Start menu програмна група на НУВ Документи"), startMenu}};
+                      for (xb::Part* p : type->drawingArea()->childList())
+                          if (auto* c = qobject_cast<xb::CheckBox*>(p);
+                              c && wanted.contains(c->caption()) && !wanted.value(c->caption()))
+                              click(c);
                       type->NextButton->setFocus();
                       key(Qt::Key_Return);
                   })
@@ -631,6 +639,26 @@ TEST_F(EndToEnd, AFailedInstallationIntoASecondFolderGivesTheFirstItsLinksBack) 
     const UninstallReport report = Uninstaller(Installation::fromRegistry()).run(false);
     EXPECT_TRUE(report.finished) << (report.refused + report.failed).join(u'\n');
     EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
+}
+
+// Installed again with one of the two links: the links of the first
+// installation that the second does not write again are still the
+// installation's, and the removal takes every link it made.
+TEST_F(EndToEnd, AReinstallWithOneOfTheLinksLeavesNothingAtTheRemoval) {
+    const auto empty = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
+    for (const bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop ? "only the desktop link" : "only the group");
+        ASSERT_TRUE(install().installed);
+        const Outcome again = installWith(desktop, !desktop);
+        ASSERT_TRUE(again.installed) << again.failedStep << ": " << again.failure;
+        // The registry names the one link asked for.
+        EXPECT_EQ(registryValue(desktop ? QStringLiteral("StartMenu") : QStringLiteral("Desktop")),
+                  QString());
+        const QStringList told = uninstall(1, 1);
+        EXPECT_EQ(told.size(), 1) << told.join(u'|');
+        EXPECT_FALSE(keyExists());
+        EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
+    }
 }
 
 // While one installation or removal runs, another stops before it writes

@@ -269,7 +269,62 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                 },
             .which = std::move(which)};
     };
+    // Installed again into the same folders with the links told: the links of
+    // the first installation that the second does not write again are still
+    // the installation's, and the uninstaller of the program folder removes
+    // them with the rest. `meanwhile` comes between the two installations.
+    const auto installAgain = [](const Places& at, bool desktop, bool startMenu) {
+        InstallRun again({at.program, at.data, false, desktop, startMenu}, kPayload, payload);
+        ASSERT_TRUE(again.run()) << again.failure();
+    };
+    const auto reinstalled = [=](const char* situation, bool desktop, bool startMenu,
+                                 std::function<void(const Places&)> meanwhile = {}) {
+        return Row{
+            .situation = situation,
+            .after =
+                [=](const Places& at) {
+                    if (meanwhile) meanwhile(at);
+                    installAgain(at, desktop, startMenu);
+                },
+            .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")},
+            .which = [](const Places& at) { return Installation::of(at.program); }};
+    };
+    const auto previousVersion = [](const Places& at) { ASSERT_TRUE(previousversion::rewrite(at.program)); };
+    const QString group = QStringLiteral("~/.local/share/applications/Tiveron Ltd/НУВ Документи");
     const QList<Row> rows{
+        reinstalled("installed again with only the desktop link, the group links of the first go as well",
+                    true, false),
+        reinstalled("installed again with only the group, the desktop link of the first goes as well", false,
+                    true),
+        reinstalled("installed again with the same links", true, true),
+        reinstalled("installed again without links", false, false),
+        reinstalled("installed again over the previous version's record with only the desktop link", true,
+                    false, previousVersion),
+        reinstalled("installed again over the previous version's record with the same links", true, true,
+                    previousVersion),
+        reinstalled("installed again over the previous version's record without links", false, false,
+                    previousVersion),
+        reinstalled("installed again over the previous version's record, with only the group, after the "
+                    "desktop folder moved: the first's desktop link, where the key names it, goes",
+                    false, true,
+                    [=](const Places& at) {
+                        previousVersion(at);
+                        ASSERT_TRUE(at.write(QStringLiteral("~/.config/user-dirs.dirs"),
+                                             "XDG_DESKTOP_DIR=\"$HOME/Работен плот\"\n"));
+                    }),
+        {.situation = "installed again with only the desktop link, a link of the user's in the group folder "
+                      "stays with its folders",
+         .after =
+             [=](const Places& at) {
+                 installAgain(at, true, false);
+                 ASSERT_TRUE(at.write(group + QStringLiteral("/Бележки.desktop"), "[Desktop Entry]\n"));
+             },
+         .remain = {group + QStringLiteral("/Бележки.desktop")},
+         .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"),
+                  group + QStringLiteral("/НУВ Документи.desktop"),
+                  group + QStringLiteral("/Помощна информация.desktop"),
+                  group + QStringLiteral("/Премахване.desktop")},
+         .which = [](const Places& at) { return Installation::of(at.program); }},
         {.situation = "a plain installation goes whole, with what the program made",
          .after = programRan,
          .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")}},
