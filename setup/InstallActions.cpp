@@ -190,7 +190,11 @@ Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu,
         if (!s.ok) return;
         if (beforeLink) {
             // The desktop entry WinShortCut writes for these arguments.
-            const os::ShellLink entry{name, target, args, program};
+            os::ShellLink entry;
+            entry.name = name;
+            entry.target = target;
+            entry.arguments = args;
+            entry.workingFolder = program;
             const QByteArray bytes = os::desktopEntryText(entry).toUtf8();
             if (const QString why = beforeLink(fs::join(folder, name + QStringLiteral(".desktop")), bytes, s);
                 !why.isEmpty())
