@@ -1,13 +1,18 @@
 #pragma once
 // Helpers of every test that shows windows: event processing, synthesised key
 // presses, input through the top-level windows as a window system delivers
-// it, a fixed desktop and a shown top-level dialog.
+// it, a fixed desktop and a shown top-level dialog; and how the watchdog of
+// the test runner sees the toolkit's modal windows.
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
+#include "common/ModalWatchdog.h"
 #include "common/WindowActivation.h"
 #include "platform/gui/Toolkit.h"
 
@@ -87,6 +92,26 @@ inline xb::Dialog* visibleDialog(const QString& title) {
     }
     return nullptr;
 }
+
+// The captions of a dialog's texts, joined by new lines.
+inline QString dialogText(xb::Dialog* d) {
+    QStringList texts;
+    if (d && d->drawingArea())
+        for (xb::Part* p : d->drawingArea()->childList())
+            if (auto* s = qobject_cast<xb::Static*>(p); s && !s->caption().isEmpty()) texts << s->caption();
+    return texts.join(u'\n');
+}
+
+// The toolkit's modal windows, as the watchdog of the test runner sees them:
+// a top-level dialog whose own modal loop runs, saying the captions of its
+// texts.
+inline const bool toolkitModalsWatched = setModalProbe({
+    [](QWidget* window) {
+        auto* d = qobject_cast<xb::Dialog*>(xb::Part::ofWidget(window));
+        return d && !d->isDestroyed() && d->isModalRunning();
+    },
+    [](QWidget* window) { return dialogText(qobject_cast<xb::Dialog*>(xb::Part::ofWidget(window))); },
+});
 
 // How a window manager is asked to stack a window: the type of its native
 // window and its transient parent, by title and identity ("dialog above

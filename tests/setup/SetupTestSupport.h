@@ -128,15 +128,8 @@ class Script {
     std::function<void()> onTimeout_;
 };
 
+using guitest::dialogText;
 using guitest::visibleDialog;
-
-// The captions of a dialog's texts, joined by new lines.
-inline QString dialogText(xb::Dialog* d) {
-    QStringList texts;
-    for (xb::Part* p : d->drawingArea()->childList())
-        if (auto* s = qobject_cast<xb::Static*>(p); s && !s->caption().isEmpty()) texts << s->caption();
-    return texts.join(u'\n');
-}
 
 // The picture of a dialog's picture static (its icon); a null image when none.
 inline QImage dialogPicture(xb::Dialog* d) {
