@@ -134,8 +134,7 @@ class EndToEnd : public PrivateHome {
                       if (!links)
                           for (xb::Part* p : type->drawingArea()->childList())
                               if (auto* c = qobject_cast<xb::CheckBox*>(p); c && c->tabStop()) click(c);
-                      type->NextButton->setFocus();
-                      key(Qt::Key_Return);
+                      key(type->NextButton, Qt::Key_Return);
                   })
             .when(current(page), [&] { click(page->NextButton); })
             .when(current(finish), [&] {
