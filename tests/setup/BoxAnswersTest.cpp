@@ -19,6 +19,13 @@ namespace {
 const QString kTitle = QStringLiteral("Данни на фирмите");
 const QString kText = QStringLiteral("Да се изтрият ли и данните на фирмите?");
 
+// Asks the question of three buttons, the third focused (Enter presses it),
+// and returns the number of the button pressed.
+int ask() {
+    return QuestionBox::ask(kTitle, kText,
+                            {QStringLiteral("Да"), QStringLiteral("Не"), QStringLiteral("Отказ")}, 3);
+}
+
 // Hands the activation of the box on: when the box becomes the active window,
 // the window `instead` (or none) is made the active one again, and only then
 // do the answers begin.
@@ -47,7 +54,6 @@ class AnsweredBoxes : public PrivateHome {};
 }  // namespace
 
 TEST_F(AnsweredBoxes, AnswersReachABoxShownWhileTheFocusIsElsewhere) {
-    // Three buttons, the third focused: Enter presses the third.
     struct Case {
         const char* name;
         bool otherWindow;
@@ -64,13 +70,41 @@ TEST_F(AnsweredBoxes, AnswersReachABoxShownWhileTheFocusIsElsewhere) {
         std::optional<guitest::ShownDialog> other;
         if (c.otherWindow) other.emplace();
         FocusElsewhere elsewhere(other ? other->window() : nullptr, {c.answer});
-        const int pressed = QuestionBox::ask(
-            kTitle, kText, {QStringLiteral("Да"), QStringLiteral("Не"), QStringLiteral("Отказ")}, 3);
-        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(ask(), c.pressed);
         ASSERT_TRUE(elsewhere.answering) << "the box never became the active window";
         EXPECT_TRUE(elsewhere.focusAway);
         EXPECT_EQ(elsewhere.answering->texts, QStringList{kText});
         elsewhere.answering.reset();
+        flushDeletes();
+    }
+}
+
+// The first key press or click that reaches the box is lost (a busy desktop
+// dropped it): the answer is given again, since the box is still open.
+TEST_F(AnsweredBoxes, AnAnswerThatIsLostIsGivenAgainUntilTheBoxCloses) {
+    class LoseTheFirst : public QObject {
+      public:
+        LoseTheFirst() { qApp->installEventFilter(this); }
+        int lost = 0;
+
+      protected:
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (lost || !w || w->window()->windowTitle() != kTitle) return false;
+            const bool enter =
+                e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return;
+            if (!enter && e->type() != QEvent::MouseButtonPress) return false;
+            ++lost;
+            return true;
+        }
+    };
+    for (const auto& [answer, pressed] : {std::pair{0, 3}, std::pair{2, 2}}) {
+        SCOPED_TRACE(answer);
+        LoseTheFirst filter;
+        BoxAnswers answers(kTitle, {answer});
+        EXPECT_EQ(ask(), pressed);
+        EXPECT_EQ(filter.lost, 1);
+        EXPECT_EQ(answers.texts, QStringList{kText});
         flushDeletes();
     }
 }
