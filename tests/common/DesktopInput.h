@@ -40,13 +40,16 @@ inline void desktopClick(QWidget* target, QPoint at) {
     settle();
 }
 
-// A key pressed on the keyboard; `x11Name` is its X name ("Escape", "Right").
-// What it does happens when events are next processed (a modal window's own
-// loop may be the one that takes it).
-inline void desktopKey(Qt::Key key, const char* x11Name) {
+// A key pressed on the keyboard once `window` has it (waitForKeyboard);
+// `x11Name` is its X name ("Escape", "Right"). What it does happens when
+// events are next processed (a modal window's own loop may be the one that
+// takes it).
+inline void desktopKey(QWidget* window, Qt::Key key, const char* x11Name) {
+    if (!waitForKeyboard(window)) return;
     if (onX11()) {
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(x11Name)});
-    } else if (QWindow* w = QGuiApplication::focusWindow()) {
+    } else {
+        QWindow* w = QGuiApplication::focusWindow();
         QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
         QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
     }
@@ -70,12 +73,12 @@ inline void desktopClickTitle(QWidget* window) {
     settle();
 }
 
-// Latin letters typed on the keyboard.
-inline void desktopType(const char* text) {
-    if (onX11())
+// Latin letters typed on the keyboard once `window` has it.
+inline void desktopType(QWidget* window, const char* text) {
+    if (!onX11())
+        keyboardType(window, text);
+    else if (waitForKeyboard(window))
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QLatin1String(text)});
-    else
-        keyboardType(text);
     QTest::qWait(50);
     settle();
 }

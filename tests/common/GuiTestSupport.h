@@ -1,13 +1,18 @@
 #pragma once
 // Helpers of every test that shows windows: event processing, synthesised key
 // presses, input through the top-level windows as a window system delivers
-// it, a fixed desktop and a shown top-level dialog.
+// it, a fixed desktop and a shown top-level dialog; and how the watchdog of
+// the test runner sees the toolkit's modal windows.
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
+#include "common/ModalWatchdog.h"
 #include "common/WindowActivation.h"
 #include "platform/gui/Toolkit.h"
 
@@ -65,16 +70,40 @@ inline void activateWindow(QWidget* widget) {
     settle();
 }
 
-// A key pressed on the keyboard: it goes to the active window, if any.
-inline void keyboardKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    if (QWindow* w = QGuiApplication::focusWindow()) QTest::keyClick(w, key, mods);
+// A window as failures name it: its title in quotes, or "no window".
+inline std::string windowName(const QWidget* widget) {
+    return widget ? "\"" + widget->window()->windowTitle().toStdString() + "\"" : std::string("no window");
+}
+
+// Waits until the window of a widget has the keyboard: it is the active
+// window and has a focus widget. Otherwise the test fails, naming the window
+// and the one that has the keyboard instead.
+inline bool waitForKeyboard(QWidget* widget, int timeoutMs = 5000) {
+    const QPointer<QWidget> window(widget ? widget->window() : nullptr);
+    const auto hasKeyboard = [&window] {
+        return window && QApplication::activeWindow() == window && window->focusWidget() &&
+               QGuiApplication::focusWindow() == window->windowHandle();
+    };
+    if (QTest::qWaitFor(hasKeyboard, timeoutMs)) return true;
+    ADD_FAILURE() << "the keys for " << windowName(window)
+                  << " were not typed: " << (window ? "it did not get the keyboard" : "it is gone")
+                  << "; the keyboard is with " << windowName(QApplication::activeWindow());
+    return false;
+}
+
+// A key pressed on the keyboard once `window` has it (waitForKeyboard): it
+// goes to the active window, as the window system sends it.
+inline void keyboardKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (!waitForKeyboard(window)) return;
+    QTest::keyClick(QGuiApplication::focusWindow(), key, mods);
     settle();
 }
 
-// Latin letters, digits and blanks typed on the keyboard, one key each.
-inline void keyboardType(const char* text) {
-    for (const char* c = text; *c; ++c)
-        if (QWindow* w = QGuiApplication::focusWindow()) QTest::keyClick(w, *c);
+// Latin letters, digits and blanks typed on the keyboard, one key each, once
+// `window` has it.
+inline void keyboardType(QWidget* window, const char* text) {
+    if (!waitForKeyboard(window)) return;
+    for (const char* c = text; *c; ++c) QTest::keyClick(QGuiApplication::focusWindow(), *c);
     settle();
 }
 
@@ -87,6 +116,26 @@ inline xb::Dialog* visibleDialog(const QString& title) {
     }
     return nullptr;
 }
+
+// The captions of a dialog's texts, joined by new lines.
+inline QString dialogText(xb::Dialog* d) {
+    QStringList texts;
+    if (d && d->drawingArea())
+        for (xb::Part* p : d->drawingArea()->childList())
+            if (auto* s = qobject_cast<xb::Static*>(p); s && !s->caption().isEmpty()) texts << s->caption();
+    return texts.join(u'\n');
+}
+
+// The toolkit's modal windows, as the watchdog of the test runner sees them:
+// a top-level dialog whose own modal loop runs, saying the captions of its
+// texts.
+inline const bool toolkitModalsWatched = setModalProbe({
+    [](QWidget* window) {
+        auto* d = qobject_cast<xb::Dialog*>(xb::Part::ofWidget(window));
+        return d && !d->isDestroyed() && d->isModalRunning();
+    },
+    [](QWidget* window) { return dialogText(qobject_cast<xb::Dialog*>(xb::Part::ofWidget(window))); },
+});
 
 // How a window manager is asked to stack a window: the type of its native
 // window and its transient parent, by title and identity ("dialog above

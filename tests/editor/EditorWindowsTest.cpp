@@ -136,7 +136,7 @@ TEST_F(OverTheEditor, AClickOnTheEditorLeavesTheWindowOverItOnTopAndTheKeysGoToI
     NomEditor* picker = pickerOver(editor, QStringLiteral("ДО БАНКА"));
     ASSERT_TRUE(picker);
     clickTheEditor(editor, picker);
-    guitest::desktopKey(Qt::Key_Escape, "Escape");
+    guitest::desktopKey(picker->widget(), Qt::Key_Escape, "Escape");
     EXPECT_TRUE(QTest::qWaitFor([this] { return newest<NomEditor>() == nullptr; }));
     if (NomEditor* left = newest<NomEditor>()) left->close();
 
@@ -148,7 +148,7 @@ TEST_F(OverTheEditor, AClickOnTheEditorLeavesTheWindowOverItOnTopAndTheKeysGoToI
         DocumentName::titleText(),
         [&](xb::Dialog* d) {
             clickTheEditor(editor, d);
-            guitest::desktopType("Yug");
+            guitest::desktopType(d->widget(), "Yug");
             typed = static_cast<DocumentName*>(d)->NameField->editBuffer();
             press(d, QStringLiteral("ОК"));
         },
@@ -172,7 +172,7 @@ TEST_F(OverTheEditor, AClickOnTheEditorLeavesTheWindowOverItOnTopAndTheKeysGoToI
                 answeredLater = true;
                 apptest::pressKey(d, xb::key::Esc);
             });
-            guitest::desktopKey(Qt::Key_Escape, "Escape");
+            guitest::desktopKey(d->widget(), Qt::Key_Escape, "Escape");
         },
         &asked);
     press(editor->SaveBtn());
@@ -202,7 +202,7 @@ TEST_F(OverTheEditor, AClickOnAnEditorTheAboutBoxDisablesBringsTheBoxToTheFront)
     EXPECT_FALSE(editor->isEnabled());
     clickTheEditor(editor, about);
     const QPointer<QWidget> boxWindow(about->widget());
-    guitest::desktopKey(Qt::Key_Escape, "Escape");
+    guitest::desktopKey(boxWindow, Qt::Key_Escape, "Escape");
     EXPECT_TRUE(QTest::qWaitFor([&about] { return !about || about->isDestroyed(); }));
     if (about && !about->isDestroyed()) about->Destroy();
     EXPECT_TRUE(editor->isEnabled());
@@ -266,17 +266,17 @@ TEST_F(OverTheEditor, TypingGoesOnWhereItStoppedWhenTheFocusComesBack) {
             XbpGet* branch = editor->editField(QStringLiteral("КЛОН"))->get;
             guitest::clickThroughWindow(branch->widget());
             ASSERT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); }));
-            guitest::keyboardType(c.typed);
+            guitest::keyboardType(editor->widget(), c.typed);
             ASSERT_EQ(branch->editBuffer().left(int(qstrlen(c.typed))), QLatin1String(c.typed));
 
             // Esc on the keyboard in the window that opened over the editor.
             auto escFrom = [](xb::Dialog* window) {
                 ASSERT_TRUE(window);
                 ASSERT_TRUE(guitest::waitActive(window->widget()));
-                guitest::keyboardKey(Qt::Key_Escape);
+                guitest::keyboardKey(window->widget(), Qt::Key_Escape);
             };
             if (c.away == Away::EscFromThePicker) {
-                guitest::keyboardKey(Qt::Key_F1);
+                guitest::keyboardKey(editor->widget(), Qt::Key_F1);
                 escFrom(newest<NomEditor>());
             } else if (c.away == Away::EscFromThePreview) {
                 editor->PreviewCB()->setData(true);
@@ -292,7 +292,7 @@ TEST_F(OverTheEditor, TypingGoesOnWhereItStoppedWhenTheFocusComesBack) {
             flushDeletes();
             ASSERT_EQ(world.app->windowQueue().last(), editor);
             ASSERT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); }));
-            guitest::keyboardType("abc");
+            guitest::keyboardType(editor->widget(), "abc");
             EXPECT_EQ(text::rTrim(branch->editBuffer()), QString::fromLatin1(c.shown));
             editor->Destroy();
             settle();

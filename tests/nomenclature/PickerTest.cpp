@@ -110,16 +110,16 @@ TEST_F(Picker, AfterEscInAnEmptyOrAFilledPickerTheKeyboardTypesIntoTheFieldAgain
         guitest::clickThroughWindow(name->widget());
         ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasInputFocus(); }));
 
-        guitest::keyboardKey(Qt::Key_F1);
+        guitest::keyboardKey(editor->widget(), Qt::Key_F1);
         NomEditor* picker = newestWindow();
         ASSERT_TRUE(picker && picker->isPicker());
         ASSERT_TRUE(guitest::waitActive(picker->widget()));
         EXPECT_EQ(shownRecords(picker).size(), filled ? 1 : 0);
-        guitest::keyboardKey(Qt::Key_Escape);
+        guitest::keyboardKey(picker->widget(), Qt::Key_Escape);
         flushDeletes();
         EXPECT_EQ(nomWindows(), 0);
         EXPECT_TRUE(QTest::qWaitFor([name] { return name->hasInputFocus(); }));
-        guitest::keyboardType("Beta");
+        guitest::keyboardType(editor->widget(), "Beta");
         EXPECT_EQ(text::rTrim(name->editBuffer()), QStringLiteral("Beta"));
         editor->Destroy();
         settle();

@@ -250,7 +250,7 @@ TEST_F(Preview, WhenThePreviewEndsTheKeysGoToTheFieldThatHadTheFocus) {
             ASSERT_TRUE(preview);
             ASSERT_TRUE(guitest::waitActive(preview->widget()));
             if (end == End::Esc)
-                guitest::keyboardKey(Qt::Key_Escape);
+                guitest::keyboardKey(preview->widget(), Qt::Key_Escape);
             else
                 preview->widget()->windowHandle()->close();
             settle();
@@ -258,10 +258,10 @@ TEST_F(Preview, WhenThePreviewEndsTheKeysGoToTheFieldThatHadTheFocus) {
         }
         ASSERT_EQ(world.app->windowQueue().last(), editor);
         EXPECT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); }));
-        guitest::keyboardType("Yug");
+        guitest::keyboardType(editor->widget(), "Yug");
         EXPECT_EQ(text::allTrim(editor->TypedText(QStringLiteral("КЛОН"))), QStringLiteral("Yug"));
         // Tab goes on to the next field.
-        guitest::keyboardKey(Qt::Key_Tab);
+        guitest::keyboardKey(editor->widget(), Qt::Key_Tab);
         auto* next = qobject_cast<XbpGet*>(xb::focusPart());
         EXPECT_TRUE(next && next != branch);
         editor->Destroy();

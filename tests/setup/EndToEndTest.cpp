@@ -181,8 +181,7 @@ class EndToEnd : public PrivateHome {
                           if (auto* c = qobject_cast<xb::CheckBox*>(p);
                               c && wanted.contains(c->caption()) && !wanted.value(c->caption()))
                               click(c);
-                      type->NextButton->setFocus();
-                      key(Qt::Key_Return);
+                      key(type->NextButton, Qt::Key_Return);
                   })
             .when(current(page), [&] { click(page->NextButton); })
             .when(current(finish), [&] {

@@ -59,8 +59,7 @@ TEST_F(Pages, TheAgreementMustBeAcceptedToGoOn) {
     EXPECT_FALSE(welcome->acceptButton()->selection());
     EXPECT_FALSE(welcome->NextButton->isEnabled());
     click(welcome->NextButton);
-    welcome->agreement()->setFocus();
-    key(Qt::Key_Return);
+    key(welcome->agreement(), Qt::Key_Return);
     EXPECT_EQ(setup->CurrentState, welcome);
 
     click(welcome->acceptButton());
@@ -81,12 +80,11 @@ TEST_F(Pages, TheAgreementIsReadOnlyAndTabLeavesIt) {
     EXPECT_EQ(text->text(), agreementText());
     EXPECT_TRUE(agreementText().startsWith(QStringLiteral("ЛИЦЕНЗИОННО СПОРАЗУМЕНИЕ")));
     EXPECT_GT(agreementText().count(u'\n'), 60);
-    text->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
-    key(Qt::Key_Down);
+    QTest::keyClicks(focusOn(text), QStringLiteral("xyz"));
+    key(text, Qt::Key_Down);
     EXPECT_EQ(text->text(), agreementText());
     EXPECT_TRUE(text->hasInputFocus());
-    key(Qt::Key_Tab);
+    key(text, Qt::Key_Tab);
     EXPECT_FALSE(text->hasInputFocus());
     EXPECT_TRUE(welcome->declineButton()->hasInputFocus());
     EXPECT_EQ(text->text(), agreementText());

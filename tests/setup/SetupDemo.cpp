@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
                   typeInto(type->programDirBox(), QStringLiteral("Мои програми"));
                   QTimer::singleShot(300, [&] {
                       shot(QStringLiteral("2b-folder-check.png"));
-                      key(Qt::Key_Return);
+                      // Enter on the button the box has focused.
+                      if (xb::Dialog* box = visibleDialog(QStringLiteral("Внимание!")))
+                          if (QWidget* focus = box->widget()->focusWidget())
+                              QTest::keyClick(focus, Qt::Key_Return);
                   });
                   click(type->NextButton);
                   typeInto(type->programDirBox(), program);

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -77,10 +78,24 @@ inline void typeInto(xb::EntryField* field, const QString& text) {
     settle(1);
 }
 
-// A key press as the keyboard makes it, to the focused widget.
-inline void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
+// Gives a part the focus in its window and returns the widget its keys go to
+// then (a control's own editor, say), whether or not its window is the active
+// one yet: under load a window shows a good while before it is activated.
+inline QWidget* focusOn(xb::Part* part) {
+    if (!part || !part->widget()) return nullptr;
+    part->setFocus();
+    QWidget* w = part->widget();
+    QWidget* focus = w->window()->focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus)) ? focus : w;
+}
+
+// A key press for a part: the part takes the focus and the key goes to it.
+inline void key(xb::Part* part, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = focusOn(part);
+    if (!target) {
+        ADD_FAILURE() << "a key for a part that has no window";
+        return;
+    }
     QTest::keyClick(target, Qt::Key(qtKey), mods);
     settle(1);
 }
@@ -128,15 +143,8 @@ class Script {
     std::function<void()> onTimeout_;
 };
 
+using guitest::dialogText;
 using guitest::visibleDialog;
-
-// The captions of a dialog's texts, joined by new lines.
-inline QString dialogText(xb::Dialog* d) {
-    QStringList texts;
-    for (xb::Part* p : d->drawingArea()->childList())
-        if (auto* s = qobject_cast<xb::Static*>(p); s && !s->caption().isEmpty()) texts << s->caption();
-    return texts.join(u'\n');
-}
 
 // The picture of a dialog's picture static (its icon); a null image when none.
 inline QImage dialogPicture(xb::Dialog* d) {
@@ -154,36 +162,81 @@ inline QList<xb::PushButton*> dialogButtons(xb::Dialog* d) {
 }
 
 // Answers message boxes of a title as they come (each inside its own modal
-// loop): records their texts and presses the button of the next answer (a
-// 1-based number; 0 presses Enter on whatever has the focus).
+// loop): records their texts and gives each the next answer, a 1-based
+// button number (a click on the button) or 0 (Enter on the button the box
+// has focused). The answer goes to the box itself, whether or not it is the
+// active window yet, and is given again, to that box only, until the box has
+// closed; a box counts as answered only then.
 class BoxAnswers {
   public:
     explicit BoxAnswers(QString title, QList<int> answers = {1})
         : title_(std::move(title)), answers_(answers) {
         timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            xb::Dialog* d = visibleDialog(title_);
-            if (!d || answers_.isEmpty() || handled_.contains(d)) return;
-            handled_ << d;
-            texts << dialogText(d);
-            pictures << dialogPicture(d);
-            const int answer = answers_.takeFirst();
-            if (answer == 0) {
-                key(Qt::Key_Return);
-            } else {
-                const QList<xb::PushButton*> buttons = dialogButtons(d);
-                if (answer <= buttons.size()) click(buttons.at(answer - 1));
-            }
-        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start();
+    }
+    ~BoxAnswers() {
+        if (open()) ADD_FAILURE() << "the box \"" << title_.toStdString() << "\" was still open, unanswered";
     }
     QStringList texts;
     QList<QImage> pictures;
 
   private:
+    // The box being answered is still there.
+    bool open() const {
+        return box_ && !box_->isDestroyed() && box_->widget() && box_->widget()->isVisible();
+    }
+
+    void poll() {
+        if (!open()) {
+            box_ = nullptr;
+            if (answers_.isEmpty()) return;
+            box_ = visibleDialog(title_);
+            if (!box_) return;
+            texts << dialogText(box_);
+            pictures << dialogPicture(box_);
+            answer_ = answers_.takeFirst();
+            given_.invalidate();
+        }
+        // A box that takes its answer closes within its loop's next rounds;
+        // one still open a while after is given it again.
+        if (given_.isValid() && given_.elapsed() < 500) return;
+        if (give()) given_.start();
+    }
+
+    // Gives the answer to the box; false when it could not be given yet.
+    bool give() {
+        if (answer_ == 0) {
+            // Enter goes to the box's own focus widget, which it has once it
+            // has focused its button. The box is made the active window first
+            // (as a click on its title makes it): Enter acts on the part that
+            // has the application's keyboard focus.
+            QWidget* window = box_->widget();
+            QWidget* focus = window->focusWidget();
+            if (!focus) return false;
+            if (QApplication::activeWindow() != window) {
+                window->activateWindow();
+                QApplication::setActiveWindow(window);
+            }
+            QTest::keyClick(focus, Qt::Key_Return);
+            return true;
+        }
+        const QList<xb::PushButton*> buttons = dialogButtons(box_);
+        if (answer_ > buttons.size()) {
+            ADD_FAILURE() << "the box \"" << title_.toStdString() << "\" has no button " << answer_
+                          << "; it is closed";
+            box_->widget()->close();
+            return true;
+        }
+        click(buttons.at(answer_ - 1));
+        return true;
+    }
+
     QString title_;
     QList<int> answers_;
-    QList<QPointer<xb::Dialog>> handled_;
+    QPointer<xb::Dialog> box_;
+    int answer_ = 0;
+    QElapsedTimer given_;
     QTimer timer_;
 };
 

@@ -127,11 +127,7 @@ TEST_F(Wizard, EachWayOutEndsTheWizardAtOnce) {
          }},
         {"Back on the start page", [&] { click(pages[0]->PrevButton); }},
         {"Exit", [&] { click(pages[1]->ExitButton); }},
-        {"Esc on a page",
-         [&] {
-             pages[0]->NextButton->setFocus();
-             key(Qt::Key_Escape);
-         }},
+        {"Esc on a page", [&] { key(pages[0]->NextButton, Qt::Key_Escape); }},
         {"the close box", [&] { setup->widget()->close(); }},
     };
     for (const auto& [name, way] : ways) {

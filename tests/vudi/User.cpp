@@ -95,6 +95,12 @@ void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
     if (QWindow* window = top->windowHandle()) QApplication::sendEvent(window, &e);
 }
 
+// How a failure names the window that has the keyboard.
+QString keyboardHolder() {
+    const QWidget* w = QApplication::activeWindow();
+    return w ? QStringLiteral("\"%1\"").arg(w->windowTitle()) : QStringLiteral("no window");
+}
+
 xb::Dialog* dialogOf(QWidget* w) {
     return w ? qobject_cast<xb::Dialog*>(xb::Part::ofWidget(w)) : nullptr;
 }
@@ -185,12 +191,13 @@ void User::key(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (qtKey == Qt::Key_Backspace) text = QStringLiteral("\b");
     Session* s = &s_;
     auto target = std::make_shared<QPointer<QWidget>>();
-    post([s, qtKey, modifiers, text, target] {
+    post([s, qtKey, modifiers, text, target, meant = meant_] {
         QWidget* w = QApplication::focusWidget();
         if (!w) w = QApplication::activeWindow();
         if (!w && pointerWindow() && pointerWindow()->isVisible()) w = pointerWindow();
         if (!w) {
-            s->fail(QStringLiteral("a key arrived while no window had the keyboard focus"));
+            s->fail(
+                QStringLiteral("a key for \"%1\" arrived while no window had the keyboard focus").arg(meant));
             return;
         }
         *target = w;
@@ -208,10 +215,13 @@ void User::type(const QString& text) {
         const Qt::KeyboardModifiers modifiers =
             c.isUpper() && c.toLower() != c ? Qt::ShiftModifier : Qt::NoModifier;
         auto target = std::make_shared<QPointer<QWidget>>();
-        post([s, qtKey, modifiers, c, target] {
+        post([s, qtKey, modifiers, c, target, meant = meant_] {
             *target = QApplication::focusWidget();
             if (!*target) {
-                s->fail(QStringLiteral("\"%1\" was typed while no window had the keyboard focus").arg(c));
+                s->fail(QStringLiteral("\"%1\" was typed for \"%2\" while no widget had the keyboard focus "
+                                       "(the keyboard is with %3)")
+                            .arg(c)
+                            .arg(meant, keyboardHolder()));
                 return;
             }
             sendKey(*target, QEvent::KeyPress, qtKey, modifiers, QString(c));
@@ -282,6 +292,7 @@ void User::wheel(QWidget* target, int notches) {
 Session::Wait User::shows(const QString& title, int timeoutMs) {
     // Under a window manager a new window becomes active a little after it
     // shows; the user's keys go to it only then.
+    meant_ = title;
     return s_.until(
         [title] { return takesKeys(window(title)); },
         QStringLiteral("the window \"%1\" shows and is active").arg(title), timeoutMs,

@@ -110,6 +110,9 @@ class User {
 
   private:
     Session& s_;
+    // The window the keys are meant for: the one the user last waited for
+    // to take them (shows); failures of the keys name it.
+    QString meant_;
 };
 
 }  // namespace journey
