@@ -94,6 +94,9 @@ TEST_F(Damage, MalformedTableHeadersAreReportedAndTheFileIsLeftAlone) {
              return b.replace(8, 2, QByteArray("\x69\x01", 2)).insert(97, QByteArray(263, '\0'));
          },
          "header length 361"},
+        // The length fits the field list, but the records begin one byte
+        // later, after a NUL: every record would be read shifted.
+        {"nulbeforerecords", [](QByteArray b) { return b.insert(97, '\0'); }, "header length 97"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
