@@ -31,13 +31,14 @@ QByteArray IndexOrders::keyOf(const Order& o, const char* record, QString* error
     return o.key.evaluate(keys_, error);
 }
 
-qint64 IndexOrders::recordCount() const {
+std::optional<qint64> IndexOrders::recordCount() const {
     QString why;
     const auto n = table_.freshCount(&why);
     if (!why.isEmpty()) fail(why);
-    const qint64 count = n ? *n : table_.cachedCount();
+    // Another user's appends cannot be seen: the count known is no count.
+    if (!n) return std::nullopt;
     // Exclusive use: a record appended and not yet written has no keys yet.
-    return table_.pendingAppend() == count && count > 0 ? count - 1 : count;
+    return table_.pendingAppend() == *n && *n > 0 ? *n - 1 : *n;
 }
 
 QString IndexOrders::mustRebuild(const QString& path) {
@@ -123,7 +124,9 @@ bool IndexOrders::flush() {
 }
 
 bool IndexOrders::collectKeys(const KeyExpression& key, const QString& path, CdxFile::Build& b) {
-    const qint64 total = recordCount();
+    const auto count = recordCount();
+    if (!count) return false;
+    const qint64 total = *count;
     b.keys.reserve(total * key.length());
     b.recs.reserve(total);
     RecordView view = keyView(nullptr);
@@ -385,7 +388,12 @@ bool IndexOrders::verify(QString* problem) {
         if (problem) *problem = why;
         return false;
     }
-    const qint64 total = recordCount();
+    const auto count = recordCount();
+    if (!count) {
+        if (problem) *problem = lastFailure_;
+        return false;
+    }
+    const qint64 total = *count;
     for (int i = 0; i < orders_.size(); ++i) {
         // Up to date first: the refresh may replace the file (a rebuild here,
         // or another opener's file opened again) and the order with it, so
@@ -407,8 +415,12 @@ bool IndexOrders::verify(QString* problem) {
         for (bool ok = f.first(o.tag, pos); ok; ok = f.next(o.tag, pos)) {
             const quint32 r = f.recAt(pos);
             const QByteArray k(f.keyAt(pos), o.key.length());
-            if (r < 1 || r > total || seen[r] || !table_.readRecord(r, rec.data(), &why) ||
-                keyOf(o, rec.constData()) != k) {
+            const bool known = r >= 1 && r <= total && !seen[r];
+            if (known && !table_.readRecord(r, rec.data(), &why)) {
+                if (problem) *problem = why;
+                return false;
+            }
+            if (!known || keyOf(o, rec.constData()) != k) {
                 if (problem)
                     *problem = QStringLiteral("order %1: entry for record %2 is wrong").arg(o.name).arg(r);
                 return false;

@@ -139,8 +139,9 @@ class IndexOrders {
     bool failNet(const QString& message) const;
     // A record view of this table for keys: memos resolved through the context.
     RecordView keyView(const char* record) const;
-    // The records the index files hold keys of (shared: read afresh).
-    qint64 recordCount() const;
+    // The records the index files hold keys of (shared: read afresh); nothing,
+    // reported, when the count cannot be read.
+    std::optional<qint64> recordCount() const;
     bool open(const QString& path, IndexFile& out, QList<Order>& orders, int fileNumber);
     // Every record's key for `key`, in record order, into a build.
     bool collectKeys(const KeyExpression& key, const QString& path, CdxFile::Build& build);

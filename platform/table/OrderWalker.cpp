@@ -16,8 +16,11 @@ void OrderWalker::startTop() {
 
 void OrderWalker::startBottom() {
     if (!o) {
-        const auto n = table.freshCount(nullptr);
-        rec = (n ? *n : table.cachedCount()) + 1;
+        // The last record is another user's append, maybe: a count that
+        // cannot be read is no place to walk back from.
+        const auto n = table.freshCount(&readError);
+        countUnread = !n;
+        rec = n ? *n + 1 : 0;
         return;
     }
     exact = false;

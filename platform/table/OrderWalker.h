@@ -38,7 +38,8 @@ struct OrderWalker {
     bool missing = false;  // startCurrent(): the index holds no entry for the record
     qint64 rec = 0;
     QString readError;  // startCurrent(): the record could not be read, or keyed;
-                        // step(): the table's record count could not be read
+                        // step(), startBottom(): the table's record count
+                        // could not be read
 
     // `order`: the controlling order (1-based), 0 for the natural order.
     OrderWalker(TableFile& t, IndexOrders& io, int order) : table(t), orders(io) {
