@@ -48,7 +48,9 @@ bool OrderWalker::startCurrent(const OrderPlace& p, int order, qint64 recno, con
             exact = true;
             return true;
         }
-        return find(p.key, p.rec);
+        // A key of another expression (the file replaced by another user's
+        // rebuild) is no key of this order: the record tells where it stands.
+        if (p.key.size() == o->key.length() && p.keyText == o->key.text()) return find(p.key, p.rec);
     }
     if (!find(keyOf(record), recno)) return false;
     if (exact) return true;
