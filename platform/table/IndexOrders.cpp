@@ -43,8 +43,8 @@ std::optional<qint64> IndexOrders::recordCount() const {
 
 QString IndexOrders::mustRebuild(const QString& path) {
     return QStringLiteral(
-               "index file \"%1\" was left half-changed, or does not match its table; the next "
-               "user who writes to the table rebuilds it")
+               "index file \"%1\" was left half-changed (or half-rebuilt), or does not match its "
+               "table; the next user who writes to the table rebuilds it")
         .arg(path);
 }
 
