@@ -64,6 +64,14 @@ bool IndexOrders::open(const QString& path, IndexFile& out, QList<Order>& orders
     TableSection section(table_, false, &why);
     if (!section.ok()) return failNet(why);
     if (!file->open(path, !table_.readOnly(), &why)) return fail(why);
+    // A file with other tags than the one expected is refused before any of
+    // its keys is evaluated. The one tag's key is compiled first (one
+    // evaluation), so that a key that can be no key is refused for what it
+    // asks for.
+    if (out.expected) {
+        const QString wrong = out.expected->tagCountMismatch(*file);
+        if (!wrong.isEmpty()) return fail(QStringLiteral("index file \"%1\": %2").arg(path, wrong));
+    }
     const QByteArray blank(table_.header().recordLength, ' ');
     const RecordView blankView = keyView(blank.constData());
     for (int t = 0; t < file->tagCount(); ++t) {
@@ -86,6 +94,10 @@ bool IndexOrders::open(const QString& path, IndexFile& out, QList<Order>& orders
                     .arg(tag.keyLength)
                     .arg(tag.expression)
                     .arg(o.key.length()));
+        if (out.expected) {
+            const QString wrong = out.expected->tagMismatch(*file);
+            if (!wrong.isEmpty()) return fail(QStringLiteral("index file \"%1\": %2").arg(path, wrong));
+        }
         file->setCharacterKeys(t, o.key.isCharacter());
         // The tree must at least be reachable: a damaged root is reported now
         // (a tree left half-changed by a stopped opener is rebuilt before use).
@@ -100,8 +112,9 @@ bool IndexOrders::open(const QString& path, IndexFile& out, QList<Order>& orders
     return true;
 }
 
-bool IndexOrders::attach(const QString& path) {
+bool IndexOrders::attach(const QString& path, const std::optional<ExpectedTag>& expected) {
     IndexFile ix;
+    ix.expected = expected;
     QList<Order> orders;
     if (!open(path, ix, orders, int(files_.size()))) return false;
     files_.push_back(std::move(ix));
@@ -202,6 +215,7 @@ bool IndexOrders::rebuild(int file) {
     if (!collectKeys(o.key, ix.path, b)) return false;
     if (!CdxFile::create(ix.path, std::move(b), &why)) return fail(why);
     IndexFile fresh;
+    fresh.expected = ix.expected;
     QList<Order> orders;
     if (!open(ix.path, fresh, orders, file) || orders.size() != 1) return false;
     ix.file = std::move(fresh.file);
@@ -235,8 +249,10 @@ bool IndexOrders::refresh(int file, bool* interrupted) {
         case CdxFile::Refresh::Replaced:
             break;
     }
-    // Rebuilt by another opener: open the new file; its orders must match.
+    // Rebuilt by another opener: open the new file; its orders must match
+    // (and its tag be the one expected at attach, when one was).
     IndexFile fresh;
+    fresh.expected = ix.expected;
     QList<Order> orders;
     if (!open(ix.path, fresh, orders, file)) return false;
     int k = 0;

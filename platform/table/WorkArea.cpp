@@ -806,13 +806,13 @@ void WorkArea::clearFilter() {
 
 // ---------------------------------------------------------------- indexes
 
-bool WorkArea::attachIndex(const QString& path) {
+bool WorkArea::attachIndex(const QString& path, const std::optional<ExpectedTag>& expected) {
     if (!isOpen()) return fail(QStringLiteral("no table is open"));
     if (!flush()) return false;
     const QString real = fs::resolve(path);
     if (!fs::isFile(real)) return fail(QStringLiteral("index file \"%1\" does not exist").arg(path));
     const bool first = orders_.isEmpty();
-    if (!orders_.attach(real)) return false;
+    if (!orders_.attach(real, expected)) return false;
     if (first && !orders_.isEmpty()) order_ = 1;
     return true;
 }

@@ -153,7 +153,10 @@ class WorkArea : public expr::FieldSource {
     bool createIndex(const QString& path, const QString& tagName, const QString& keyExpression,
                      bool descending);
     // Attaches an existing index file; the first attached controls the order.
-    bool attachIndex(const QString& path);
+    // With `expected`, the file must hold that one tag, also when another
+    // user replaces it while it is attached (the move that meets the new file
+    // fails, naming it).
+    bool attachIndex(const QString& path, const std::optional<ExpectedTag>& expected = std::nullopt);
     // Detaches every index file (false, and nothing detached, while a change
     // of the current record cannot be written).
     bool closeIndexes();
