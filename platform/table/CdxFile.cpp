@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/table/ByteOrder.h"
+#include "platform/table/KeyExpression.h"
 #include "platform/text/Cp1251.h"
 
 namespace dbf {
@@ -94,14 +95,15 @@ bool CdxFile::create(const QString& path, Build b, QString* error) {
         return false;
     };
     const int keyLen = b.keyLength;
-    if (keyLen < 1 || keyLen > 240)
-        return fail(QStringLiteral("key length %1 is outside 1..240").arg(keyLen));
+    if (keyLen < 1 || keyLen > kMaxKeyLength)
+        return fail(QStringLiteral("key length %1 is outside 1..%2").arg(keyLen).arg(kMaxKeyLength));
     const int n = int(b.recs.size());
     if (b.keys.size() != qsizetype(n) * keyLen) return fail(QStringLiteral("inconsistent key list"));
     const QByteArray tagName = text::toCp1251(b.tagName.trimmed().toUpper()).left(kDirectoryKeyLength);
     if (tagName.isEmpty()) return fail(QStringLiteral("the tag has no name"));
     const QByteArray expression = text::toCp1251(b.expression.trimmed());
-    if (expression.isEmpty() || expression.size() > 250) return fail(QStringLiteral("bad key expression"));
+    if (expression.isEmpty() || expression.size() > kMaxKeyExpressionLength)
+        return fail(QStringLiteral("bad key expression"));
 
     // Sort by key, then record number.
     std::vector<int> order(n);

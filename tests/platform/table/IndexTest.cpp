@@ -547,6 +547,66 @@ TEST_F(Index, AKeyMakingALongerTextIsRefusedOrEndsTheWalkNamingTheFile) {
     EXPECT_EQ(records[0].toObject()["values"].toObject()["NAME"].toString(), QStringLiteral("b"));
 }
 
+// The index files written here hold key expressions of up to 250 bytes, and
+// only such files are read: a planted key of 251 bytes would attach, but an
+// index marked for a rebuild could never be written again. A key of 250
+// bytes attaches, and its file, marked, is rebuilt with it.
+TEST_F(Index, KeyExpressionsAreReadAsLongAsTheyAreWritten) {
+    ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"NAME", 'C', 10}}));
+    WorkArea* a = engine.use(path("t.dbf"));
+    for (const char* name : {"b", "c", "a"}) {
+        ASSERT_TRUE(a->appendBlank());
+        ASSERT_TRUE(a->putValue("NAME", QString::fromLatin1(name)));
+    }
+    ASSERT_TRUE(a->unlock());
+    for (const int length : {250, 251}) {
+        SCOPED_TRACE(length);
+        const QByteArray key = "Left(" + QByteArray(length - 13, ' ') + "NAME,10)";
+        ASSERT_EQ(key.size(), length);
+        EXPECT_EQ(a->createIndex(path("made.cdx"), "MADE", QString::fromLatin1(key), false), length == 250)
+            << a->lastError();
+        ASSERT_TRUE(a->closeIndexes());
+
+        ASSERT_TRUE(a->createIndex(path("t.cdx"), "BYNAME", "NAME", false));
+        ASSERT_TRUE(a->closeIndexes());
+        ASSERT_TRUE(plantedkey::plantKey(path("t.cdx"), "NAME", key));
+        QByteArray marked = readFile(path("t.cdx"));  // as a changer stopped half-way leaves it
+        ASSERT_TRUE(writeFile(path("t.cdx"), marked.replace(16, 4, QByteArray::fromHex("4e434847"))));
+        if (length > 250) {
+            expectRefused(a, "t.cdx", QStringLiteral("251 bytes"));
+            continue;
+        }
+        ASSERT_TRUE(a->attachIndex(path("t.cdx"))) << a->lastError();
+        EXPECT_EQ(recordsInOrder(*a), (QList<qint64>{3, 1, 2}));  // rebuilt first
+        EXPECT_EQ(readFile(path("t.cdx")).mid(16, 4), QByteArray(4, '\0'));
+        EXPECT_EQ(a->orderKey(1), QString::fromLatin1(key));
+        QString problem;
+        EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+        ASSERT_TRUE(a->closeIndexes());
+    }
+}
+
+// A key gives a record the same key on every workstation and every day, so
+// it may not read the date: a key calling Date() is refused when an index is
+// made and when a file somebody planted it in is attached, naming the file.
+// A record filter, which no file keeps, may call it.
+TEST_F(Index, AKeyReadingTheDateIsRefusedWhenMadeAndWhenAttached) {
+    WorkArea* a = makePayments(5);
+    EXPECT_FALSE(a->createIndex(path("today.cdx"), "TODAY", "PAY_TEXT+DToS(Date())", false));
+    EXPECT_TRUE(a->lastError().contains(QStringLiteral("today.cdx"))) << a->lastError();
+    EXPECT_TRUE(a->lastError().contains(QStringLiteral("calls Date"))) << a->lastError();
+    EXPECT_FALSE(QFile::exists(path("today.cdx")));
+
+    ASSERT_TRUE(a->createIndex(path("day.cdx"), "DAY", "PAY_TEXT+DToS(DOC_DATE)", false)) << a->lastError();
+    ASSERT_TRUE(a->closeIndexes());
+    ASSERT_TRUE(plantedkey::plantKey(path("day.cdx"), "PAY_TEXT+DToS(DOC_DATE)", "PAY_TEXT+DToS(Date())"));
+    expectRefused(a, "day.cdx", QStringLiteral("calls Date"));
+
+    ASSERT_TRUE(a->setFilter(QStringLiteral("DToS(Date()) > \"2000\"")));
+    EXPECT_TRUE(a->goTop());
+    EXPECT_EQ(recordsInOrder(*a).size(), 5);
+}
+
 // An index file is data: its key may call the pure built-in functions, never a
 // command the program has registered, neither when an index is made nor when a
 // file somebody planted is attached. Nothing the key names is run; nor does a
