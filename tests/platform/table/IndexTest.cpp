@@ -136,6 +136,18 @@ class Index : public ::testing::Test {
         EXPECT_EQ(a->orderCount(), 0);
     }
 
+    // t.dbf with these fields (NAME first) and the names "b", "c", "a".
+    WorkArea* threeNames(const QList<FieldDef>& fields = {{"NAME", 'C', 10}}) {
+        EXPECT_TRUE(engine.createTable(path("t.dbf"), fields));
+        WorkArea* a = engine.use(path("t.dbf"));
+        for (const char* name : {"b", "c", "a"}) {
+            EXPECT_TRUE(a->appendBlank());
+            EXPECT_TRUE(a->putValue("NAME", QString::fromLatin1(name)));
+        }
+        EXPECT_TRUE(a->unlock());
+        return a;
+    }
+
     WorkArea* makePayments(int count) {
         EXPECT_TRUE(engine.createTable(path("payment.dbf"), kPayment));
         WorkArea* a = engine.use(path("payment.dbf"));
@@ -428,13 +440,7 @@ TEST_F(Index, AKeyReadingAVariableOrAnotherTableIsRefusedNamingIt) {
     ASSERT_TRUE(other->appendBlank());
     ASSERT_TRUE(other->putValue("PIN", QStringLiteral("1234")));
     ASSERT_TRUE(other->unlock());
-    ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"NAME", 'C', 10}}));
-    WorkArea* a = engine.use(path("t.dbf"));
-    for (const char* name : {"b", "c", "a"}) {
-        ASSERT_TRUE(a->appendBlank());
-        ASSERT_TRUE(a->putValue("NAME", QString::fromLatin1(name)));
-    }
-    ASSERT_TRUE(a->unlock());
+    WorkArea* a = threeNames();
     const struct {
         const char* key;
         const char* named;
@@ -479,16 +485,10 @@ TEST_F(Index, AKeyReadingAVariableOrAnotherTableIsRefusedNamingIt) {
 // file (a rebuild would not help, so the file is not marked for one), and a
 // write that would make such a key is not made.
 TEST_F(Index, AKeyMakingALongerTextIsRefusedOrEndsTheWalkNamingTheFile) {
-    ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"NAME", 'C', 10}, {"N", 'N', 5}}));
     QList<FieldDef> wide;
     for (int i = 1; i <= 20; ++i) wide.append({QStringLiteral("F%1").arg(i), 'C', 250});
     ASSERT_TRUE(engine.createTable(path("wide.dbf"), wide));  // records of 5001 bytes
-    WorkArea* a = engine.use(path("t.dbf"));
-    for (const char* name : {"b", "c", "a"}) {
-        ASSERT_TRUE(a->appendBlank());
-        ASSERT_TRUE(a->putValue("NAME", QString::fromLatin1(name)));
-    }
-    ASSERT_TRUE(a->unlock());
+    WorkArea* a = threeNames({{"NAME", 'C', 10}, {"N", 'N', 5}});
     WorkArea* w = engine.use(path("wide.dbf"));
     const struct {
         WorkArea* area;
@@ -552,13 +552,7 @@ TEST_F(Index, AKeyMakingALongerTextIsRefusedOrEndsTheWalkNamingTheFile) {
 // index marked for a rebuild could never be written again. A key of 250
 // bytes attaches, and its file, marked, is rebuilt with it.
 TEST_F(Index, KeyExpressionsAreReadAsLongAsTheyAreWritten) {
-    ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"NAME", 'C', 10}}));
-    WorkArea* a = engine.use(path("t.dbf"));
-    for (const char* name : {"b", "c", "a"}) {
-        ASSERT_TRUE(a->appendBlank());
-        ASSERT_TRUE(a->putValue("NAME", QString::fromLatin1(name)));
-    }
-    ASSERT_TRUE(a->unlock());
+    WorkArea* a = threeNames();
     for (const int length : {250, 251}) {
         SCOPED_TRACE(length);
         const QByteArray key = "Left(" + QByteArray(length - 13, ' ') + "NAME,10)";
