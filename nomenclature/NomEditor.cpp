@@ -262,7 +262,9 @@ void NomEditor::buttonPressed(const QString& caption) {
         Browser->SuperBrowserKey(xb::key::F6);
     else if (caption == kDelete)
         Browser->SuperBrowserKey(xb::key::AltF9);
-    if (Browser) Browser->setFocus();
+    // The grid's messages run loops of their own, in which the window may
+    // have been closed (the application ending).
+    if (Browser && !isDestroyed()) Browser->setFocus();
 }
 
 qint64 NomEditor::currentRecord() const {

@@ -170,7 +170,7 @@ QStringList linkFiles(const QString& desktopFolder, const QString& groupFolder) 
 }
 
 Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu,
-                          const std::function<QString(const QString& linkFile)>& beforeLink) {
+                          const BeforeLink& beforeLink) {
     Shortcuts s;
     const QString launcher = fs::join(program, launcherFileName());
     auto fail = [&](const QString& error) {
@@ -181,7 +181,10 @@ Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu,
                     const QString& name) {
         if (!s.ok) return;
         if (beforeLink) {
-            if (const QString why = beforeLink(fs::join(folder, name + QStringLiteral(".desktop")));
+            // The desktop entry WinShortCut writes for these arguments.
+            const os::ShellLink entry{name, target, args, program};
+            const QByteArray bytes = os::desktopEntryText(entry).toUtf8();
+            if (const QString why = beforeLink(fs::join(folder, name + QStringLiteral(".desktop")), bytes, s);
                 !why.isEmpty())
                 return fail(why);
         }

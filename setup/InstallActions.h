@@ -15,6 +15,7 @@
 // Links are desktop entries written by the helper library's WinShortCut,
 // which is loaded by its file name for each call and unloaded again.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,10 +53,14 @@ struct Shortcuts {
 // both, also after a link that failed (each the folder in which links were
 // to be made, once it was there). A missing desktop or menu folder is made
 // (and reported in madeFolders). It stops at the first link that fails.
-// `beforeLink` is told each link file before it is written; a text it returns
-// stops the links there, as the reason.
+// `beforeLink` is told each link file before it is written, with the bytes it
+// is to hold and what is made so far (the link folders, the folders made and
+// the links written before it), so that the link can be recorded before it is
+// there; a text it returns stops the links there, as the reason.
+using BeforeLink =
+    std::function<QString(const QString& linkFile, const QByteArray& bytes, const Shortcuts& sofar)>;
 Shortcuts CREATESHORTCUTS(const QString& program, bool desktop, bool startMenu,
-                          const std::function<QString(const QString& linkFile)>& beforeLink = {});
+                          const BeforeLink& beforeLink = {});
 
 // The link files an installation writes into its desktop folder and its group
 // folder (none for a folder that is "").

@@ -1,10 +1,11 @@
 #include "setup/InstallLayout.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "platform/fs/FileSystem.h"
 #include "platform/os/HelpFile.h"
+#include "platform/table/TemporaryName.h"
+#include "setup/InstallManifest.h"
 #include "setup/SafeRemover.h"
 
 QString launcherFileName() {
@@ -56,10 +57,13 @@ QStringList runtimeNamesIn(const QString& folder) {
     return names;
 }
 
-QStringList leftoverTemporaries(const SafeRemover& walk, const QString& file) {
-    const QFileInfo info(file);
-    QStringList found;
-    for (const QString& f : walk.matching(info.absolutePath(), QStringLiteral(".*.tmp")))
-        if (fs::isTemporaryFor(QFileInfo(f).fileName(), info.fileName())) found << f;
-    return found;
+QStringList installerFileNames() {
+    return {InstallManifest::fileName(), firmListFileName(), firmListFileName() + QStringLiteral(".new")};
+}
+
+bool isLeftoverOf(const QString& name, const QString& target) {
+    if (fs::isTemporaryFor(name, target)) return true;
+    for (QString of = dbf::temporaryTarget(name); !of.isEmpty(); of = dbf::temporaryTarget(of))
+        if (of == target) return true;
+    return false;
 }

@@ -8,8 +8,6 @@
 
 #include "platform/table/FieldDef.h"
 
-class SafeRemover;
-
 QString launcherFileName();     // "vudi"
 QString uninstallerFileName();  // "uninstall"
 QString helpFileName();         // "NUV_VUDI.rcc"
@@ -29,8 +27,15 @@ QStringList runtimeFolders();
 // as found (every spelling of each name, links left out).
 QStringList runtimeNamesIn(const QString& folder);
 
-// The hidden temporary files that a write of `file` (a full path below a root
-// of the walk) leaves beside it when it is killed before its rename, as the
-// file layer names them: ".<name>.<pid>-<n>-<8 hex digits>.tmp", the name cut
-// to 40 characters. Links are left out.
-QStringList leftoverTemporaries(const SafeRemover& walk, const QString& file);
+// The files in the program folder that an installation writes besides the
+// payload's: its record and the firm list, and "FIRMS.DBF.new", under which
+// the previous version made the firm list.
+QStringList installerFileNames();
+
+// Whether `name` is a file that a write of the file named `target` (file
+// names) leaves beside it when it is killed before its rename: the file
+// layer's temporary file of it, or the table engine's, also the engine's
+// temporary file of such a file (a table made under a work name first). The
+// layer that makes a temporary name tells it (fs::isTemporaryFor,
+// dbf::temporaryTarget).
+bool isLeftoverOf(const QString& name, const QString& target);

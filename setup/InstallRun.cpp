@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +13,9 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/os/RegistryStore.h"
+#include "platform/os/ShellLink.h"
 #include "platform/table/Engine.h"
+#include "platform/table/TemporaryName.h"
 #include "setup/FailureReason.h"
 #include "setup/FolderRules.h"
 #include "setup/InstallActions.h"
@@ -43,6 +47,58 @@ QByteArray hashOfFile(const QString& path) {
     if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return QByteArray();
     const std::optional<QByteArray> bytes = fs::readAll(path);
     return bytes ? sha256Hex(*bytes) : QByteArray();
+}
+
+// The record that a run killed before its first record took its place left
+// in the program folder: the written temporary file of the record, when it
+// reads as a record of an installation into this very folder. Its bytes and
+// what they say.
+std::optional<std::pair<QByteArray, InstallManifest>> recordOfAKilledRun(const QString& program) {
+    if (!fs::isDir(program)) return std::nullopt;
+    const SafeRemover walk({program});
+    const QString root = QDir::cleanPath(program);
+    for (const QString& file : walk.matching(root, QStringLiteral(".*"))) {
+        if (!isLeftoverOf(QFileInfo(file).fileName(), InstallManifest::fileName())) continue;
+        const std::optional<InstallManifest> m = InstallManifest::load(file);
+        const std::optional<QByteArray> bytes = fs::readAll(file);
+        if (m && bytes && !m->earlierVersion() && QDir::cleanPath(m->program().path) == root)
+            return std::pair{*bytes, *m};
+    }
+    return std::nullopt;
+}
+
+bool firmListFailed(const QString& list, const QString& detail, QString* error) {
+    toStandardError(list, detail);
+    if (error)
+        *error = QStringLiteral("Списъкът на фирмите \"%1\" не може да бъде създаден: %2.")
+                     .arg(list, failureReason(detail));
+    return false;
+}
+
+// An empty firm list made by the table engine at `work`, a name of this run's
+// beside the list (a temporary name of the engine's for it, so that what a
+// run killed meanwhile leaves is found as the list's leftover); its bytes.
+std::optional<QByteArray> emptyFirmListAt(const QString& list, const QString& work, QString* error) {
+    dbf::Engine& tables = dbf::Engine::global();
+    QString detail;
+    std::optional<QByteArray> bytes;
+    if (!tables.createTable(work, firmListFields()))
+        detail = tables.lastError();
+    else
+        bytes = fs::readAll(work, &detail);
+    if (!bytes) {
+        fs::erase(work);
+        firmListFailed(list, detail, error);
+    }
+    return bytes;
+}
+
+// The list made at `work` put in its place.
+bool placeFirmList(const QString& work, const QString& list, QString* error) {
+    QString detail;
+    if (fs::renameFile(work, list, &detail)) return true;
+    fs::erase(work);
+    return firmListFailed(list, detail, error);
 }
 
 }  // namespace
@@ -80,15 +136,26 @@ bool InstallRun::fail(const QString& why) {
     return false;
 }
 
-bool InstallRun::record() {
+QString InstallRun::saveRecord() {
     QString detail;
     if (manifest_.save(manifestFile_, &detail)) {
         manifestWritten_ = true;
-        return true;
+        return QString();
     }
     toStandardError(manifestFile_, detail);
-    return fail(QStringLiteral("Записът на инсталацията \"%1\" не може да бъде записан: %2.")
-                    .arg(manifestFile_, failureReason(detail)));
+    return QStringLiteral("Записът на инсталацията \"%1\" не може да бъде записан: %2.")
+        .arg(manifestFile_, failureReason(detail));
+}
+
+bool InstallRun::record() {
+    const QString why = saveRecord();
+    return why.isEmpty() || fail(why);
+}
+
+void InstallRun::madeFolder(const QString& folder) {
+    if (madeFolders_.contains(folder)) return;
+    manifest_.addFolder(folder);
+    madeFolders_ << folder;
 }
 
 bool InstallRun::run() {
@@ -121,11 +188,7 @@ bool InstallRun::run() {
         step();
     }
     const QString firmList = fs::resolve(fs::join(program_, firmListFileName()));
-    if (!fs::exists(firmList)) {
-        if (const QString why = keep(firmList, false); !why.isEmpty()) return fail(why);
-        if (!createFirmList(program_, &manifest_, &error)) return fail(error);
-        if (const auto e = manifest_.file(firmList)) before_[firmList].written = e->sha256;
-    }
+    if (!fs::exists(firmList) && !makeFirmList(firmList)) return false;
     if (!record()) return false;
 
     if (choices_.desktop || choices_.startMenu) {
@@ -152,12 +215,18 @@ bool InstallRun::makeFolders() {
                             .arg(earlierRecord, failureReason(detail)));
         }
         earlier_ = InstallManifest::load(earlierRecord);
+    } else if (const auto killed = recordOfAKilledRun(existing)) {
+        // A run killed before its first record took its place: what it made
+        // is this folder's earlier installation.
+        recordBefore_ = killed->first;
+        earlier_ = killed->second;
     }
 
     QString error;
-    const bool made = CREATEDIRS(choices_.program, choices_.data, &madeFolders_, &error);
-    for (const QString& f : madeFolders_) manifest_.addFolder(f);
-    if (!made) return fail(error);
+    QStringList made;
+    const bool ok = CREATEDIRS(choices_.program, choices_.data, &made, &error);
+    for (const QString& f : made) madeFolder(f);
+    if (!ok) return fail(error);
     program_ = fs::resolve(choices_.program);
     data_ = fs::resolve(choices_.data);
     if (!manifest_.setProgram(program_) || !manifest_.setData(data_))
@@ -174,12 +243,17 @@ bool InstallRun::makeFolders() {
 void InstallRun::removeLeftovers() {
     SafeRemover remover({program_});
     remover.expectIdentity(program_, manifest_.program().identity);
-    QStringList names{InstallManifest::fileName()};
-    for (const PayloadFile& f : files_) names << f.name;
-    for (const QString& name : names)
-        for (const QString& leftover : leftoverTemporaries(remover, fs::join(program_, name)))
-            if (const auto r = remover.removeFile(leftover); r.outcome == SafeRemover::Outcome::Failed)
-                toStandardError(leftover, r.detail);
+    QStringList files;
+    for (const QString& name : installerFileNames()) files << fs::join(program_, name);
+    for (const PayloadFile& f : files_) files << fs::join(program_, f.name);
+    // The links, in the folders this installer writes them to and in those of
+    // the earlier record.
+    files << linkFiles(fs::resolve(os::desktopFolder()), fs::resolve(os::startMenuFolder(startMenuGroup())))
+          << linkFiles(manifest_.desktop, manifest_.startMenu);
+    files.removeDuplicates();
+    for (const QString& file : files)
+        for (const SafeRemover::Result& r : remover.removeLeftoversOf(file))
+            if (r.outcome == SafeRemover::Outcome::Failed) toStandardError(file, r.detail);
 }
 
 QString InstallRun::keep(const QString& path, bool link) {
@@ -234,10 +308,7 @@ bool InstallRun::writePayloadFile(const PayloadFile& file) {
     QStringList made;
     QString error;
     const bool folder = makeFolderLevels(fs::folderOf(target), &made, &error);
-    for (const QString& f : made) {
-        manifest_.addFolder(f);
-        madeFolders_ << f;
-    }
+    for (const QString& f : made) madeFolder(f);
     if (!folder) return fail(error);
     const QString real = fs::resolve(target);
     if (const QString why = keep(real, false); !why.isEmpty()) return fail(why);
@@ -262,12 +333,12 @@ bool InstallRun::writePayloadFile(const PayloadFile& file) {
 }
 
 bool InstallRun::makeLinks() {
-    const Shortcuts made = CREATESHORTCUTS(program_, choices_.desktop, choices_.startMenu,
-                                           [this](const QString& link) { return keep(link, true); });
-    for (const QString& f : made.madeFolders) {
-        manifest_.addFolder(f);
-        madeFolders_ << f;
-    }
+    const Shortcuts made =
+        CREATESHORTCUTS(program_, choices_.desktop, choices_.startMenu,
+                        [this](const QString& link, const QByteArray& bytes, const Shortcuts& sofar) {
+                            return beforeLink(link, bytes, sofar);
+                        });
+    for (const QString& f : made.madeFolders) madeFolder(f);
     for (const QString& l : made.links) {
         const QByteArray bytes = fs::readAll(l).value_or(QByteArray());
         manifest_.addLink(l, bytes);
@@ -280,29 +351,43 @@ bool InstallRun::makeLinks() {
     return true;
 }
 
-bool InstallRun::createFirmList(const QString& program, InstallManifest* manifest, QString* error) {
-    const QString list = fs::join(program, firmListFileName());
-    if (fs::exists(list)) return true;
-    auto failed = [&](const QString& detail) {
-        toStandardError(list, detail);
-        if (error)
-            *error = QStringLiteral("Списъкът на фирмите \"%1\" не може да бъде създаден: %2.")
-                         .arg(list, failureReason(detail));
+QString InstallRun::beforeLink(const QString& link, const QByteArray& bytes, const Shortcuts& sofar) {
+    // The folders made for the links and the folders the links go to are in
+    // the record before a link is written into them, and so is a new link:
+    // a removal after a run killed while it writes finds them all.
+    for (const QString& f : sofar.madeFolders) madeFolder(f);
+    if (!sofar.desktopFolder.isEmpty()) manifest_.desktop = sofar.desktopFolder;
+    if (!sofar.groupFolder.isEmpty()) manifest_.startMenu = sofar.groupFolder;
+    if (const QString why = keep(link, true); !why.isEmpty()) return why;
+    if (!manifest_.link(link) && before_.value(link).kind == Before::Kind::Nothing)
+        manifest_.addLink(link, bytes);
+    return saveRecord();
+}
+
+bool InstallRun::makeFirmList(const QString& list) {
+    if (const QString why = keep(list, false); !why.isEmpty()) return fail(why);
+    QString error;
+    const QString work = dbf::temporaryNameFor(list);
+    const std::optional<QByteArray> bytes = emptyFirmListAt(list, work, &error);
+    if (!bytes) return fail(error);
+    // Named in the record before it takes its place.
+    manifest_.addFile(list, *bytes);
+    if (!record()) {
+        fs::erase(work);
         return false;
-    };
-    // Made under a temporary name, then renamed into place.
-    const QString temporary = list + QStringLiteral(".new");
-    if (fs::exists(temporary)) fs::erase(temporary);
-    dbf::Engine& tables = dbf::Engine::global();
-    if (!tables.createTable(temporary, firmListFields())) return failed(tables.lastError());
-    QString detail;
-    if (!fs::renameFile(temporary, list, &detail)) {
-        fs::erase(temporary);
-        return failed(detail);
     }
-    const std::optional<QByteArray> bytes = fs::readAll(list, &detail);
-    if (!bytes) return failed(detail);
-    manifest->addFile(fs::resolve(list), *bytes);
+    if (!placeFirmList(work, list, &error)) return fail(error);
+    wrote(list, *bytes);
+    return true;
+}
+
+bool InstallRun::createFirmList(const QString& program, InstallManifest* manifest, QString* error) {
+    const QString list = fs::resolve(fs::join(program, firmListFileName()));
+    if (fs::exists(list)) return true;
+    const QString work = dbf::temporaryNameFor(list);
+    const std::optional<QByteArray> bytes = emptyFirmListAt(list, work, error);
+    if (!bytes || !placeFirmList(work, list, error)) return false;
+    manifest->addFile(list, *bytes);
     return true;
 }
 

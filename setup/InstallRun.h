@@ -6,10 +6,16 @@
 // spelled on disk (the path layer finds an existing folder whatever the
 // letter case typed).
 //
+// Each new file and link is named in the record before it is written, and each
+// folder the run makes is in the record before anything is written into it
+// (the program folder: with the record itself, whose written temporary file a
+// later run takes as the record when the rename did not happen).
+//
 // One run at a time: the whole run holds the installation lock
 // (InstallLock.h), and a run that finds it taken stops before it writes
-// anything. Hidden temporary files that a killed earlier run left beside the
-// payload's files are removed.
+// anything. The temporary files that a killed earlier run left beside the
+// files and links an installation writes are removed (isLeftoverOf() of
+// InstallLayout.h).
 //
 // The run stops at the first step that fails and takes back what it did
 // before it ends, and only that: a file or link it made (while it holds what
@@ -35,6 +41,8 @@
 
 #include "setup/InstallManifest.h"
 #include "setup/Payload.h"
+
+struct Shortcuts;
 
 struct InstallChoices {
     QString program;
@@ -74,7 +82,9 @@ class InstallRun {
     const QStringList& leftBehind() const { return leftBehind_; }
 
     // The firm list of the program folder, made empty when there is none (and
-    // recorded); an existing one is kept with all its rows.
+    // recorded); an existing one is kept with all its rows. The table is made
+    // under a name of the run's own and then renamed into place, so no file of
+    // the user's is written over.
     static bool createFirmList(const QString& program, InstallManifest* manifest, QString* error);
 
   private:
@@ -91,10 +101,17 @@ class InstallRun {
     void status(const QString& text);
     void step();
     bool fail(const QString& why);
+    // Writes the record; "" when written, else why not.
+    QString saveRecord();
+    // Writes the record, or fails the run.
     bool record();
+    // A folder this run made, recorded (once).
+    void madeFolder(const QString& folder);
     bool makeFolders();
     bool writePayloadFile(const PayloadFile& file);
+    bool makeFirmList(const QString& list);
     bool makeLinks();
+    QString beforeLink(const QString& link, const QByteArray& bytes, const Shortcuts& sofar);
     void removeLeftovers();
     // Keeps what is at the path before the run first writes there; "" when it
     // is kept, else why it cannot be (and nothing may be written there).

@@ -17,6 +17,7 @@
 #include "platform/fs/Path.h"
 #include "setup/FailureReason.h"
 #include "setup/FolderRules.h"
+#include "setup/InstallLayout.h"
 #include "setup/StandardError.h"
 
 namespace {
@@ -311,6 +312,28 @@ Result SafeRemover::removeMadeFolder(const InstallManifest::Place& made) {
         return {Outcome::Kept,
                 QStringLiteral("\"%1\" не е папката, направена от инсталацията").arg(found.detail)};
     return unlinkAt(folder.fd, name, found.detail, true);
+}
+
+QList<Result> SafeRemover::removeLeftoversOf(const QString& file) {
+    const QString clean = QDir::cleanPath(file);
+    const QString root = rootOf(clean);
+    const QFileInfo info(clean);
+    Fd folder;
+    Result opened;
+    if (root.isEmpty()) {
+        QString name;
+        opened = openParent(clean, &folder, &name);
+    } else if (clean != root) {
+        QStringList parts = clean.mid(root.size() + 1).split(u'/');
+        parts.removeLast();
+        opened = openBelow(root, parts, &folder);
+    }
+    if (!folder.ok() || opened.outcome != Outcome::Removed) return {};
+    QList<Result> results;
+    for (const QString& entry : entriesOf(folder.fd))
+        if (isLeftoverOf(entry, info.fileName()) && kindAt(folder.fd, entry) == Kind::File)
+            results << unlinkAt(folder.fd, entry, info.absolutePath() + u'/' + entry, false);
+    return results;
 }
 
 QStringList SafeRemover::matching(const QString& root, const QString& pattern, bool folders) const {

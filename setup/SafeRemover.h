@@ -11,7 +11,8 @@
 //
 // Outside the roots it removes only single things the installation recorded
 // with their identity: a file (a link) while it holds exactly the bytes that
-// were written, and an empty folder while it is the very folder that was made.
+// were written, and an empty folder while it is the very folder that was made;
+// and beside such a file, the temporary files a killed write of it left.
 //
 // Every outcome other than a removal carries its reason in Bulgarian, naming
 // the file; the system's own words for a failure go to standard error.
@@ -20,6 +21,7 @@
 // can make it fail.
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -63,6 +65,11 @@ class SafeRemover {
     // A folder the installation made, anywhere: only while it is empty and
     // still the folder of the recorded identity (anything else there is kept).
     Result removeMadeFolder(const InstallManifest::Place& folder);
+    // The regular files beside `file` (below a root, or a link outside them)
+    // that a write of it killed before its rename left (isLeftoverOf() of
+    // InstallLayout.h), each with its outcome; none when its folder cannot be
+    // opened.
+    QList<Result> removeLeftoversOf(const QString& file);
     // The regular files (or, with `folders`, the folders) below a root that
     // match a relative pattern ("dbf/Menus.cdx", "red/temp*.red"), each
     // component matched without regard to case; links are not followed.

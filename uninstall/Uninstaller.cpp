@@ -248,6 +248,7 @@ void Uninstaller::checkFolders() {
         return;
     }
     program_ = program;
+    const qsizetype refusedBefore = refused_.size();
     const QString data = usable(inst_.data, &refused_);
     std::optional<FolderIdentity> dataNow;
     if (!data.isEmpty()) {
@@ -259,6 +260,7 @@ void Uninstaller::checkFolders() {
         else
             refused_ << QStringLiteral("\"%1\" не е папката за данни, записана при инсталацията").arg(data);
     }
+    dataRefused_ = refused_.size() > refusedBefore;
     remover_ = SafeRemover({program_, data_});
     remover_.expectIdentity(program_, *programNow);
     if (dataNow) remover_.expectIdentity(data_, *dataNow);
@@ -282,7 +284,19 @@ void Uninstaller::readFirmList() {
                              .arg(firmList_, why);
         return;
     }
-    if (data_.isEmpty()) return;
+    if (data_.isEmpty()) {
+        // Without the data folder no firm folder is known to be this
+        // installation's: every firm of the list stays, whatever the answer.
+        // (A data folder that is no longer there holds none.)
+        if (!inst_.data.isEmpty() && !dataRefused_) return;
+        const QString why =
+            inst_.data.isEmpty()
+                ? QStringLiteral("директорията за данни на тази инсталация не е известна")
+                : QStringLiteral("директорията за данни \"%1\" не може да бъде използвана").arg(inst_.data);
+        for (const QString& row : *firmRows_)
+            firmsStay_ << QStringLiteral("Папката на фирмата \"%1\" остава: %2").arg(row, why);
+        return;
+    }
     for (const QString& row : *firmRows_) {
         QString folder = row;
         folder.replace(u'\\', u'/');
@@ -326,7 +340,7 @@ std::optional<InstallManifest::Entry> Uninstaller::writtenFirmList() const {
 }
 
 bool Uninstaller::hasFirmData() const {
-    return !firms_.isEmpty() || (firmRows_ && !firmRows_->isEmpty());
+    return !firms_.isEmpty() || (firmRows_ && !firmRows_->isEmpty() && firmsStay_.isEmpty());
 }
 
 UninstallReport Uninstaller::run(bool removeFirms) {
@@ -344,7 +358,8 @@ UninstallReport Uninstaller::run(bool removeFirms) {
                 keepAndTell(report, QStringLiteral("Папката на фирмата \"%1\" остава: тя не е в списъка на "
                                                    "фирмите на тази инсталация")
                                         .arg(f));
-    bool firmsGone = firmListError_.isEmpty();
+    for (const QString& why : firmsStay_) keepAndTell(report, why);
+    bool firmsGone = firmListError_.isEmpty() && firmsStay_.isEmpty();
     if (removeFirms) {
         for (const QString& why : firmsKept_) keepAndTell(report, why);
         firmsGone = firmsGone && firmsKept_.isEmpty();
@@ -370,7 +385,7 @@ UninstallReport Uninstaller::run(bool removeFirms) {
                 keepAndTell(report, QStringLiteral("Списъкът на фирмите \"%1\" остава: той не е записан от "
                                                    "инсталацията")
                                         .arg(firmList_));
-        } else if (removeFirms) {
+        } else if (removeFirms || !firmsStay_.isEmpty()) {
             if (firmsGone)
                 note(report, remover_.removeFile(firmList_));
             else
@@ -404,8 +419,9 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     std::optional<InstallManifest::Entry> selfEntry;
     QStringList changed;
     if (manifest_)
-        for (const QString& leftover : leftoverTemporaries(remover_, InstallManifest::pathIn(program_)))
-            note(report, remover_.removeFile(leftover));
+        for (const QString& name : installerFileNames())
+            for (const SafeRemover::Result& r : remover_.removeLeftoversOf(program_ + u'/' + name))
+                note(report, r);
     for (const InstallManifest::Entry& e : manifest.files()) {
         const QString path = QDir::cleanPath(e.path);
         if (path == firmList_) continue;
@@ -413,8 +429,7 @@ UninstallReport Uninstaller::run(bool removeFirms) {
             report.refused << QStringLiteral("\"%1\" е извън папката на програмата").arg(e.path);
             continue;
         }
-        for (const QString& leftover : leftoverTemporaries(remover_, path))
-            note(report, remover_.removeFile(leftover));
+        for (const SafeRemover::Result& r : remover_.removeLeftoversOf(path)) note(report, r);
         if (path == self) {
             selfEntry = e;
             continue;
@@ -430,6 +445,9 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     // 4. The links, then every folder made except the program folder and the
     // folders above it (the record lies there until the end).
     const QStringList links = linkFiles(inst_.desktop, inst_.startMenu);
+    if (manifest_)
+        for (const QString& link : links)
+            for (const SafeRemover::Result& r : remover_.removeLeftoversOf(link)) note(report, r);
     for (const InstallManifest::Entry& e : manifest.links()) {
         if (!links.contains(QDir::cleanPath(e.path))) {
             report.refused << QStringLiteral("\"%1\" не е от връзките на инсталацията").arg(e.path);

@@ -19,16 +19,18 @@
 //      folder names (its F_DIR rows, read with the table engine), each only
 //      below the data folder and of the form <year>/F<nn>/VUDI; then the firm
 //      list, when the installation wrote it and every firm in it is gone (one
-//      it did not write is never removed); a firm list that cannot be read
-//      leaves every firm;
+//      it did not write is never removed); a firm list that cannot be read,
+//      or without a data folder known and usable, leaves every firm and
+//      itself, whatever the answer, and says so;
 //   2. the files the program makes at run time in its folder (settings, menu
 //      index, form templates, preview backups), except those that were there
 //      before the installation;
 //   3. every file of the record whose contents are still what the
-//      installation wrote, and the hidden temporary files that an installer
-//      killed while writing one of them left beside it;
+//      installation wrote, and the temporary files that an installer killed
+//      while writing one of them, the record or the firm list left beside it;
 //   4. the link files the installation wrote (only the four names of its
-//      desktop and group folders, each while it is still what was written),
+//      desktop and group folders, each while it is still what was written,
+//      with the temporary files of those four names),
 //      then every folder the installation made, each only while it is empty
 //      and still the folder that was made;
 //   5. when nothing failed and nothing was refused: the registry key (when it
@@ -93,7 +95,7 @@ class Uninstaller {
     // there, as spelled on disk.
     QStringList firmFolders() const { return firms_; }
     // Whether there are firms to ask about: a firm folder the firm list names,
-    // or a row in it.
+    // or a row in it while the data folder is known and usable (or gone).
     bool hasFirmData() const;
     UninstallReport run(bool removeFirms);
 
@@ -117,6 +119,10 @@ class Uninstaller {
     QString firmListError_;
     QStringList firms_;      // named and there
     QStringList firmsKept_;  // named, but staying: each with its reason
+    // Every firm of the list, staying whatever the answer (each with its
+    // reason): the data folder is not known or cannot be used.
+    QStringList firmsStay_;
+    bool dataRefused_ = false;  // the data folder is there but cannot be used
 };
 
 // The two questions: whether to remove the program, and whether to remove the

@@ -77,6 +77,8 @@ Dialog::Dialog(Part* parent, Part* owner, const QPointF& pos, const QSizeF& size
 }
 
 Dialog::~Dialog() {
+    // The widget goes with the part from here on: its going ends nothing more.
+    disconnect(widgetGone_);
     if (loop_) loop_->quit();
 }
 
@@ -206,6 +208,8 @@ void Dialog::create() {
     if (!isCreated()) return;
     area_->create();
     fitDrawingArea();
+    // A window deleted from outside (with its owner's window) ends its loop.
+    widgetGone_ = connect(widget(), &QObject::destroyed, this, &Dialog::endModal);
     if (moveWithOwner_ && topLevel() && owner() && owner()->widget())
         new OwnerFollower(widget(), owner()->widget()->window());
     if (wantVisible) show();
@@ -217,7 +221,7 @@ void Dialog::destroy() {
     QWidget* w = widget();
     const bool wasActive = w && w->isActiveWindow();
     Part::destroy();
-    if (wasActive && owner() && owner()->widget()) owner()->widget()->window()->activateWindow();
+    if (wasActive && owner() && owner()->widget()) activateAndRaise(owner()->widget());
 }
 
 void Dialog::enable() {
@@ -238,6 +242,10 @@ void Dialog::disableWindow(Part* window) {
     dialog->disabledBy_ = this;
     if (above_) return;
     above_ = window;
+    // The window this one serves going (the application ending while this
+    // one runs over it) ends its loop.
+    connect(window, &Part::destroying, this, &Dialog::endModal);
+    connect(window, &QObject::destroyed, this, &Dialog::endModal);
     if (widget()) {
         updateFlags();
         applyGeometry();
@@ -264,7 +272,7 @@ void Dialog::bringDisablingWindowForward() {
     QMetaObject::invokeMethod(
         window,
         [refused, window] {
-            if (refused && refused->refused_ && window && window->isVisible()) window->activateWindow();
+            if (refused && refused->refused_ && window) activateAndRaise(window);
         },
         Qt::QueuedConnection);
 }

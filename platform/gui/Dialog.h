@@ -29,7 +29,10 @@
 // added.
 //
 // runModal() runs a local event loop until endModal() or destroy(): the loop
-// of a modal window.
+// of a modal window. The loop also ends when the window goes from outside
+// (its window is deleted with its owner's) or when the window it is kept
+// above is destroyed (the application ending under a box): the code after
+// runModal() then finds no answer given, as after the close box.
 
 #include <QEventLoop>
 #include <QIcon>
@@ -94,7 +97,8 @@ class Dialog : public Part {
     // The window that disables this one while it runs, or nullptr.
     Dialog* disabledBy() const { return disabledBy_; }
 
-    // Runs a local event loop until endModal() or destroy(). Returns at once
+    // Runs a local event loop until endModal() or destroy(), or until this
+    // window's widget or the window it is kept above goes. Returns at once
     // when the loop was ended before it started.
     void runModal();
     void endModal();
@@ -136,6 +140,7 @@ class Dialog : public Part {
     QSize minSize_;
     bool refused_ = false;
     QPointer<Part> above_;
+    QMetaObject::Connection widgetGone_;
     QPointer<Dialog> disabledBy_;
     bool applyingGeometry_ = false;
     QEventLoop* loop_ = nullptr;

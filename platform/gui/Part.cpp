@@ -123,6 +123,13 @@ void Part::destroy() {
     destroyed_ = true;
     if (widget_) widget_->hide();
     deleteLater();
+    emit destroying();
+}
+
+bool Part::isGone() const {
+    for (const Part* p = this; p; p = p->parent_)
+        if (p->destroyed_) return true;
+    return false;
 }
 
 Part* Part::ofWidget(const QWidget* widget) {
@@ -224,8 +231,7 @@ void Part::setFocus() {
         return;
     }
     if (!widget_) return;
-    QWidget* window = widget_->window();
-    if (window->isVisible() && !window->isActiveWindow()) window->activateWindow();
+    activateAndRaise(widget_);
     widget_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -640,6 +646,15 @@ bool Part::event(QEvent* e) {
 
 Part* focusPart() {
     return Part::containing(QApplication::focusWidget());
+}
+
+void activateAndRaise(QWidget* widget) {
+    QWidget* window = widget ? widget->window() : nullptr;
+    if (!window || !window->isVisible() || window->isActiveWindow()) return;
+    // The offscreen platform keeps no stacking order (and warns of every raise).
+    static const bool stacks = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (stacks) window->raise();
+    window->activateWindow();
 }
 
 }  // namespace xb

@@ -84,6 +84,9 @@ class Part : public QObject {
     virtual void destroy();
     bool isCreated() const { return !widget_.isNull(); }
     bool isDestroyed() const { return destroyed_; }
+    // Whether the part, or a part it stands in, has been destroyed: its
+    // window is going.
+    bool isGone() const;
     QWidget* widget() const { return widget_; }
     // The widget that holds the children (positions are measured in it).
     virtual QWidget* childArea() const { return widget_; }
@@ -111,8 +114,9 @@ class Part : public QObject {
     virtual void enable();
     virtual void disable();
     virtual bool isEnabled() const;
-    // Gives the part the input focus (activating its window); a part that
-    // passes the focus on (focusReceiver()) gives it to that part instead.
+    // Gives the part the input focus (activating its window, which then
+    // comes to the front); a part that passes the focus on (focusReceiver())
+    // gives it to that part instead.
     void setFocus();
     bool hasInputFocus() const;
     // Whether the input focus is on the part's widget or on a widget inside
@@ -196,6 +200,11 @@ class Part : public QObject {
     // this part. True when the focus moved.
     bool focusNextTabStop(bool forward);
 
+  signals:
+    // destroy() has begun: the part is hidden and goes from the event loop.
+    void destroying();
+
+  public:
     // Called from a mouse handler or callback: the Qt mouse event being handled
     // gets no default handling by its widget (a button is then not pressed by
     // the click, an entry field does not move its caret).
@@ -286,5 +295,10 @@ class Part : public QObject {
 
 // The part that has the input focus, or nullptr.
 Part* focusPart();
+
+// Makes the top-level window of a widget the active one and brings it to the
+// front, as a desktop does with a window that takes the keys: the user sees
+// which window they go to. Nothing when it is hidden or active already.
+void activateAndRaise(QWidget* widget);
 
 }  // namespace xb

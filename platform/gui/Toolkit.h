@@ -27,7 +27,9 @@
 // How a modal loop ends. A modal window runs Dialog::runModal(), a QEventLoop
 // nested in the handler that opened it; every window keeps being served by it.
 // Dialog::destroy() (or endModal()) quits that loop, and the code after
-// runModal() continues. A window destroyed inside its loop may be deleted
+// runModal() continues. So does the destruction of the window the modal one
+// serves (the application ending under a box): the code after runModal()
+// then finds no answer, and leaves the window that is gone alone. A window destroyed inside its loop may be deleted
 // before that code runs (events processed by a handler after the destroy run
 // its deferred delete), so a modal window's buttons and close box only set its
 // answer and call endModal(); the code after runModal() reads the answer and

@@ -12,6 +12,7 @@
 
 #include "platform/table/ByteOrder.h"
 #include "platform/table/KeyExpression.h"
+#include "platform/table/TemporaryName.h"
 #include "platform/text/Cp1251.h"
 
 namespace dbf {
@@ -82,8 +83,6 @@ QByteArray tagHeader(quint32 root, int keyLength, quint8 options, bool descendin
     }
     return h;
 }
-
-QAtomicInteger<int> tempCounter;
 
 }  // namespace
 
@@ -221,8 +220,7 @@ bool CdxFile::create(const QString& path, Build b, QString* error) {
     }
 
     // Write under a temporary name, then replace.
-    const QString temp =
-        QStringLiteral("%1.~%2-%3").arg(path).arg(::getpid()).arg(tempCounter.fetchAndAddRelaxed(1));
+    const QString temp = temporaryNameFor(path);
     RawFile::remove(temp);
     RawFile f;
     QString why;

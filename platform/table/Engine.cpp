@@ -1,7 +1,5 @@
 #include "platform/table/Engine.h"
 
-#include <unistd.h>
-
 #include "platform/expr/Comparison.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
@@ -9,6 +7,7 @@
 #include "platform/table/MemoFile.h"
 #include "platform/table/RawFile.h"
 #include "platform/table/TableFile.h"
+#include "platform/table/TemporaryName.h"
 
 namespace dbf {
 
@@ -66,8 +65,7 @@ bool Engine::createTable(const QString& path, const QList<FieldDef>& fields, con
         return fail(QStringLiteral("table file \"%1\" is in use and cannot be replaced").arg(real));
     }
 
-    static int serial = 0;
-    const QString temp = QStringLiteral("%1.~%2-%3").arg(real).arg(::getpid()).arg(++serial);
+    const QString temp = temporaryNameFor(real);
     QByteArray bytes = header->serialize();
     bytes.append(kEofMarker);
     RawFile::remove(temp);
@@ -83,7 +81,7 @@ bool Engine::createTable(const QString& path, const QList<FieldDef>& fields, con
     QString memoTemp;
     const QString memoPath = memoPathFor(real);
     if (header->hasMemo()) {
-        memoTemp = QStringLiteral("%1.~%2-%3").arg(memoPath).arg(::getpid()).arg(++serial);
+        memoTemp = temporaryNameFor(memoPath);
         RawFile::remove(memoTemp);
         if (!MemoFile::createEmpty(memoTemp, &why)) {
             RawFile::remove(temp);

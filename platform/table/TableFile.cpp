@@ -1,7 +1,5 @@
 #include "platform/table/TableFile.h"
 
-#include <unistd.h>
-#include <QAtomicInteger>
 #include <cstring>
 
 #include "platform/fs/FileSystem.h"
@@ -9,6 +7,7 @@
 #include "platform/table/ByteOrder.h"
 #include "platform/table/FieldCodec.h"
 #include "platform/table/LockLayout.h"
+#include "platform/table/TemporaryName.h"
 #include "platform/text/Cp1251.h"
 
 namespace dbf {
@@ -18,8 +17,6 @@ namespace {
 QString tableWhere(const QString& path) {
     return QStringLiteral("table file \"%1\"").arg(path);
 }
-
-QAtomicInteger<int> packCounter;
 
 }  // namespace
 
@@ -366,8 +363,7 @@ bool TableFile::replaceRecords(const QByteArray& records, qint64 count, QString*
     }
     out.append(records);
     out.append(kEofMarker);
-    const QString temp =
-        QStringLiteral("%1.~%2-%3").arg(path()).arg(::getpid()).arg(packCounter.fetchAndAddRelaxed(1));
+    const QString temp = temporaryNameFor(path());
     RawFile::remove(temp);
     RawFile fresh;
     QString why;

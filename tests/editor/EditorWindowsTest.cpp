@@ -184,7 +184,9 @@ TEST_F(OverTheEditor, AClickOnTheEditorLeavesTheWindowOverItOnTopAndTheKeysGoToI
 }
 
 // The about box disables every window and is kept above the main window: a
-// click on an editor it disables brings it to the front, and the keys go to it.
+// click on an editor it disables brings it to the front, and the keys go to
+// it. Closed, it gives the main window the focus, and the main window comes to
+// the front over the editor: the user sees where the keys go now.
 TEST_F(OverTheEditor, AClickOnAnEditorTheAboutBoxDisablesBringsTheBoxToTheFront) {
     xb::Dialog* main = world.app->AppDialog();
     main->show();
@@ -199,10 +201,21 @@ TEST_F(OverTheEditor, AClickOnAnEditorTheAboutBoxDisablesBringsTheBoxToTheFront)
     EXPECT_EQ(stackingOf(about->widget()), dialogAbove(main->widget()));
     EXPECT_FALSE(editor->isEnabled());
     clickTheEditor(editor, about);
+    const QPointer<QWidget> boxWindow(about->widget());
     guitest::desktopKey(Qt::Key_Escape, "Escape");
     EXPECT_TRUE(QTest::qWaitFor([&about] { return !about || about->isDestroyed(); }));
     if (about && !about->isDestroyed()) about->Destroy();
     EXPECT_TRUE(editor->isEnabled());
+
+    const auto someWindowActive = [boxWindow] {
+        QWidget* active = QApplication::activeWindow();
+        return active && active != boxWindow.data();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(someWindowActive));
+    EXPECT_EQ(QApplication::activeWindow(), main->widget());
+    if (guitest::onX11())
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guitest::stackedAbove(main->widget(), editor->widget()); }))
+            << "the main window, active, stands under the editor";
 }
 
 // The application ends while a picker stands over an editor: the picker goes
@@ -225,15 +238,27 @@ TEST_F(OverTheEditor, AnEditorDeletedWhileAFieldHasTheFocusLeavesItsFieldsAlone)
     EXPECT_EQ(handled, beforeDeletion);
 }
 
-// "Yug" typed into a field, the focus taken away and given back, then "abc"
-// typed: the field reads "Yugabc", in insert and in overwrite mode alike.
+// Text typed into a field, the focus taken away and given back, then "abc"
+// typed: it goes on where the typing stopped, after a blank typed last as
+// well, in insert and in overwrite mode alike.
 TEST_F(OverTheEditor, TypingGoesOnWhereItStoppedWhenTheFocusComesBack) {
     enum class Away { EscFromThePicker, EscFromThePreview, AnotherWindow };
-    for (const Away away : {Away::EscFromThePicker, Away::EscFromThePreview, Away::AnotherWindow}) {
+    const struct {
+        const char* typed;
+        Away away;
+        const char* shown;
+    } cases[] = {
+        {"Yug", Away::EscFromThePicker, "Yugabc"},
+        {"Yug", Away::EscFromThePreview, "Yugabc"},
+        {"Yug", Away::AnotherWindow, "Yugabc"},
+        {"Yug ", Away::AnotherWindow, "Yug abc"},
+    };
+    for (const auto& c : cases) {
         for (const bool insert : {true, false}) {
-            SCOPED_TRACE(std::string(away == Away::EscFromThePicker    ? "Esc from the picker"
-                                     : away == Away::EscFromThePreview ? "Esc from the preview"
-                                                                       : "another window") +
+            SCOPED_TRACE(std::string("\"") + c.typed + "\", " +
+                         (c.away == Away::EscFromThePicker    ? "Esc from the picker"
+                          : c.away == Away::EscFromThePreview ? "Esc from the preview"
+                                                              : "another window") +
                          (insert ? ", insert" : ", overwrite"));
             InvisibleGet::setInsertMode(insert);
             DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
@@ -241,8 +266,8 @@ TEST_F(OverTheEditor, TypingGoesOnWhereItStoppedWhenTheFocusComesBack) {
             XbpGet* branch = editor->editField(QStringLiteral("КЛОН"))->get;
             guitest::clickThroughWindow(branch->widget());
             ASSERT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); }));
-            guitest::keyboardType("Yug");
-            ASSERT_EQ(text::rTrim(branch->editBuffer()), QStringLiteral("Yug"));
+            guitest::keyboardType(c.typed);
+            ASSERT_EQ(branch->editBuffer().left(int(qstrlen(c.typed))), QLatin1String(c.typed));
 
             // Esc on the keyboard in the window that opened over the editor.
             auto escFrom = [](xb::Dialog* window) {
@@ -250,10 +275,10 @@ TEST_F(OverTheEditor, TypingGoesOnWhereItStoppedWhenTheFocusComesBack) {
                 ASSERT_TRUE(guitest::waitActive(window->widget()));
                 guitest::keyboardKey(Qt::Key_Escape);
             };
-            if (away == Away::EscFromThePicker) {
+            if (c.away == Away::EscFromThePicker) {
                 guitest::keyboardKey(Qt::Key_F1);
                 escFrom(newest<NomEditor>());
-            } else if (away == Away::EscFromThePreview) {
+            } else if (c.away == Away::EscFromThePreview) {
                 editor->PreviewCB()->setData(true);
                 guitest::clickThroughWindow(editor->PrintBtn()->widget());
                 escFrom(newest<PrintPreview>());
@@ -268,7 +293,7 @@ TEST_F(OverTheEditor, TypingGoesOnWhereItStoppedWhenTheFocusComesBack) {
             ASSERT_EQ(world.app->windowQueue().last(), editor);
             ASSERT_TRUE(QTest::qWaitFor([branch] { return branch->hasInputFocus(); }));
             guitest::keyboardType("abc");
-            EXPECT_EQ(text::rTrim(branch->editBuffer()), QStringLiteral("Yugabc"));
+            EXPECT_EQ(text::rTrim(branch->editBuffer()), QString::fromLatin1(c.shown));
             editor->Destroy();
             settle();
             flushDeletes();

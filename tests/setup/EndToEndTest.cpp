@@ -6,6 +6,7 @@
 // file that cannot be written, an uninstallation interrupted and finished by
 // a second run.
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "app/FirmList.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/os/ShellLink.h"
+#include "platform/table/RawFile.h"
 #include "setup/FinishPage.h"
 #include "setup/InstallLock.h"
 #include "setup/InstallManifest.h"
@@ -83,6 +85,43 @@ void stopProcess(qint64 pid) {
     while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) && t.elapsed() < 5000) QThread::msleep(20);
     if (QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) ::kill(pid_t(pid), SIGKILL);
 }
+
+// The helper library swapped for one that tells of each link before it writes
+// it: calls `atLink` before the link of that name is written, for as long as
+// it lives.
+class LinkWatch {
+  public:
+    LinkWatch(QString name, std::function<void()> atLink) {
+        watched() = {std::move(name), std::move(atLink)};
+        handle_ = ::dlopen(WINUTIL_WATCH, RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(handle_, nullptr) << ::dlerror();
+        if (!handle_) return;
+        set_ = reinterpret_cast<Set>(::dlsym(handle_, "setShortCutWatcher"));
+        EXPECT_NE(set_, nullptr);
+        if (set_) set_(&told);
+        setWinUtilLibrary(QStringLiteral(WINUTIL_WATCH));
+    }
+    ~LinkWatch() {
+        setWinUtilLibrary(QStringLiteral(WINUTIL_LIBRARY));
+        if (set_) set_(nullptr);
+        if (handle_) ::dlclose(handle_);
+        watched() = {};
+    }
+    LinkWatch(const LinkWatch&) = delete;
+    LinkWatch& operator=(const LinkWatch&) = delete;
+
+  private:
+    using Set = void (*)(void (*)(const char*, const char*));
+    static std::pair<QString, std::function<void()>>& watched() {
+        static std::pair<QString, std::function<void()>> w;
+        return w;
+    }
+    static void told(const char*, const char* name) {
+        if (watched().second && QString::fromUtf8(name) == watched().first) watched().second();
+    }
+    void* handle_ = nullptr;
+    Set set_ = nullptr;
+};
 
 class EndToEnd : public PrivateHome {
   protected:
@@ -629,47 +668,97 @@ TEST_F(EndToEnd, OneInstallationOrRemovalAtATime) {
     EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
 }
 
-// What a copy killed before its rename left beside a payload file goes at the
-// next installation; a hidden file of the user's that only looks alike stays.
+// What a write killed before its rename left beside a payload file, the
+// record, the firm list (also under the name the previous version made it
+// under) or a link goes at the next installation; a hidden file of the user's
+// that only looks alike stays.
 TEST_F(EndToEnd, WhatAKilledCopyLeftGoesAtTheNextInstallation) {
     ASSERT_TRUE(install().installed);
+    const QString desktop = home + QStringLiteral("/Desktop");
     const QStringList leftovers{program + QStringLiteral("/.libvudi.so.4242-0-0123abcd.tmp"),
                                 program + QStringLiteral("/dbf/.Menus.DBF.4242-1-89abcdef.tmp"),
-                                program + QStringLiteral("/.install-manifest.json.4242-2-00000000.tmp")};
+                                program + QStringLiteral("/.install-manifest.json.4242-2-00000000.tmp"),
+                                program + QStringLiteral("/FIRMS.DBF.~4242-1.~4242-2"),
+                                program + QStringLiteral("/FIRMS.DBF.new.~4242-1"),
+                                desktop + QStringLiteral("/.НУВ Документи.desktop.4242-4-0123abcd.tmp")};
     const QStringList mine{program + QStringLiteral("/.notes.txt.4242-0-0123abcd.tmp"),
-                           program + QStringLiteral("/.libvudi.so.4242-0-0123abcd.tmp.bak")};
+                           program + QStringLiteral("/.libvudi.so.4242-0-0123abcd.tmp.bak"),
+                           program + QStringLiteral("/FIRMS.DBF.new"),
+                           program + QStringLiteral("/notes.dbf.~4242-1"),
+                           desktop + QStringLiteral("/.notes.desktop.4242-4-0123abcd.tmp")};
     for (const QString& f : leftovers + mine) ASSERT_TRUE(writeFile(f, "half a copy"));
     ASSERT_TRUE(install().installed);
     for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f;
     for (const QString& f : mine) EXPECT_TRUE(QFileInfo::exists(f)) << f;
 }
 
-// An installation killed while it copies a file: the removal that follows
-// takes what the copy left beside it, so the program folder goes as well.
+// An installation killed midway: the removal that follows (after a second
+// installation, where a row says so) takes what the killed run left, so that
+// nothing of the installation stays. A kill at each moment is the home folder
+// as it stood then, with the temporary file the write begun then leaves.
 TEST_F(EndToEnd, ARemovalAfterAnInstallationKilledMidCopyLeavesNothing) {
     const auto empty = listing(home, {QStringLiteral(".config/vudi/registry.ini")});
-    // The home folder as it stands when the copy of the help file begins is
-    // what a kill at that moment leaves, with the copy's temporary file.
-    const QString help = program + QStringLiteral("/NUV_VUDI.rcc");
+    const QString group = home + QStringLiteral("/.local/share/applications/Tiveron Ltd/НУВ Документи");
+    using AtKill = std::function<void()>;
+    struct Kill {
+        const char* moment;
+        // A watch that calls its argument at the moment, for as long as it lives.
+        std::function<std::shared_ptr<void>(AtKill)> watch;
+        QStringList leftovers;  // made by hand: what the write begun then leaves
+        bool installedAgain = false;
+    };
+    const auto fileWrite = [](fs::Op wanted, std::function<QString()> file) {
+        return [wanted, file](AtKill atKill) {
+            return std::make_shared<fs::ScopedFault>([=](fs::Op op, const QString& path) {
+                if (op == wanted && path == file()) atKill();
+                return false;
+            });
+        };
+    };
+    const QList<Kill> kills{
+        {"the copy of the help file",
+         fileWrite(fs::Op::Write, [&] { return program + QStringLiteral("/NUV_VUDI.rcc"); }),
+         {program + QStringLiteral("/.NUV_VUDI.rcc.4242-3-0123abcd.tmp")}},
+        {"the write of the help link",
+         [](AtKill atKill) { return std::make_shared<LinkWatch>(helpLinkName(), atKill); },
+         {group + QStringLiteral("/.Помощна информация.desktop.4242-5-0123abcd.tmp")}},
+        {"the making of the firm list",
+         [&](AtKill atKill) {
+             return std::make_shared<dbf::ScopedIoFault>([=, this](dbf::IoOp op, const QString& path) {
+                 const QFileInfo file(path);
+                 if (op == dbf::IoOp::Write && file.absolutePath() == program &&
+                     file.fileName().startsWith(QStringLiteral("FIRMS.DBF")))
+                     atKill();
+                 return false;
+             });
+         },
+         {}},
+        {"the first write of the record, before its rename",
+         fileWrite(fs::Op::Rename, [&] { return InstallManifest::pathIn(program); }),
+         {},
+         true},
+    };
     const QString atKill = QDir::cleanPath(home + QStringLiteral("/../home-at-kill"));
-    bool kept = false;
-    {
-        fs::ScopedFault watch([&](fs::Op op, const QString& path) {
-            if (op == fs::Op::Write && path == help && !kept)
-                kept = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), home, atKill}) == 0;
-            return false;
-        });
-        ASSERT_TRUE(install().installed);
-    }
-    ASSERT_TRUE(kept);
-    ASSERT_TRUE(QDir(home).removeRecursively());
-    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), atKill, home}), 0);
-    ASSERT_TRUE(QDir(atKill).removeRecursively());
-    ASSERT_FALSE(QFileInfo::exists(help));
-    ASSERT_TRUE(writeFile(program + QStringLiteral("/.NUV_VUDI.rcc.4242-3-0123abcd.tmp"), "half a copy"));
+    for (const Kill& k : kills) {
+        SCOPED_TRACE(k.moment);
+        bool kept = false;
+        {
+            const std::shared_ptr<void> watch = k.watch([&] {
+                if (!kept)
+                    kept = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), home, atKill}) == 0;
+            });
+            ASSERT_TRUE(install().installed);
+        }
+        ASSERT_TRUE(kept);
+        ASSERT_TRUE(QDir(home).removeRecursively());
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), atKill, home}), 0);
+        ASSERT_TRUE(QDir(atKill).removeRecursively());
+        for (const QString& f : k.leftovers) ASSERT_TRUE(writeFile(f, "half a write"));
+        if (k.installedAgain) ASSERT_TRUE(install().installed);
 
-    const QStringList told = uninstall(1, 1);
-    EXPECT_TRUE(told.size() == 1) << told.join(u'|');
-    EXPECT_FALSE(keyExists());
-    EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
+        const QStringList told = uninstall(1, 1);
+        EXPECT_TRUE(told.size() == 1) << told.join(u'|');
+        EXPECT_FALSE(keyExists());
+        EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
+    }
 }

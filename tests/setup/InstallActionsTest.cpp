@@ -76,7 +76,17 @@ TEST_F(Actions, TheStartMenuGroupHoldsThreeLinksAndTheDesktopOne) {
         ASSERT_TRUE(writeFile(program + u'/' + QLatin1String(name), "#!/bin/sh\n"));
         QFile::setPermissions(program + u'/' + QLatin1String(name), QFile::ReadOwner | QFile::ExeOwner);
     }
-    const Shortcuts group = CREATESHORTCUTS(program, false, true);
+    // Each link is told before it is written, with the bytes it then holds and
+    // the folders made for it (so that it can be recorded first).
+    QMap<QString, QByteArray> told;
+    QStringList madeBefore;
+    const Shortcuts group = CREATESHORTCUTS(
+        program, false, true, [&](const QString& link, const QByteArray& bytes, const Shortcuts& s) {
+            EXPECT_FALSE(QFileInfo::exists(link)) << link;
+            told.insert(link, bytes);
+            madeBefore = s.madeFolders;
+            return QString();
+        });
     ASSERT_TRUE(group.ok) << group.error;
     const QString folder = home + QStringLiteral("/.local/share/applications/Tiveron Ltd/НУВ Документи");
     EXPECT_EQ(group.groupFolder, folder);
@@ -107,6 +117,13 @@ TEST_F(Actions, TheStartMenuGroupHoldsThreeLinksAndTheDesktopOne) {
         EXPECT_EQ(desktopcheck::validate(links[i]), QString());
     }
     EXPECT_EQ(linkFiles(QString(), folder), links);
+    EXPECT_EQ(told.keys().size(), links.size());
+    for (const QString& link : links) {
+        QFile f(link);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), told.value(link)) << link;
+    }
+    EXPECT_EQ(madeBefore, group.madeFolders);
 
     const Shortcuts desktop = CREATESHORTCUTS(program, true, false);
     ASSERT_TRUE(desktop.ok) << desktop.error;
@@ -145,10 +162,11 @@ TEST_F(Actions, ALinkThatCannotBeWrittenIsReportedWithTheReason) {
                              "това място има папка.")
                   .arg(home));
     // What stands in a link's place stops the links before it is written.
-    const Shortcuts stopped = CREATESHORTCUTS(program, false, true, [](const QString& link) {
-        return link.endsWith(QStringLiteral("/Помощна информация.desktop")) ? QStringLiteral("stop")
-                                                                            : QString();
-    });
+    const Shortcuts stopped =
+        CREATESHORTCUTS(program, false, true, [](const QString& link, const QByteArray&, const Shortcuts&) {
+            return link.endsWith(QStringLiteral("/Помощна информация.desktop")) ? QStringLiteral("stop")
+                                                                                : QString();
+        });
     EXPECT_FALSE(stopped.ok);
     EXPECT_EQ(stopped.error, QStringLiteral("stop"));
     EXPECT_EQ(stopped.links.size(), 1);

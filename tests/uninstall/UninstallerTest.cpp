@@ -112,6 +112,11 @@ QString firmDir(const QString& data, const char* yearAndNumber) {
            QStringLiteral("\\VUDI\\");
 }
 
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QByteArray hashOf(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? sha256Hex(f.readAll()) : QByteArray();
@@ -236,6 +241,16 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
     const auto aRow = [](const Places& at) {
         addFirms(at(QStringLiteral("P/FIRMS.DBF")), {firmDir(at.data, "2026/F01")});
     };
+    // A folder of the installation moved to "~/elsewhere" with a symbolic link
+    // to it in its place; and put back.
+    const auto linkedAway = [](const Places& at, const QString& folder) {
+        ASSERT_TRUE(QDir().rename(folder, at(QStringLiteral("~/elsewhere"))));
+        ASSERT_TRUE(QFile::link(at(QStringLiteral("~/elsewhere")), folder));
+    };
+    const auto putBack = [](const Places& at, const QString& folder) {
+        ASSERT_TRUE(QFile::remove(folder));
+        ASSERT_TRUE(QDir().rename(at(QStringLiteral("~/elsewhere")), folder));
+    };
     // The program folder moved by the user: the uninstaller there, or the
     // registry, finds the installation; moved back, it is removed.
     const auto moved = [](const char* situation, std::function<Installation(const Places&)> which) {
@@ -260,6 +275,27 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")}},
         {.situation = "an empty firm list the installation wrote goes without the question",
          .gone = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/Programs")}},
+
+        {.situation = "a file of the user's by the name the firm list was once made under stays after a "
+                      "failed installation and a successful one",
+         .before =
+             [](const Places& at) {
+                 ASSERT_TRUE(at.write(QStringLiteral("P/firms.dbf.NEW"), "the user's"));
+                 fs::ScopedFault fault([](fs::Op op, const QString& path) {
+                     return op == fs::Op::Rename && path.endsWith(QStringLiteral("/FIRMS.DBF"));
+                 });
+                 InstallRun failed({at.program, at.data}, kPayload, payload);
+                 ASSERT_FALSE(failed.run());
+                 EXPECT_EQ(bytesOf(at(QStringLiteral("P/firms.dbf.NEW"))), "the user's");
+             },
+         .after =
+             [](const Places& at) {
+                 EXPECT_EQ(bytesOf(at(QStringLiteral("P/firms.dbf.NEW"))), "the user's");
+                 EXPECT_TRUE(exists(at(QStringLiteral("P/FIRMS.DBF"))));
+             },
+         .remain = {QStringLiteral("P/firms.dbf.NEW")},
+         .gone = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("P/vudi"),
+                  QStringLiteral("P/install-manifest.json")}},
 
         // 1. Run-time names and the firm list.
         {.situation = "run-time files and a firm list that were there before the installation stay",
@@ -431,8 +467,7 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .after =
              [&](const Places& at) {
                  aFirm(at);
-                 ASSERT_TRUE(QDir().rename(at.program, at(QStringLiteral("~/elsewhere"))));
-                 ASSERT_TRUE(QFile::link(at(QStringLiteral("~/elsewhere")), at.program));
+                 linkedAway(at, at.program);
              },
          .firms = true,
          .finished = false,
@@ -440,11 +475,7 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                     QStringLiteral("~/elsewhere/vudi"), QStringLiteral("~/elsewhere/install-manifest.json"),
                     QStringLiteral("~/Desktop/НУВ Документи.desktop")},
          .says = QStringLiteral("\"P\" е символна връзка"),
-         .fix =
-             [](const Places& at) {
-                 ASSERT_TRUE(QFile::remove(at.program));
-                 ASSERT_TRUE(QDir().rename(at(QStringLiteral("~/elsewhere")), at.program));
-             }},
+         .fix = [&](const Places& at) { putBack(at, at.program); }},
         {.situation = "the home folder as the program folder is refused",
          .after = [](const Places& at) { setRegistry(QStringLiteral("Program"), at.home); },
          .firms = true,
@@ -514,6 +545,42 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")},
          .which = [](const Places& at) { return Installation::of(at.program); }},
         {.situation =
+             "\"Да\" for the previous version's installation whose data folder is not known (the "
+             "key names another installation) keeps its firm list and firm, asks nothing, and says so",
+         .after =
+             [&](const Places& at) {
+                 listedFirm(at);
+                 ASSERT_TRUE(previousversion::rewrite(at.program));
+                 InstallRun other({at(QStringLiteral("~/B")), at(QStringLiteral("~/B/data"))}, kPayload,
+                                  payload);
+                 ASSERT_TRUE(other.run()) << other.failure();
+             },
+         .firms = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("D/2026/F01/VUDI/BANK.DBF"),
+                    QStringLiteral("~/B/vudi")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .which = [](const Places& at) { return Installation::of(at.program); },
+         .keepsKey = true,
+         .tells =
+             QStringLiteral("Папката на фирмата \"D\\2026\\F01\\VUDI\\\" остава: директорията за данни на "
+                            "тази инсталация не е известна#Списъкът на фирмите \"P/FIRMS.DBF\" остава: в "
+                            "него има фирми, чиито папки остават")},
+        {.situation =
+             "\"Да\" with a data folder that cannot be used keeps the firm list and its firm for the "
+             "run that finishes",
+         .after =
+             [&](const Places& at) {
+                 listedFirm(at);
+                 linkedAway(at, at.data);
+             },
+         .firms = true,
+         .finished = false,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/elsewhere/2026/F01/VUDI/BANK.DBF")},
+         .says = QStringLiteral("\"D\" е символна връзка"),
+         .fix = [&](const Places& at) { putBack(at, at.data); },
+         .tells = QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито папки "
+                                 "остават")},
+        {.situation =
              "a damaged record is refused as damaged, and a new installation into the folder mends it",
          .after =
              [](const Places& at) { ASSERT_TRUE(at.write(QStringLiteral("P/install-manifest.json"), "{")); },
@@ -574,23 +641,31 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
         moved("a program folder moved by the user, found by the registry, is refused as well", {}),
 
         // Hidden temporary files a killed installer left.
-        {.situation = "what a killed copy left beside the payload's files goes, so the folder goes too",
+        {.situation = "what a killed write left beside the payload's files, the record, the firm list (also "
+                      "under the previous version's name for it) and the links goes, so the folders go too",
          .after =
              [](const Places& at) {
                  for (const char* f :
                       {"P/.libvudi.so.4242-0-0123abcd.tmp", "P/dbf/.Menus.DBF.4242-1-89abcdef.tmp",
-                       "P/.install-manifest.json.4242-2-00000000.tmp"})
-                     ASSERT_TRUE(at.write(QLatin1String(f), "half a copy"));
+                       "P/.install-manifest.json.4242-2-00000000.tmp", "P/FIRMS.DBF.~4242-1.~4242-2",
+                       "P/FIRMS.DBF.new.~4242-1", "~/Desktop/.НУВ Документи.desktop.4242-4-0123abcd.tmp",
+                       "~/.local/share/applications/Tiveron Ltd/НУВ Документи/.Премахване.desktop.4242-5-"
+                       "0123abcd.tmp"})
+                     ASSERT_TRUE(at.write(QString::fromUtf8(f), "half a copy"));
              },
-         .gone = {QStringLiteral("~/Programs")}},
+         .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")}},
         {.situation = "a hidden file of the user's that only looks like such a leftover stays",
          .after =
              [](const Places& at) {
-                 ASSERT_TRUE(at.write(QStringLiteral("P/.notes.txt.4242-0-0123abcd.tmp"), "mine"));
-                 ASSERT_TRUE(at.write(QStringLiteral("P/.libvudi.so.old.tmp"), "mine"));
+                 for (const char* f :
+                      {"P/.notes.txt.4242-0-0123abcd.tmp", "P/.libvudi.so.old.tmp", "P/notes.dbf.~4242-1",
+                       "P/FIRMS.DBF.~4242", "~/Desktop/.notes.desktop.4242-4-0123abcd.tmp"})
+                     ASSERT_TRUE(at.write(QLatin1String(f), "mine"));
              },
          .remain = {QStringLiteral("P/.notes.txt.4242-0-0123abcd.tmp"),
-                    QStringLiteral("P/.libvudi.so.old.tmp")},
+                    QStringLiteral("P/.libvudi.so.old.tmp"), QStringLiteral("P/notes.dbf.~4242-1"),
+                    QStringLiteral("P/FIRMS.DBF.~4242"),
+                    QStringLiteral("~/Desktop/.notes.desktop.4242-4-0123abcd.tmp")},
          .gone = {QStringLiteral("P/libvudi.so"), QStringLiteral("P/install-manifest.json")}},
         {.situation = "an edited record that names a file outside the program folder is refused",
          .after =

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -250,6 +251,16 @@ void User::doubleClick(QWidget* target, QPoint at) {
     });
     post([guard, at] {
         if (guard) sendMouse(guard, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    });
+}
+
+void User::closeBox(QWidget* window) {
+    QPointer<QWidget> guard(window ? window->window() : nullptr);
+    post([guard] {
+        if (!guard) return;
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::sendEvent(guard, &e);
     });
 }
 

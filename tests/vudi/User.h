@@ -71,6 +71,9 @@ class User {
     void doubleClick(QWidget* target, QPoint at);
     // The wheel turned over a widget (positive: away from the user).
     void wheel(QWidget* target, int notches);
+    // The close box of a window's frame clicked: the window system asks the
+    // window to close.
+    void closeBox(QWidget* window);
 
     // ---- steps
     // Waits until a window of that title accepts input and is active (the

@@ -321,10 +321,11 @@ void SuperBrowse::markRecordDeleted(bool deleted) {
     DatabaseEngine* store = DbEngine();
     if (!store) return;
     if (!store->RLock()) {
+        const QPointer<SuperBrowse> self(this);
         message(
             QStringLiteral("Внимание!"),
             QStringLiteral("Записът е зает от друг потребител!#Маркировката за изтриване не е променена."));
-        RefreshCurrent();
+        if (self && !self->isGone()) RefreshCurrent();
         return;
     }
     if (deleted)
@@ -413,6 +414,7 @@ void SuperBrowse::SuperBrowserKey(int nKey, bool lChange) {
                 refreshAll();
             }
         }
+        if (!self || isGone()) return;  // closed while a failed append was reported
         RefreshAll();
         return;
     }

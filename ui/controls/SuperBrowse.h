@@ -149,6 +149,9 @@ class SuperBrowse : public xb::GridBrowse {
     void appendFailed();
     bool onExistingRecord() const;
     void markRecordDeleted(bool deleted);
+    // A box over the grid's window. It runs a loop of its own, in which the
+    // window may be closed (the application ending): the grid is then gone
+    // (isGone) or deleted when it returns.
     void message(const QString& title, const QString& text);
     void advanceAfterStore();
     void closeEditor();

@@ -234,11 +234,10 @@ void XbpGet::killInputFocus() {
     setEditBuffer(shownBuffer());
     // The text shown anew has the caret where the engine stands (a line edit
     // would put it at the end), so that the focus coming back goes on there:
-    // a text where the user left it, a number at its decimal point. Never past
-    // the place after the last character that is not a fill blank, as a click
-    // puts it: there every key typed afterwards would be refused.
-    const int at = qMin(Get->pos(), caretLimit());
-    setMarked(at, at);
+    // a text where the user left it, after a blank typed last as well; a
+    // number at its decimal point. The engine stands past its buffer only
+    // when its last place has been typed, and the field is full then.
+    setMarked(Get->pos(), Get->pos());
     Get->killFocus();
     xb::EntryField::killInputFocus();
 }

@@ -128,10 +128,9 @@ class XbpGet : public xb::EntryField {
     void markAgain(QPoint marked);
     bool isNumeric() const { return Get && Get->type() == u'N'; }
     QString shownBuffer() const;
-    // The last place the caret may be put at from outside (a click, leaving
-    // the field): in a text the place after its last character that is not a
-    // blank filling it to its length, otherwise just past the buffer. Needs
-    // the engine's buffer.
+    // The last place a click may put the caret at: in a text the place after
+    // its last character that is not a blank filling it to its length,
+    // otherwise just past the buffer. Needs the engine's buffer.
     int caretLimit() const;
 
     std::optional<QString> Picture;

@@ -6,6 +6,8 @@
 #include "TableTestSupport.h"
 #include "common/QtPrinters.h"
 #include "platform/table/FieldCodec.h"
+#include "platform/table/RawFile.h"
+#include "platform/table/TemporaryName.h"
 #include "platform/text/Cp1251.h"
 
 using namespace dbf;
@@ -251,6 +253,54 @@ TEST_F(TableFormat, CreatingReplacesTheTableAndItsMemo) {
     a = engine.use(file);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->fieldCount(), 1);
+}
+
+// Every file the engine replaces is written under a temporary name beside
+// it first; the engine's rule knows that name, so that what a killed write
+// left can be found (and nothing else).
+TEST_F(TableFormat, TheTemporaryFileOfAWriteIsKnownByItsName) {
+    const QString table = path("doc.dbf");
+    // The files that lie beside each target just before the rename (a kill
+    // then leaves them), by target.
+    QMap<QString, QStringList> before;
+    {
+        ScopedIoFault watch([&](IoOp op, const QString& target) {
+            if (op == IoOp::Rename)
+                before[QFileInfo(target).fileName()]
+                    << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            return false;
+        });
+        ASSERT_TRUE(engine.createTable(table, kAllTypes));
+        WorkArea* a = engine.use(table, {.exclusive = true});
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(a->appendBlank());
+        ASSERT_TRUE(a->deleteRecord());
+        ASSERT_TRUE(a->pack());
+        ASSERT_TRUE(a->createIndex(path("doc.cdx"), QStringLiteral("NAME"), QStringLiteral("NAME"), false));
+        engine.closeAll();
+    }
+    ASSERT_EQ(before.keys(), (QStringList{"doc.cdx", "doc.dbf", "doc.fpt"}));
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        int temporaries = 0;
+        for (const QString& name : it.value()) {
+            if (name == u"doc.dbf" || name == u"doc.fpt" || name == u"doc.cdx") continue;
+            ++temporaries;
+            EXPECT_TRUE(isTemporaryFor(name, it.key()) || isTemporaryFor(name, u"doc.fpt"_qs))
+                << name.toStdString();
+            EXPECT_FALSE(isTemporaryFor(name, u"other.dbf"_qs)) << name.toStdString();
+        }
+        EXPECT_GT(temporaries, 0);
+    }
+
+    EXPECT_EQ(temporaryTarget(u"FIRMS.DBF.~4242-1"_qs), u"FIRMS.DBF"_qs);
+    // A temporary file of a temporary file names the one it was written for.
+    EXPECT_EQ(temporaryTarget(u"FIRMS.DBF.~4242-1.~4242-2"_qs), u"FIRMS.DBF.~4242-1"_qs);
+    for (const char16_t* other : {u"doc.dbf", u"doc.dbf.~4242", u"doc.dbf.~4242-1.bak", u"doc.dbf~4242-1",
+                                  u"doc.dbf.~x-1", u".~4242-1", u"doc.dbf.4242-1", u"other.dbf.~4242-1"}) {
+        EXPECT_FALSE(isTemporaryFor(QString::fromUtf16(other), u"doc.dbf"_qs))
+            << QString::fromUtf16(other).toStdString();
+    }
 }
 
 TEST_F(TableFormat, BadFieldListsAreRefused) {

@@ -110,9 +110,9 @@ TEST(XbpGetTest, LeavingAFieldTidiesNumbersAndDatesBeforeTheOwnerHearsOfIt) {
 }
 
 // Leaving a field marks where its engine stands, and the focus coming back
-// goes on there: a text where the user left it, but never past the place after
-// its last character (the blanks that fill it refuse keys); a number at its
-// decimal point.
+// goes on there: a text where the user left it, also after blanks typed or
+// moved over last (they are the user's, not fill); a number at its decimal
+// point. A full field stands past its end and stays full.
 TEST(XbpGetTest, LeavingAFieldMarksWhereItsEngineStandsAndTypingGoesOnThere) {
     const QString ten(10, u'X');
     const Value blank(QString(10, u' '));
@@ -128,14 +128,18 @@ TEST(XbpGetTest, LeavingAFieldMarksWhereItsEngineStandsAndTypingGoesOnThere) {
     } cases[] = {
         {true, blank, ten, "Yug", {}, 4, "abc", "Yugabc    "},
         {false, blank, ten, "Yug", {}, 4, "abc", "Yugabc    "},
-        {true, blank, ten, "Yug", {key::Right, key::Right, key::Right}, 4, "abc", "Yugabc    "},
-        {false, blank, ten, "Yug", {key::Right, key::Right, key::Right}, 4, "abc", "Yugabc    "},
+        {true, blank, ten, "Yug ", {}, 5, "abc", "Yug abc   "},
+        {false, blank, ten, "Yug ", {}, 5, "abc", "Yug abc   "},
+        {true, blank, ten, "Yug", {key::Right, key::Right, key::Right}, 7, "abc", "Yug   abc "},
+        {false, blank, ten, "Yug", {key::Right, key::Right, key::Right}, 7, "abc", "Yug   abc "},
         {true, blank, ten, "Yug", {key::Home, key::Right}, 2, "abc", "Yabcug    "},
         {false, blank, ten, "Yug", {key::Home, key::Right}, 2, "abc", "Yabc      "},
+        {true, blank, ten, "Yugoslavia", {}, 11, "x", "Yugoslavia"},
+        {false, blank, ten, "Yugoslavia", {}, 11, "x", "Yugoslavia"},
         {true, Value(0), "99999999.99", "123", {}, 10, QString(), "     123."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString() + (c.insert ? " insert " : " overwrite ") +
+        SCOPED_TRACE("\"" + c.typed.toStdString() + "\"" + (c.insert ? " insert " : " overwrite ") +
                      std::to_string(c.moves.size()) + " moves");
         InsertMode mode(c.insert);
         Field f(c.initial, c.picture);
