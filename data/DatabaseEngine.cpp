@@ -7,6 +7,7 @@
 #include "data/DbfFileProperties.h"
 #include "data/HeadlessDataStoreUi.h"
 #include "data/TableFailure.h"
+#include "platform/expr/IndexKey.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/table/WorkArea.h"
 #include "platform/vars/Store.h"
@@ -26,6 +27,17 @@ QString withoutTrailingBlanks(QString s) {
 
 QString text(dbf::WorkArea* area, const char* field) {
     return area->value(QString::fromLatin1(field)).toText();
+}
+
+// The one tag that the current row of the index registry builds its file
+// with: IND_TAG over IND_EXPR, whose "^" marks the order descending.
+dbf::ExpectedTag registeredTag(dbf::WorkArea* index) {
+    dbf::ExpectedTag tag;
+    tag.name = text(index, "IND_TAG").trimmed();
+    tag.expression = text(index, "IND_EXPR");
+    tag.descending = expr::stripDescending(tag.expression);
+    tag.expression = tag.expression.trimmed();
+    return tag;
 }
 
 // A registry table opened read-only for the length of one look-up.
@@ -114,7 +126,8 @@ QString DatabaseEngine::UseConf(const QString& cDbfName, bool exclusive, bool re
     const QString name = withoutTrailingBlanks(cDbfName);
     const QString firmDir = FirmDir();
     QString tablePath;
-    QStringList indexPaths;
+    // Each index file with the one tag the index registry builds it with.
+    QList<QPair<QString, dbf::ExpectedTag>> indexes;
     {
         RegistryArea conf(tables_, kTableRegistry, QStringLiteral("DBFCONF"));
         if (!conf) openProblem_ = TableProblem{openFailure(tables_, kTableRegistry, false), kTableRegistry};
@@ -140,9 +153,11 @@ QString DatabaseEngine::UseConf(const QString& cDbfName, bool exclusive, bool re
             openProblem_.reset();
             return QString();
         }
-        for (index->goTop(); !index->eof(); index->skip())
-            if (withoutTrailingBlanks(text(index.get(), "IND_INDX")) == indexId)
-                indexPaths.append(registryFilePath(text(index.get(), "IND_PATH"), firmDir));
+        for (index->goTop(); !index->eof(); index->skip()) {
+            if (withoutTrailingBlanks(text(index.get(), "IND_INDX")) != indexId) continue;
+            indexes.append(
+                {registryFilePath(text(index.get(), "IND_PATH"), firmDir), registeredTag(index.get())});
+        }
     }
 
     dbf::OpenOptions o;
@@ -159,9 +174,12 @@ QString DatabaseEngine::UseConf(const QString& cDbfName, bool exclusive, bool re
     // attached, waiting (as for a lock) while another workstation holds the
     // table to change or rebuild an index; when it cannot be attached the
     // table does not open, since writing it without that index would leave
-    // the index behind the table.
-    for (const QString& index : indexPaths) {
-        if (fs::isFile(index) && !retry([&] { return area->attachIndex(index); })) {
+    // the index behind the table. It must hold the one tag that the index
+    // registry builds it with (also when another workstation replaces it
+    // later): a file with another key is not evaluated for the table's
+    // records, and Indx makes it anew.
+    for (const auto& [index, tag] : indexes) {
+        if (fs::isFile(index) && !retry([&] { return area->attachIndex(index, tag); })) {
             openProblem_ = TableProblem{openFailure(tables_, index, true), index};
             tables_.closeArea(area->number());
             tables_.setNetErr(true);
@@ -365,12 +383,9 @@ bool DatabaseEngine::indexIn(const QString& indexId, const QString& firmDir) {
         for (ind->goTop(); ok && !ind->eof(); ind->skip()) {
             if (text(ind.get(), "IND_INDX").trimmed() != indexId) continue;
             const QString file = registryFilePath(text(ind.get(), "IND_PATH"), firmDir).trimmed();
-            QString key = text(ind.get(), "IND_EXPR").trimmed();
-            const QString tag = text(ind.get(), "IND_TAG").trimmed();
+            const dbf::ExpectedTag tag = registeredTag(ind.get());
             if (fs::isFile(file)) fs::erase(file);
-            const bool descending = key.contains(u'^');
-            key.remove(u'^');
-            ok = table->createIndex(file, tag, key, descending);
+            ok = table->createIndex(file, tag.name, tag.expression, tag.descending);
             const int status = table->fieldPos(QStringLiteral("STATUS"));
             if (ok && status > 0) {
                 const QString blanks(table->fieldLen(status), u' ');

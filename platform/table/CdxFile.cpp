@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QAtomicInteger>
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -10,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/table/ByteOrder.h"
+#include "platform/table/KeyExpression.h"
 #include "platform/table/TemporaryName.h"
 #include "platform/text/Cp1251.h"
 
@@ -25,6 +27,9 @@ constexpr size_t kDirtyLimit = 8192;
 constexpr int kRunBytes = 64 * kCdxPage;
 constexpr int kDirectoryKeyLength = 10;
 constexpr quint32 kReplaced = 0xFFFFFFFF;
+// Opens of a file marked replaced before it is taken for a rebuild that
+// stopped half-way (the later ones 50 ms apart).
+constexpr int kOpenAttempts = 40;
 // Header bytes 16..19 while a shared change is being written.
 constexpr int kChangeMarkAt = 16;
 constexpr quint32 kChangeMark = 0x4748434E;
@@ -89,14 +94,15 @@ bool CdxFile::create(const QString& path, Build b, QString* error) {
         return false;
     };
     const int keyLen = b.keyLength;
-    if (keyLen < 1 || keyLen > 240)
-        return fail(QStringLiteral("key length %1 is outside 1..240").arg(keyLen));
+    if (keyLen < 1 || keyLen > kMaxKeyLength)
+        return fail(QStringLiteral("key length %1 is outside 1..%2").arg(keyLen).arg(kMaxKeyLength));
     const int n = int(b.recs.size());
     if (b.keys.size() != qsizetype(n) * keyLen) return fail(QStringLiteral("inconsistent key list"));
     const QByteArray tagName = text::toCp1251(b.tagName.trimmed().toUpper()).left(kDirectoryKeyLength);
     if (tagName.isEmpty()) return fail(QStringLiteral("the tag has no name"));
     const QByteArray expression = text::toCp1251(b.expression.trimmed());
-    if (expression.isEmpty() || expression.size() > 250) return fail(QStringLiteral("bad key expression"));
+    if (expression.isEmpty() || expression.size() > kMaxKeyExpressionLength)
+        return fail(QStringLiteral("bad key expression"));
 
     // Sort by key, then record number.
     std::vector<int> order(n);
@@ -226,16 +232,31 @@ bool CdxFile::create(const QString& path, Build b, QString* error) {
         return fail(QStringLiteral("cannot write: ") + e);
     }
     f.close();
-    RawFile old;
-    const bool hadOld = old.open(path, RawFile::Mode::ReadWrite);
-    if (!RawFile::rename(temp, path, &why)) {
+    // The old file is marked replaced before the new one takes its name, so
+    // that its other openers open the file at the path again whatever happens
+    // next (the caller holds the table's exclusive section: nobody opens the
+    // path in between). A stop before the rename leaves the old file marked
+    // at the path, which the next writer rebuilds (open()); a mark that
+    // cannot be written would leave them writing into a file nobody reads.
+    const auto abandon = [&](const QString& m) {
         RawFile::remove(temp);
-        return fail(why);
-    }
+        return fail(m);
+    };
+    RawFile old;
+    char counter[4];
+    const bool hadOld = old.open(path, RawFile::Mode::ReadWrite, &why);
+    if (!hadOld && QFileInfo::exists(path)) return abandon(why);
     if (hadOld) {
         char mark[4];
         putLe32(mark, kReplaced);
-        old.writeAt(8, mark, 4);
+        if (!old.readAt(8, counter, 4) || !old.writeAt(8, mark, 4))
+            return abandon(QStringLiteral("cannot mark the old file replaced: ") + old.lastErrorText());
+    }
+    if (!RawFile::rename(temp, path, &why)) {
+        if (hadOld && !old.writeAt(8, counter, 4))
+            return abandon(why + QStringLiteral("; the old file stays marked replaced, and the next user who "
+                                                "writes to the table rebuilds it"));
+        return abandon(why);
     }
     return true;
 }
@@ -246,7 +267,7 @@ bool CdxFile::open(const QString& path, bool writable, QString* error) {
     close();
     // A file replaced by another opener's rebuild is opened again by name; a
     // network client may resolve the name to the old file for a moment.
-    for (int attempt = 0; attempt < 40; ++attempt) {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         if (attempt > 2) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         QString why;
         if (!file_.open(path, writable ? RawFile::Mode::ReadWrite : RawFile::Mode::Read, &why)) {
@@ -255,7 +276,8 @@ bool CdxFile::open(const QString& path, bool writable, QString* error) {
         }
         fileSize_ = file_.size();
         char h[12];
-        if (fileSize_ >= 12 && file_.readAt(0, h, 12) && le32(h + 8) == kReplaced) {
+        const bool replaced = fileSize_ >= 12 && file_.readAt(0, h, 12) && le32(h + 8) == kReplaced;
+        if (replaced && attempt + 1 < kOpenAttempts) {
             file_.close();  // replaced between our lookup and our open: open the new one
             continue;
         }
@@ -263,9 +285,13 @@ bool CdxFile::open(const QString& path, bool writable, QString* error) {
             close();
             return false;
         }
+        // Still marked after every wait: a rebuild that stopped between
+        // marking the old file and renaming the new one over it. The file is
+        // rebuilt from its table before use, as one left half-changed is (its
+        // mark would send every opener to the path again and again).
+        if (replaced) interruptedAtOpen_ = rebuildWanted_ = true;
         return true;
     }
-    if (error) *error = QStringLiteral("index file \"%1\": it keeps being replaced").arg(path);
     close();
     return false;
 }

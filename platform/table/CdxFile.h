@@ -15,10 +15,14 @@
 //
 // Sharing: the change counter in the file header grows with every change made
 // while the table is shared; a reader that finds it changed drops its cached
-// pages. A file replaced by a new build gets the counter 0xFFFFFFFF, telling
-// its other openers to open the file again by name. The caller holds the
-// table's append lock around every call (shared for reads, exclusive for
-// changes) when the table is shared.
+// pages. A file about to be replaced by a new build gets the counter
+// 0xFFFFFFFF before the new file takes its name, telling its other openers to
+// open the file again by name. A file that still carries that counter at the
+// path when it is opened (after waiting for a network client to see the new
+// one) is a rebuild that stopped before its rename, and is rebuilt like a
+// file left half-changed. The caller holds the table's append lock around
+// every call (shared for reads, exclusive for changes, and for create()) when
+// the table is shared.
 //
 // A change of an index may write several pages (a split, its parents, the
 // root). Before the first of them the changer marks the file "change in
@@ -83,7 +87,9 @@ class CdxFile {
         QVector<quint32> recs;
     };
     // Writes the file under a temporary name and renames it over `path`. An
-    // old file at `path` is marked replaced for its other openers.
+    // old file at `path` is marked replaced for its other openers first; when
+    // it cannot be marked, or the rename fails (the mark is then taken back),
+    // nothing is replaced and the error names the file.
     static bool create(const QString& path, Build build, QString* error);
 
     enum class Refresh { Same, Changed, Replaced, Interrupted, Failed };
@@ -113,7 +119,8 @@ class CdxFile {
     void setShared(bool shared) { shared_ = shared; }
     bool flush();
     // Interrupted: the file must be rebuilt from its table before use (a
-    // stopped changer's mark, or markForRebuild()), whether shared or not.
+    // stopped changer's mark, a stopped rebuild's, or markForRebuild()),
+    // whether shared or not.
     Refresh refresh();
     // beginChange() marks the file before its first page changes;
     // commitChange() ends the change (shared: bumps the counter and clears
@@ -130,7 +137,8 @@ class CdxFile {
     // written) so that the next opener who may write rebuilds it, and
     // refresh() asks for the rebuild from now on.
     void markForRebuild();
-    // The file carried the mark of an interrupted change when it was opened.
+    // The file carried the mark of an interrupted change (or rebuild) when it
+    // was opened.
     bool interruptedAtOpen() const { return interruptedAtOpen_; }
     // Changes whenever cached pages are dropped or a page is written, and is
     // never the same for two files, so positions kept by a caller can be

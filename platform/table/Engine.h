@@ -18,6 +18,9 @@
 //   and a rebuilt index are written under a temporary name and renamed over
 //   the old file. Packing keeps the memo file as it is (the records keep their
 //   memo block numbers), so a crash cannot separate a table from its memos.
+//   An index's other openers learn of its rebuild from a mark in the old file,
+//   written before the rename; a rebuild stopped in between leaves the old
+//   file marked at its path, and the next writer rebuilds it (CdxFile).
 //
 // Sharing and locks (LockLayout.h)
 // - OFD byte-range locks on the table file: an open lock (shared / exclusive

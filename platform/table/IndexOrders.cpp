@@ -31,19 +31,20 @@ QByteArray IndexOrders::keyOf(const Order& o, const char* record, QString* error
     return o.key.evaluate(keys_, error);
 }
 
-qint64 IndexOrders::recordCount() const {
+std::optional<qint64> IndexOrders::recordCount() const {
     QString why;
     const auto n = table_.freshCount(&why);
     if (!why.isEmpty()) fail(why);
-    const qint64 count = n ? *n : table_.cachedCount();
+    // Another user's appends cannot be seen: the count known is no count.
+    if (!n) return std::nullopt;
     // Exclusive use: a record appended and not yet written has no keys yet.
-    return table_.pendingAppend() == count && count > 0 ? count - 1 : count;
+    return table_.pendingAppend() == *n && *n > 0 ? *n - 1 : *n;
 }
 
 QString IndexOrders::mustRebuild(const QString& path) {
     return QStringLiteral(
-               "index file \"%1\" was left half-changed, or does not match its table; the next "
-               "user who writes to the table rebuilds it")
+               "index file \"%1\" was left half-changed (or half-rebuilt), or does not match its "
+               "table; the next user who writes to the table rebuilds it")
         .arg(path);
 }
 
@@ -63,6 +64,14 @@ bool IndexOrders::open(const QString& path, IndexFile& out, QList<Order>& orders
     TableSection section(table_, false, &why);
     if (!section.ok()) return failNet(why);
     if (!file->open(path, !table_.readOnly(), &why)) return fail(why);
+    // A file with other tags than the one expected is refused before any of
+    // its keys is evaluated. The one tag's key is compiled first (one
+    // evaluation), so that a key that can be no key is refused for what it
+    // asks for.
+    if (out.expected) {
+        const QString wrong = out.expected->tagCountMismatch(*file);
+        if (!wrong.isEmpty()) return fail(QStringLiteral("index file \"%1\": %2").arg(path, wrong));
+    }
     const QByteArray blank(table_.header().recordLength, ' ');
     const RecordView blankView = keyView(blank.constData());
     for (int t = 0; t < file->tagCount(); ++t) {
@@ -85,6 +94,10 @@ bool IndexOrders::open(const QString& path, IndexFile& out, QList<Order>& orders
                     .arg(tag.keyLength)
                     .arg(tag.expression)
                     .arg(o.key.length()));
+        if (out.expected) {
+            const QString wrong = out.expected->tagMismatch(*file);
+            if (!wrong.isEmpty()) return fail(QStringLiteral("index file \"%1\": %2").arg(path, wrong));
+        }
         file->setCharacterKeys(t, o.key.isCharacter());
         // The tree must at least be reachable: a damaged root is reported now
         // (a tree left half-changed by a stopped opener is rebuilt before use).
@@ -99,8 +112,9 @@ bool IndexOrders::open(const QString& path, IndexFile& out, QList<Order>& orders
     return true;
 }
 
-bool IndexOrders::attach(const QString& path) {
+bool IndexOrders::attach(const QString& path, const std::optional<ExpectedTag>& expected) {
     IndexFile ix;
+    ix.expected = expected;
     QList<Order> orders;
     if (!open(path, ix, orders, int(files_.size()))) return false;
     files_.push_back(std::move(ix));
@@ -123,7 +137,9 @@ bool IndexOrders::flush() {
 }
 
 bool IndexOrders::collectKeys(const KeyExpression& key, const QString& path, CdxFile::Build& b) {
-    const qint64 total = recordCount();
+    const auto count = recordCount();
+    if (!count) return false;
+    const qint64 total = *count;
     b.keys.reserve(total * key.length());
     b.recs.reserve(total);
     RecordView view = keyView(nullptr);
@@ -199,6 +215,7 @@ bool IndexOrders::rebuild(int file) {
     if (!collectKeys(o.key, ix.path, b)) return false;
     if (!CdxFile::create(ix.path, std::move(b), &why)) return fail(why);
     IndexFile fresh;
+    fresh.expected = ix.expected;
     QList<Order> orders;
     if (!open(ix.path, fresh, orders, file) || orders.size() != 1) return false;
     ix.file = std::move(fresh.file);
@@ -232,8 +249,10 @@ bool IndexOrders::refresh(int file, bool* interrupted) {
         case CdxFile::Refresh::Replaced:
             break;
     }
-    // Rebuilt by another opener: open the new file; its orders must match.
+    // Rebuilt by another opener: open the new file; its orders must match
+    // (and its tag be the one expected at attach, when one was).
     IndexFile fresh;
+    fresh.expected = ix.expected;
     QList<Order> orders;
     if (!open(ix.path, fresh, orders, file)) return false;
     int k = 0;
@@ -385,7 +404,12 @@ bool IndexOrders::verify(QString* problem) {
         if (problem) *problem = why;
         return false;
     }
-    const qint64 total = recordCount();
+    const auto count = recordCount();
+    if (!count) {
+        if (problem) *problem = lastFailure_;
+        return false;
+    }
+    const qint64 total = *count;
     for (int i = 0; i < orders_.size(); ++i) {
         // Up to date first: the refresh may replace the file (a rebuild here,
         // or another opener's file opened again) and the order with it, so
@@ -407,8 +431,12 @@ bool IndexOrders::verify(QString* problem) {
         for (bool ok = f.first(o.tag, pos); ok; ok = f.next(o.tag, pos)) {
             const quint32 r = f.recAt(pos);
             const QByteArray k(f.keyAt(pos), o.key.length());
-            if (r < 1 || r > total || seen[r] || !table_.readRecord(r, rec.data(), &why) ||
-                keyOf(o, rec.constData()) != k) {
+            const bool known = r >= 1 && r <= total && !seen[r];
+            if (known && !table_.readRecord(r, rec.data(), &why)) {
+                if (problem) *problem = why;
+                return false;
+            }
+            if (!known || keyOf(o, rec.constData()) != k) {
                 if (problem)
                     *problem = QStringLiteral("order %1: entry for record %2 is wrong").arg(o.name).arg(r);
                 return false;

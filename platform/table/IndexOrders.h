@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/table/CdxFile.h"
+#include "platform/table/ExpectedTag.h"
 #include "platform/table/KeyExpression.h"
 #include "platform/table/RecordView.h"
 #include "platform/table/TableFile.h"
@@ -70,8 +71,9 @@ class IndexOrders {
     int find(const QString& tagName) const;
 
     // Attaches an existing index file (a resolved path): its tags become the
-    // next orders.
-    bool attach(const QString& path);
+    // next orders. With `expected`, the file must hold that one tag, now and
+    // whenever another user replaces it (refresh()).
+    bool attach(const QString& path, const std::optional<ExpectedTag>& expected = std::nullopt);
     // Builds a one-tag index file from a key expression over every record
     // (replacing the file) and attaches it as the last order. An attachment of
     // the same file in this area is dropped first (*dropped tells).
@@ -133,14 +135,18 @@ class IndexOrders {
     struct IndexFile {
         std::unique_ptr<CdxFile> file;
         QString path;
+        std::optional<ExpectedTag> expected;
     };
 
     bool fail(const QString& message) const;
     bool failNet(const QString& message) const;
     // A record view of this table for keys: memos resolved through the context.
     RecordView keyView(const char* record) const;
-    // The records the index files hold keys of (shared: read afresh).
-    qint64 recordCount() const;
+    // The records the index files hold keys of (shared: read afresh); nothing,
+    // reported, when the count cannot be read.
+    std::optional<qint64> recordCount() const;
+    // Opens an index file into `out` (its `expected` tag, when it has one,
+    // checked) and its orders into `orders`.
     bool open(const QString& path, IndexFile& out, QList<Order>& orders, int fileNumber);
     // Every record's key for `key`, in record order, into a build.
     bool collectKeys(const KeyExpression& key, const QString& path, CdxFile::Build& build);

@@ -37,6 +37,21 @@ QByteArray encodeDateKey(const QDate& date) {
     return encodeNumberKey(date.isValid() ? double(date.toJulianDay()) : 0.0);
 }
 
+namespace {
+
+// The functions a key may call: the pure built-ins but Date(), whose value
+// changes with the day (and with the workstation's clock).
+const expr::Registry& keyFunctions() {
+    static const expr::Registry functions = [] {
+        expr::Registry r = expr::Registry::pure();
+        r.remove(QStringLiteral("Date"));
+        return r;
+    }();
+    return functions;
+}
+
+}  // namespace
+
 bool KeyExpression::compile(const QString& text, const RecordView& blank, QString* error) {
     text_ = text.trimmed();
     singleField_ = -1;
@@ -50,11 +65,15 @@ bool KeyExpression::compile(const QString& text, const RecordView& blank, QStrin
     // and read the fields of its own table only: no variable (a workstation's
     // settings) and no other table, which would give each workstation keys
     // of its own and put their values into a shared file.
-    const QString outside = expression_.unresolvedCall(expr::Registry::pure());
+    const QString outside = expression_.unresolvedCall(keyFunctions());
     if (!outside.isEmpty()) {
         if (error)
-            *error = QStringLiteral("key expression \"%1\" calls %2, which is not a built-in function")
-                         .arg(text_, outside);
+            *error =
+                expr::Registry::pure().has(outside)
+                    ? QStringLiteral("key expression \"%1\" calls %2, whose value changes from day to day")
+                          .arg(text_, outside)
+                    : QStringLiteral("key expression \"%1\" calls %2, which is not a built-in function")
+                          .arg(text_, outside);
         return false;
     }
     const QString foreign = expression_.foreignName(&blank);
@@ -107,6 +126,16 @@ bool KeyExpression::compile(const QString& text, const RecordView& blank, QStrin
                          .arg(text_)
                          .arg(length_)
                          .arg(kMaxKeyLength);
+        return false;
+    }
+    // (Checked last, so that a long key asking for what no key may is
+    // refused for that.)
+    if (const qsizetype bytes = text::toCp1251(text_).size(); bytes > kMaxKeyExpressionLength) {
+        if (error)
+            *error = QStringLiteral("key expression \"%1...\" is %2 bytes long; an index file holds up to %3")
+                         .arg(text_.left(60))
+                         .arg(bytes)
+                         .arg(kMaxKeyExpressionLength);
         return false;
     }
     return true;

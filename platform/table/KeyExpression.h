@@ -28,16 +28,23 @@ QByteArray encodeDateKey(const QDate& date);
 
 // Longest key an index page can hold comfortably (the format's limit).
 inline constexpr int kMaxKeyLength = 240;
+// Longest key expression (in code page 1251 bytes) that an index file is
+// written with, and so read with: a key that could not be written again could
+// never be rebuilt.
+inline constexpr int kMaxKeyExpressionLength = 250;
 
 class KeyExpression {
   public:
     // Parses `text` and fixes the key's type and length from its value on
     // `blank` (a blank record of the table). A key calls the pure built-in
-    // functions only (expr::Registry::pure()) and reads the fields of its own
-    // table only; a key naming any other function, a variable or another
-    // table's field (ALIAS->FIELD) fails here, and nothing it names is run.
-    // It may make texts of up to 4 KiB, or the record's length when that is
-    // longer (expr::kMaxFileTextLength); its value on `blank` must keep to that.
+    // functions only (expr::Registry::pure()), but not Date(), and reads the
+    // fields of its own table only: a key must give one record the same key
+    // on every workstation and every day. A key naming any other function, a
+    // variable or another table's field (ALIAS->FIELD) fails here, and nothing
+    // it names is run. It may make texts of up to 4 KiB, or the record's
+    // length when that is longer (expr::kMaxFileTextLength); its value on
+    // `blank` must keep to that. Its text is kMaxKeyExpressionLength bytes
+    // long at most.
     bool compile(const QString& text, const RecordView& blank, QString* error);
 
     const QString& text() const { return text_; }

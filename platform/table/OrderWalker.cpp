@@ -16,8 +16,11 @@ void OrderWalker::startTop() {
 
 void OrderWalker::startBottom() {
     if (!o) {
-        const auto n = table.freshCount(nullptr);
-        rec = (n ? *n : table.cachedCount()) + 1;
+        // The last record is another user's append, maybe: a count that
+        // cannot be read is no place to walk back from.
+        const auto n = table.freshCount(&readError);
+        countUnread = !n;
+        rec = n ? *n + 1 : 0;
         return;
     }
     exact = false;
@@ -45,7 +48,9 @@ bool OrderWalker::startCurrent(const OrderPlace& p, int order, qint64 recno, con
             exact = true;
             return true;
         }
-        return find(p.key, p.rec);
+        // A key of another expression (the file replaced by another user's
+        // rebuild) is no key of this order: the record tells where it stands.
+        if (p.key.size() == o->key.length() && p.keyText == o->key.text()) return find(p.key, p.rec);
     }
     if (!find(keyOf(record), recno)) return false;
     if (exact) return true;

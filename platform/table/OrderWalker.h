@@ -19,13 +19,15 @@ namespace dbf {
 
 // Where a record stands in an index order, when a walk or a seek reached it
 // there: its entry and its place in the index, valid while the index file's
-// generation is the same.
+// generation is the same. The key is one of the key expression it was made
+// with (`keyText`): another user's rebuild may give the order another key.
 struct OrderPlace {
     int order = 0;  // 1-based; 0: unknown
     qint64 rec = 0;
     QByteArray key;
     CdxPos pos;
     quint64 generation = 0;
+    QString keyText;
 };
 
 struct OrderWalker {
@@ -38,7 +40,8 @@ struct OrderWalker {
     bool missing = false;  // startCurrent(): the index holds no entry for the record
     qint64 rec = 0;
     QString readError;  // startCurrent(): the record could not be read, or keyed;
-                        // step(): the table's record count could not be read
+                        // step(), startBottom(): the table's record count
+                        // could not be read
 
     // `order`: the controlling order (1-based), 0 for the natural order.
     OrderWalker(TableFile& t, IndexOrders& io, int order) : table(t), orders(io) {
@@ -63,8 +66,10 @@ struct OrderWalker {
     // From the current record `recno` (its buffer `record`, in order
     // `order`): where a walk or a seek left it (`place`) while the index
     // stays as it was; else at its entry as the index held it then (or the
-    // gap where that entry was, when another opener moved it); else at the
-    // entry of its key. False on an error (readError, or the index file's),
+    // gap where that entry was, when another opener moved it), while the
+    // order keeps the key expression and length of that entry; else (the
+    // index file was rebuilt with another key) at the entry of the record's
+    // key in the order as it is now. False on an error (readError, or the index file's),
     // or (`missing`) when the index holds no entry for the record as the file
     // has it, or the record's key cannot be made (readError).
     bool startCurrent(const OrderPlace& place, int order, qint64 recno, const char* record);

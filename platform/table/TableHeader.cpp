@@ -166,12 +166,10 @@ std::optional<TableHeader> TableHeader::parse(const QByteArray& bytes, qint64 fi
     // The records follow the terminator, or the back-link block after it
     // (whatever that holds). Some writers pad the header with NUL bytes after
     // the terminator instead: such a length is taken when every byte up to it
-    // is NUL and the first record, if any, begins with its delete mark. Any
-    // other length does not say where the records begin (one byte off over
-    // real record bytes would read, and index, every record shifted).
+    // is NUL. Any other length does not say where the records begin (one byte
+    // off over real record bytes would read, and index, every record shifted).
     if (h.headerLength != pos + 1 && h.headerLength != pos + 1 + kBackLinkSize &&
-        !(nulPadded(bytes, pos + 1, h.headerLength) &&
-          (h.recordCount == 0 || startsRecord(bytes, h.headerLength)))) {
+        !nulPadded(bytes, pos + 1, h.headerLength)) {
         fail(error, file + QStringLiteral(": header length %1 fits the %2 fields neither as %3 nor, with the "
                                           "back-link block, as %4 bytes, and is not padded with NUL bytes "
                                           "up to a record")
@@ -186,6 +184,16 @@ std::optional<TableHeader> TableHeader::parse(const QByteArray& bytes, qint64 fi
         fail(error, file + QStringLiteral(": the header counts %1 records, but the file holds only %2")
                                .arg(h.recordCount)
                                .arg((fileSize - h.headerLength) / h.recordLength));
+        return std::nullopt;
+    }
+    // Whatever the layout, the first record begins with its delete mark: a
+    // length that fits the field list but points one byte before the records
+    // (a NUL after the terminator that the length does not count) would read
+    // every record shifted, and an append would overwrite the last one's end.
+    if (h.recordCount > 0 && !startsRecord(bytes, h.headerLength)) {
+        fail(error, file + QStringLiteral(": the records do not begin where header length %1 says: byte %1 "
+                                          "is not a delete mark (a blank or \"*\")")
+                               .arg(h.headerLength));
         return std::nullopt;
     }
     return h;

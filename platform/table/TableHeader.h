@@ -42,9 +42,9 @@ struct TableHeader {
     // header, descriptors that overrun it, fields that do not fill the record,
     // an unknown field type, a header length that fits no layout of the field
     // list (the records right after its terminator, after the back-link
-    // block, or after NUL padding up to a record's delete mark) or a record
-    // count that the file cannot hold give std::nullopt and an error naming
-    // `fileName`.
+    // block, or after NUL padding), a first record that does not begin with
+    // its delete mark where that length says, or a record count that the
+    // file cannot hold give std::nullopt and an error naming `fileName`.
     static std::optional<TableHeader> parse(const QByteArray& bytes, qint64 fileSize, const QString& fileName,
                                             QString* error);
 

@@ -205,7 +205,10 @@ bool WorkArea::flush() {
     orders_.commitChanges();
     // The current record moved in the controlling order with its key.
     for (const IndexOrders::KeyChange& c : changes)
-        if (c.order == order_ - 1 && place_.order == order_ && place_.rec == recno_) place_.key = c.newKey;
+        if (c.order == order_ - 1 && place_.order == order_ && place_.rec == recno_) {
+            place_.key = c.newKey;
+            place_.keyText = orders_.at(c.order).key.text();
+        }
     buffer_.written();
     dirty_ = keysPending_ = false;
     return ok;
@@ -307,7 +310,7 @@ WorkArea::Visit WorkArea::visit(OrderWalker& w) {
             staleIndex(w, QStringLiteral("the entry for record %1 does not match the record").arg(w.rec));
             return Visit::Stop;
         }
-        place_ = {order_, w.rec, key, w.pos, w.f->generation()};
+        place_ = {order_, w.rec, key, w.pos, w.f->generation(), w.o->key.text()};
     }
     return passes() ? Visit::Pass : Visit::Skip;
 }
@@ -803,13 +806,13 @@ void WorkArea::clearFilter() {
 
 // ---------------------------------------------------------------- indexes
 
-bool WorkArea::attachIndex(const QString& path) {
+bool WorkArea::attachIndex(const QString& path, const std::optional<ExpectedTag>& expected) {
     if (!isOpen()) return fail(QStringLiteral("no table is open"));
     if (!flush()) return false;
     const QString real = fs::resolve(path);
     if (!fs::isFile(real)) return fail(QStringLiteral("index file \"%1\" does not exist").arg(path));
     const bool first = orders_.isEmpty();
-    if (!orders_.attach(real)) return false;
+    if (!orders_.attach(real, expected)) return false;
     if (first && !orders_.isEmpty()) order_ = 1;
     return true;
 }
@@ -881,18 +884,12 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     // The order as the file is now: bringing it up to date may have opened
     // another opener's rebuild of it, with a key of another length.
     const Order& o = controlling();
-    QString why;
-    auto search = o.key.searchKey(key, &why);
+    bool tooLong = false;
+    auto search = seekBytes(o, key, &tooLong);
     if (!search) {
         endIndexRead();
-        return fail(why);
+        return false;
     }
-    if (o.key.type() == KeyType::Character && engine_ && engine_->exact())
-        search->append(QByteArray(o.key.length() - search->size(), ' '));
-    // A search text longer than the key matches nothing; a soft seek then stops
-    // after every key equal to its first key-length bytes.
-    const bool tooLong = search->size() > o.key.length();
-    if (tooLong) search->truncate(o.key.length());
     OrderWalker w(table_, orders_, order_);
     CdxFile& f = *w.f;
     CdxPos& pos = w.pos;
@@ -948,10 +945,12 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
         skip(1);
         if (eof_) return false;
         // (The skip brought the order up to date again: its key may be
-        // another one by now.)
+        // another one by now, which the value is sought in.)
+        bool longer = false;
+        const auto now = seekBytes(o, key, &longer);
         const QByteArray k = orders_.keyOf(o, buffer_.bytes().constData());
-        match = !tooLong && k.size() >= search->size() &&
-                std::memcmp(k.constData(), search->constData(), search->size()) == 0;
+        match = now && !longer && k.size() >= now->size() &&
+                std::memcmp(k.constData(), now->constData(), now->size()) == 0;
         if (!match && !softSeek) {
             setEof();
             return false;
@@ -959,6 +958,22 @@ bool WorkArea::seek(const Value& key, bool softSeek) {
     }
     found_ = match;
     return match;
+}
+
+std::optional<QByteArray> WorkArea::seekBytes(const Order& o, const Value& key, bool* tooLong) {
+    QString why;
+    auto search = o.key.searchKey(key, &why);
+    if (!search) {
+        fail(why);
+        return std::nullopt;
+    }
+    if (o.key.type() == KeyType::Character && engine_ && engine_->exact())
+        search->append(QByteArray(o.key.length() - search->size(), ' '));
+    // A search text longer than the key matches nothing; a soft seek then stops
+    // after every key equal to its first key-length bytes.
+    *tooLong = search->size() > o.key.length();
+    if (*tooLong) search->truncate(o.key.length());
+    return search;
 }
 
 bool WorkArea::verifyIndexes(QString* problem) {

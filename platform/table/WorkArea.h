@@ -31,6 +31,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/expr/Expression.h"
 #include "platform/table/IndexOrders.h"
@@ -152,7 +153,10 @@ class WorkArea : public expr::FieldSource {
     bool createIndex(const QString& path, const QString& tagName, const QString& keyExpression,
                      bool descending);
     // Attaches an existing index file; the first attached controls the order.
-    bool attachIndex(const QString& path);
+    // With `expected`, the file must hold that one tag, also when another
+    // user replaces it while it is attached (the move that meets the new file
+    // fails, naming it).
+    bool attachIndex(const QString& path, const std::optional<ExpectedTag>& expected = std::nullopt);
     // Detaches every index file (false, and nothing detached, while a change
     // of the current record cannot be written).
     bool closeIndexes();
@@ -225,6 +229,11 @@ class WorkArea : public expr::FieldSource {
     // failure is reported and gives false.
     bool readMemo(const FieldDef& f, const char* bytes, QString& out) const;
     const Order& controlling() const { return orders_.at(order_ - 1); }
+    // What a seek of `key` compares with the keys of order `o`: a character
+    // value's bytes (padded to the key's length under EXACT), cut to the
+    // key's length (`*tooLong` tells: then no key matches). Nothing, with
+    // the error, for a value of another type than the key's.
+    std::optional<QByteArray> seekBytes(const Order& o, const Value& key, bool* tooLong);
     // The controlling order's file up to date, under the table's shared
     // section (nothing to do in natural order); endIndexRead() leaves it.
     bool beginIndexRead();

@@ -29,11 +29,13 @@ class HelperProcess {
         process_.write((command + u'\n').toUtf8());
         process_.waitForBytesWritten();
     }
-    // The next answer, trimmed; "timeout" when none came in time.
+    // The next answer, trimmed; "timeout" when none came in time, "exited"
+    // when the helper ended without it.
     QString line(int timeoutMs = 60000) {
         QElapsedTimer t;
         t.start();
         while (!process_.canReadLine()) {
+            if (process_.state() == QProcess::NotRunning) return QStringLiteral("exited");
             if (t.elapsed() > timeoutMs) return QStringLiteral("timeout");
             process_.waitForReadyRead(500);
         }

@@ -50,4 +50,11 @@ inline QByteArray slowKey(const QByteArray& field, int width, int passes = 68) {
            QByteArray(")").repeated(passes) + "," + QByteArray::number(width) + ")";
 }
 
+// A logical key that looks for a text of 3001 characters in one of 4096
+// blanks, `terms` times over (7 terms: 239 bytes, tens of milliseconds a
+// record): it keeps to every limit of a key and is false for every record.
+inline QByteArray containsKey(int terms = 7) {
+    return QByteArrayList(terms, QByteArray("\"x\"+Space(3000) $ Space(4096)")).join(" .OR. ");
+}
+
 }  // namespace plantedkey

@@ -185,6 +185,92 @@ TEST_F(Registry, APlantedIndexKeyIsNotAttachedAndReindexingReplacesIt) {
     expr::Registry::global().remove(QStringLiteral("Pack"));
 }
 
+// Every firm index file holds the one tag that the index registry builds it
+// with. A file with another key (here one that compiles, keeps to every limit
+// of a key and costs tens of milliseconds a record) is not attached: UseConf
+// opens nothing and names the file, and reindexing makes it anew. Nor is
+// such a file taken when it replaces the attached one while the table is
+// open: the move that meets it fails, naming it. Another writer's spelling
+// of the registry's key (other letter case, blanks around it) is the same key.
+TEST_F(Registry, AnIndexFileWithAnotherKeyThanTheRegistrysIsNotAttached) {
+    const QString index = firm + QStringLiteral("bank1.cdx");
+    const QString planted = firm + QStringLiteral("planted.cdx");
+    ASSERT_EQ(engine.UseConf(QStringLiteral("BANK")), QStringLiteral("BANK"));
+    for (const char* bank : {"Първа банка", "Втора банка", "Трета банка"})
+        ASSERT_TRUE(engine.Replace(QStringLiteral("BANK_NAME"), vars::Value(QString::fromUtf8(bank)), true));
+    ASSERT_TRUE(engine.Close(QStringLiteral("BANK")));
+    {
+        // The tag BANK1 over a cheap logical key, which is then changed in place.
+        ASSERT_EQ(engine.Use(firm + QStringLiteral("bank.dbf"), true), QStringLiteral("BANK"));
+        ASSERT_TRUE(current()->createIndex(planted, QStringLiteral("BANK1"),
+                                           QStringLiteral("Empty(BANK_NAME)"), false))
+            << current()->lastError();
+        ASSERT_TRUE(engine.Close(QStringLiteral("BANK")));
+        ASSERT_TRUE(plantedkey::plantKey(planted, "Empty(BANK_NAME)", plantedkey::containsKey()));
+    }
+    const auto expectRefused = [&] {
+        EXPECT_TRUE(tables().lastError().contains(QStringLiteral("bank1.cdx"))) << tables().lastError();
+        EXPECT_TRUE(tables().lastError().contains(QStringLiteral("\"BANK_NAME\" belongs")))
+            << tables().lastError();
+    };
+
+    ASSERT_TRUE(QFile::copy(planted, index + QStringLiteral(".new")));
+    ASSERT_TRUE(fs::erase(index));
+    ASSERT_TRUE(QFile::rename(index + QStringLiteral(".new"), index));
+    tables().setNetErr(false);
+    EXPECT_EQ(engine.UseConf(QStringLiteral("BANK")), QString());
+    ASSERT_TRUE(engine.lastOpenProblem());
+    EXPECT_EQ(engine.lastOpenProblem()->failure, TableFailure::Damaged);
+    EXPECT_TRUE(engine.lastOpenProblem()->path.endsWith(QStringLiteral("bank1.cdx")));
+    expectRefused();
+    EXPECT_FALSE(engine.IsUsedArea());
+    EXPECT_TRUE(tables().usedAreas().isEmpty());
+    Indx(true);
+    ASSERT_EQ(engine.UseConf(QStringLiteral("BANK")), QStringLiteral("BANK"));
+    EXPECT_EQ(current()->orderKey(1), QStringLiteral("BANK_NAME"));
+
+    // Replaced while the table is open, as another workstation's rebuild
+    // replaces it: the old file marked, the new one renamed over it.
+    ASSERT_TRUE(current()->goTop());
+    ASSERT_TRUE(QFile::copy(planted, index + QStringLiteral(".new")));
+    {
+        QFile old(index);
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite) && old.seek(8));
+        ASSERT_EQ(old.write(QByteArray(4, '\xFF')), 4);
+    }
+    ASSERT_TRUE(dbf::RawFile::rename(index + QStringLiteral(".new"), index));
+    EXPECT_EQ(current()->skip(1), 0);
+    EXPECT_EQ(current()->moveFailure(), dbf::WorkArea::MoveFailure::Error);
+    expectRefused();
+    EXPECT_TRUE(engine.Close(QStringLiteral("BANK")));
+    Indx(true);
+    ASSERT_EQ(engine.UseConf(QStringLiteral("BANK")), QStringLiteral("BANK"));
+    EXPECT_EQ(current()->orderKey(1), QStringLiteral("BANK_NAME"));
+    EXPECT_TRUE(engine.Close(QStringLiteral("BANK")));
+
+    // The registry's key as another writer may spell it.
+    ASSERT_TRUE(plantedkey::plantKey(index, "BANK_NAME", " bank_name "));
+    ASSERT_EQ(engine.UseConf(QStringLiteral("BANK")), QStringLiteral("BANK")) << tables().lastError();
+    EXPECT_TRUE(engine.Close(QStringLiteral("BANK")));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// Every table opens with every index file that the shipped registry lists
+// for it (their keys, "DOC_DATE^" among them, are the registry's).
+TEST_F(Registry, EveryRegisteredIndexAttaches) {
+    const struct {
+        const char* name;
+        int orders;
+    } tablesOfAFirm[] = {{"BANK", 1},       {"CURRENCY", 2}, {"REASON", 1},  {"PEOPLE", 1}, {"VUDI", 1},
+                         {"CONTRACTOR", 3}, {"BUDGET", 0},   {"PAYMENT", 1}, {"TDOC", 1}};
+    for (const auto& t : tablesOfAFirm) {
+        const QString alias = engine.UseConf(QString::fromLatin1(t.name));
+        ASSERT_FALSE(alias.isEmpty()) << t.name << ": " << tables().lastError().toStdString();
+        EXPECT_EQ(current()->orderCount(), t.orders) << t.name;
+        EXPECT_TRUE(engine.Close(alias));
+    }
+}
+
 TEST_F(Registry, ATableThatCannotBeOpenedGivesNoAliasAndTheNetworkErrorFlag) {
     // Another opener holds PEOPLE for exclusive use (a second engine opens the file itself).
     dbf::Engine other;

@@ -94,6 +94,9 @@ TEST_F(Damage, MalformedTableHeadersAreReportedAndTheFileIsLeftAlone) {
              return b.replace(8, 2, QByteArray("\x69\x01", 2)).insert(97, QByteArray(263, '\0'));
          },
          "header length 361"},
+        // The length fits the field list, but the records begin one byte
+        // later, after a NUL: every record would be read shifted.
+        {"nulbeforerecords", [](QByteArray b) { return b.insert(97, '\0'); }, "header length 97"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,58 +437,105 @@ TEST_F(Damage, AnEntryThatDisagreesWithItsRecordEndsTheWalkAndMarksTheIndex) {
 }
 
 // A shared walk asks the file for the record count when it reaches the
-// records it knew: another user may have appended. Whichever read fails, the
-// walk either reads every record or ends with a failure naming the table:
-// never a short walk that looks like the end.
+// records it knew: another user may have appended. So do a move to the bottom
+// in natural order, the build of an index and the check of one. Whichever read
+// fails, each gives its whole result or fails naming the table: never a short
+// walk, a bottom short of the last record, an index without the new record or
+// a check that passes an index short of it.
 TEST_F(Damage, AReadThatFailsDuringAWalkEndsItWithAFailure) {
     const QString file = path("t.dbf");
-    // Opened while the table holds three records; then another user appends
-    // a fourth.
+    const QString behind = path("t.cdx"), built = path("n.cdx");
+    // Opened while the table holds three records, with an index of them
+    // (read in natural order); then another user appends a fourth, without
+    // the index.
     auto openedBeforeAnAppend = [&]() -> WorkArea* {
         engine.closeAll();
-        QFile::remove(file);
+        for (const QString& f : {file, behind, built}) QFile::remove(f);
         threeRecords("t.dbf");
         WorkArea* a = engine.use(file);
+        if (!a || !a->createIndex(behind, "NAME", "NAME", false) || !a->setOrder(0)) return nullptr;
         Engine other;
         WorkArea* b = other.use(file);
-        if (!a || !b || !b->appendBlank() || !b->putValue("NAME", QStringLiteral("запис 4"))) return nullptr;
+        if (!b || !b->appendBlank() || !b->putValue("NAME", QStringLiteral("запис 4"))) return nullptr;
         other.closeAll();
         return a;
     };
-    auto walk = [](WorkArea* a) {
-        QList<qint64> seen;
-        for (a->goTop(); !a->eof() && seen.size() < 10; a->skip(1)) seen << a->recNo();
-        return seen;
+    bool armed = false;  // only the operation's own reads count, and fail
+    const auto named = [](const QString& error) {
+        return error.contains("t.dbf") ? QStringLiteral("failed")
+                                       : QStringLiteral("a failure that does not name the table: ") + error;
     };
-    const QList<qint64> all{1, 2, 3, 4};
-    int reads = 0;
-    {
-        WorkArea* a = openedBeforeAnAppend();
-        ASSERT_TRUE(a);
-        ScopedIoFault count([&](IoOp op, const QString& p) {
-            if (op == IoOp::Read && p == file) ++reads;
-            return false;
-        });
-        EXPECT_EQ(walk(a), all);
-    }
-    int failures = 0;
-    for (int k = 1; k <= reads; ++k) {
-        SCOPED_TRACE(k);
-        WorkArea* a = openedBeforeAnAppend();
-        ASSERT_TRUE(a);
-        int n = 0;
-        ScopedIoFault fault(
-            [&](IoOp op, const QString& p) { return op == IoOp::Read && p == file && ++n == k; });
-        const QList<qint64> seen = walk(a);
-        if (a->moveFailure() == WorkArea::MoveFailure::None) {
-            EXPECT_EQ(seen, all);
-        } else {
-            ++failures;
-            EXPECT_TRUE(a->lastError().contains("t.dbf")) << a->lastError().toStdString();
+    const auto failedMove = [](WorkArea* a) { return a->moveFailure() != WorkArea::MoveFailure::None; };
+    // Each operation gives "" for its whole result, "failed" for a failure
+    // that names the table, and what is wrong otherwise.
+    const struct {
+        const char* name;
+        std::function<QString(WorkArea*)> run;
+    } rows[] = {
+        {"walk",
+         [&](WorkArea* a) {
+             QList<qint64> seen;
+             for (a->goTop(); !a->eof() && seen.size() < 10; a->skip(1)) seen << a->recNo();
+             if (failedMove(a)) return named(a->lastError());
+             return seen == QList<qint64>{1, 2, 3, 4} ? QString() : QStringLiteral("a short walk");
+         }},
+        {"bottom in natural order",
+         [&](WorkArea* a) {
+             a->goBottom();
+             if (failedMove(a)) return named(a->lastError());
+             return a->recNo() == 4 ? QString() : QStringLiteral("the bottom at record %1").arg(a->recNo());
+         }},
+        {"index build",
+         [&](WorkArea* a) {
+             if (!a->createIndex(built, "BUILT", "NAME", false)) return named(a->lastError());
+             armed = false;
+             Engine reader;
+             WorkArea* r = reader.use(file);
+             if (!r || !r->attachIndex(built)) return QStringLiteral("the index does not attach");
+             const qint64 keys = r->keyCount();
+             return keys == 4 ? QString() : QStringLiteral("%1 keys for 4 records").arg(keys);
+         }},
+        {"index check",
+         [&](WorkArea* a) {
+             QString problem;
+             if (a->verifyIndexes(&problem)) return QStringLiteral("an index short of a record passes");
+             return problem.contains("holds 3 keys for 4 records") ? QString() : named(problem);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int reads = 0;
+        {
+            WorkArea* a = openedBeforeAnAppend();
+            ASSERT_TRUE(a);
+            ScopedIoFault count([&](IoOp op, const QString& p) {
+                if (armed && op == IoOp::Read && p == file) ++reads;
+                return false;
+            });
+            armed = true;
+            EXPECT_EQ(row.run(a), QString());
+            armed = false;
         }
+        int failures = 0;
+        for (int k = 1; k <= reads; ++k) {
+            SCOPED_TRACE(k);
+            WorkArea* a = openedBeforeAnAppend();
+            ASSERT_TRUE(a);
+            int n = 0;
+            ScopedIoFault fault([&](IoOp op, const QString& p) {
+                return armed && op == IoOp::Read && p == file && ++n == k;
+            });
+            armed = true;
+            const QString verdict = row.run(a);
+            armed = false;
+            if (verdict == "failed")
+                ++failures;
+            else
+                EXPECT_EQ(verdict, QString());
+        }
+        EXPECT_GT(failures, 0);
     }
     engine.closeAll();
-    EXPECT_GT(failures, 0);
 }
 
 // An interrupted append leaves at most one record beyond the header's count;

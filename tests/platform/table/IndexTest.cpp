@@ -136,6 +136,18 @@ class Index : public ::testing::Test {
         EXPECT_EQ(a->orderCount(), 0);
     }
 
+    // t.dbf with these fields (NAME first) and the names "b", "c", "a".
+    WorkArea* threeNames(const QList<FieldDef>& fields = {{"NAME", 'C', 10}}) {
+        EXPECT_TRUE(engine.createTable(path("t.dbf"), fields));
+        WorkArea* a = engine.use(path("t.dbf"));
+        for (const char* name : {"b", "c", "a"}) {
+            EXPECT_TRUE(a->appendBlank());
+            EXPECT_TRUE(a->putValue("NAME", QString::fromLatin1(name)));
+        }
+        EXPECT_TRUE(a->unlock());
+        return a;
+    }
+
     WorkArea* makePayments(int count) {
         EXPECT_TRUE(engine.createTable(path("payment.dbf"), kPayment));
         WorkArea* a = engine.use(path("payment.dbf"));
@@ -428,13 +440,7 @@ TEST_F(Index, AKeyReadingAVariableOrAnotherTableIsRefusedNamingIt) {
     ASSERT_TRUE(other->appendBlank());
     ASSERT_TRUE(other->putValue("PIN", QStringLiteral("1234")));
     ASSERT_TRUE(other->unlock());
-    ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"NAME", 'C', 10}}));
-    WorkArea* a = engine.use(path("t.dbf"));
-    for (const char* name : {"b", "c", "a"}) {
-        ASSERT_TRUE(a->appendBlank());
-        ASSERT_TRUE(a->putValue("NAME", QString::fromLatin1(name)));
-    }
-    ASSERT_TRUE(a->unlock());
+    WorkArea* a = threeNames();
     const struct {
         const char* key;
         const char* named;
@@ -479,16 +485,10 @@ TEST_F(Index, AKeyReadingAVariableOrAnotherTableIsRefusedNamingIt) {
 // file (a rebuild would not help, so the file is not marked for one), and a
 // write that would make such a key is not made.
 TEST_F(Index, AKeyMakingALongerTextIsRefusedOrEndsTheWalkNamingTheFile) {
-    ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"NAME", 'C', 10}, {"N", 'N', 5}}));
     QList<FieldDef> wide;
     for (int i = 1; i <= 20; ++i) wide.append({QStringLiteral("F%1").arg(i), 'C', 250});
     ASSERT_TRUE(engine.createTable(path("wide.dbf"), wide));  // records of 5001 bytes
-    WorkArea* a = engine.use(path("t.dbf"));
-    for (const char* name : {"b", "c", "a"}) {
-        ASSERT_TRUE(a->appendBlank());
-        ASSERT_TRUE(a->putValue("NAME", QString::fromLatin1(name)));
-    }
-    ASSERT_TRUE(a->unlock());
+    WorkArea* a = threeNames({{"NAME", 'C', 10}, {"N", 'N', 5}});
     WorkArea* w = engine.use(path("wide.dbf"));
     const struct {
         WorkArea* area;
@@ -545,6 +545,60 @@ TEST_F(Index, AKeyMakingALongerTextIsRefusedOrEndsTheWalkNamingTheFile) {
     const QJsonArray records = dbfread(path("t.dbf"))["records"].toArray();
     ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records[0].toObject()["values"].toObject()["NAME"].toString(), QStringLiteral("b"));
+}
+
+// The index files written here hold key expressions of up to 250 bytes, and
+// only such files are read: a planted key of 251 bytes would attach, but an
+// index marked for a rebuild could never be written again. A key of 250
+// bytes attaches, and its file, marked, is rebuilt with it.
+TEST_F(Index, KeyExpressionsAreReadAsLongAsTheyAreWritten) {
+    WorkArea* a = threeNames();
+    for (const int length : {250, 251}) {
+        SCOPED_TRACE(length);
+        const QByteArray key = "Left(" + QByteArray(length - 13, ' ') + "NAME,10)";
+        ASSERT_EQ(key.size(), length);
+        EXPECT_EQ(a->createIndex(path("made.cdx"), "MADE", QString::fromLatin1(key), false), length == 250)
+            << a->lastError();
+        ASSERT_TRUE(a->closeIndexes());
+
+        ASSERT_TRUE(a->createIndex(path("t.cdx"), "BYNAME", "NAME", false));
+        ASSERT_TRUE(a->closeIndexes());
+        ASSERT_TRUE(plantedkey::plantKey(path("t.cdx"), "NAME", key));
+        QByteArray marked = readFile(path("t.cdx"));  // as a changer stopped half-way leaves it
+        ASSERT_TRUE(writeFile(path("t.cdx"), marked.replace(16, 4, QByteArray::fromHex("4e434847"))));
+        if (length > 250) {
+            expectRefused(a, "t.cdx", QStringLiteral("251 bytes"));
+            continue;
+        }
+        ASSERT_TRUE(a->attachIndex(path("t.cdx"))) << a->lastError();
+        EXPECT_EQ(recordsInOrder(*a), (QList<qint64>{3, 1, 2}));  // rebuilt first
+        EXPECT_EQ(readFile(path("t.cdx")).mid(16, 4), QByteArray(4, '\0'));
+        EXPECT_EQ(a->orderKey(1), QString::fromLatin1(key));
+        QString problem;
+        EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+        ASSERT_TRUE(a->closeIndexes());
+    }
+}
+
+// A key gives a record the same key on every workstation and every day, so
+// it may not read the date: a key calling Date() is refused when an index is
+// made and when a file somebody planted it in is attached, naming the file.
+// A record filter, which no file keeps, may call it.
+TEST_F(Index, AKeyReadingTheDateIsRefusedWhenMadeAndWhenAttached) {
+    WorkArea* a = makePayments(5);
+    EXPECT_FALSE(a->createIndex(path("today.cdx"), "TODAY", "PAY_TEXT+DToS(Date())", false));
+    EXPECT_TRUE(a->lastError().contains(QStringLiteral("today.cdx"))) << a->lastError();
+    EXPECT_TRUE(a->lastError().contains(QStringLiteral("calls Date"))) << a->lastError();
+    EXPECT_FALSE(QFile::exists(path("today.cdx")));
+
+    ASSERT_TRUE(a->createIndex(path("day.cdx"), "DAY", "PAY_TEXT+DToS(DOC_DATE)", false)) << a->lastError();
+    ASSERT_TRUE(a->closeIndexes());
+    ASSERT_TRUE(plantedkey::plantKey(path("day.cdx"), "PAY_TEXT+DToS(DOC_DATE)", "PAY_TEXT+DToS(Date())"));
+    expectRefused(a, "day.cdx", QStringLiteral("calls Date"));
+
+    ASSERT_TRUE(a->setFilter(QStringLiteral("DToS(Date()) > \"2000\"")));
+    EXPECT_TRUE(a->goTop());
+    EXPECT_EQ(recordsInOrder(*a).size(), 5);
 }
 
 // An index file is data: its key may call the pure built-in functions, never a

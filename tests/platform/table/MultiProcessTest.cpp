@@ -168,66 +168,134 @@ TEST_F(MultiProcess, ASharedAppendEntersTheIndexAtOnce) {
 }
 
 // An opener that stopped in the middle of changing an index leaves the file
-// marked (header bytes 16..19). Here the mark is set by hand on an index that
-// lacks the records appended after it was built.
+// marked (header bytes 16..19); a rebuild stopped between marking the old file
+// replaced and renaming the new one over it leaves the old file at the path
+// with the mark of a replaced file (change counter 0xFFFFFFFF). Here each mark
+// is set by hand on an index that lacks the records appended after it was
+// built.
 TEST_F(MultiProcess, AnIndexLeftHalfChangedIsRebuiltByTheNextWriter) {
-    makeTable(5);
-    {
-        WorkArea* plain = engine.use(path("t.dbf"));
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(plain->appendBlank());
-            ASSERT_TRUE(plain->putValue("K", QStringLiteral("A%1").arg(i)));
-        }
-        engine.closeAll();
-    }
-    auto mark = [&] {
-        QFile f(path("k.cdx"));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek(16));
-        ASSERT_EQ(f.write(QByteArray::fromHex("4e434847")), 4);
+    const struct {
+        const char* name;
+        qint64 at;
+        QByteArray mark;
+    } marks[] = {
+        {"change", 16, QByteArray::fromHex("4e434847")},
+        {"replaced", 8, QByteArray(4, '\xFF')},
     };
-    mark();
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.name);
+        makeTable(5);
+        {
+            WorkArea* plain = engine.use(path("t.dbf"));
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_TRUE(plain->appendBlank());
+                ASSERT_TRUE(plain->putValue("K", QStringLiteral("A%1").arg(i)));
+            }
+            engine.closeAll();
+        }
+        auto mark = [&] {
+            QFile f(path("k.cdx"));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(m.at));
+            ASSERT_EQ(f.write(m.mark), 4);
+        };
+        mark();
 
-    // A read-only opener cannot repair it and reads the table in natural
-    // order instead (every record once, the walk ends), saying so.
-    OpenOptions ro;
-    ro.readOnly = true;
-    WorkArea* viewer = engine.use(path("t.dbf"), ro);
-    ASSERT_TRUE(viewer->attachIndex(path("k.cdx")));
-    EXPECT_EQ(recordsInOrder(*viewer), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(viewer->moveFailure(), WorkArea::MoveFailure::None);
-    EXPECT_TRUE(viewer->lastError().contains("half-changed")) << viewer->lastError();
-    EXPECT_TRUE(viewer->lastError().contains("natural order")) << viewer->lastError();
-    EXPECT_EQ(viewer->order(), 0);
-    EXPECT_EQ(viewer->keyCount(), 8);
-    engine.closeAll();
+        // A read-only opener cannot repair it and reads the table in natural
+        // order instead (every record once, the walk ends), saying so.
+        OpenOptions ro;
+        ro.readOnly = true;
+        WorkArea* viewer = engine.use(path("t.dbf"), ro);
+        ASSERT_TRUE(viewer->attachIndex(path("k.cdx")));
+        EXPECT_EQ(recordsInOrder(*viewer), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8}));
+        EXPECT_EQ(viewer->moveFailure(), WorkArea::MoveFailure::None);
+        EXPECT_TRUE(viewer->lastError().contains("half-changed")) << viewer->lastError();
+        EXPECT_TRUE(viewer->lastError().contains("natural order")) << viewer->lastError();
+        EXPECT_EQ(viewer->order(), 0);
+        EXPECT_EQ(viewer->keyCount(), 8);
+        engine.closeAll();
 
-    // A reader that may write rebuilds it before reading.
-    WorkArea* a = engine.use(path("t.dbf"));
-    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
-    EXPECT_TRUE(a->goTop()) << a->lastError();
-    EXPECT_EQ(a->lastError(), QString());  // repaired: nothing is wrong any more
-    EXPECT_EQ(a->keyCount(), 8);
-    QString problem;
-    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
-    engine.closeAll();
-    CdxDump perl = perlCdx(path("k.cdx"), "K", "char");
-    EXPECT_EQ(perl.records.size(), 8);
+        // A reader that may write rebuilds it before reading.
+        WorkArea* a = engine.use(path("t.dbf"));
+        ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+        EXPECT_TRUE(a->goTop()) << a->lastError();
+        EXPECT_EQ(a->lastError(), QString());  // repaired: nothing is wrong any more
+        EXPECT_EQ(a->keyCount(), 8);
+        QString problem;
+        EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+        engine.closeAll();
+        CdxDump perl = perlCdx(path("k.cdx"), "K", "char");
+        EXPECT_EQ(perl.records.size(), 8);
 
-    // So does a writer that does not read in index order first.
-    mark();
-    a = engine.use(path("t.dbf"));
-    ASSERT_TRUE(a->attachIndex(path("k.cdx")));
-    ASSERT_TRUE(a->setOrder(0));
-    ASSERT_TRUE(a->goTo(2));
-    ASSERT_TRUE(a->rlock());
-    ASSERT_TRUE(a->putValue("K", QStringLiteral("Z")));
-    ASSERT_TRUE(a->unlock()) << a->lastError();
-    EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
-    engine.closeAll();
-    perl = perlCdx(path("k.cdx"), "K", "char");
-    ASSERT_EQ(perl.records.size(), 8);
-    EXPECT_EQ(perl.records.last(), 2);
+        // So does a writer that does not read in index order first.
+        mark();
+        a = engine.use(path("t.dbf"));
+        ASSERT_TRUE(a->attachIndex(path("k.cdx")));
+        ASSERT_TRUE(a->setOrder(0));
+        ASSERT_TRUE(a->goTo(2));
+        ASSERT_TRUE(a->rlock());
+        ASSERT_TRUE(a->putValue("K", QStringLiteral("Z")));
+        ASSERT_TRUE(a->unlock()) << a->lastError();
+        EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+        engine.closeAll();
+        perl = perlCdx(path("k.cdx"), "K", "char");
+        ASSERT_EQ(perl.records.size(), 8);
+        EXPECT_EQ(perl.records.last(), 2);
+    }
+}
+
+// Another workstation (the helper) rebuilds an index that this one holds
+// open. The old file is marked replaced before the new one takes its name, so
+// whether the rebuilder is killed or fails at any step, this workstation's
+// appends afterwards go into the file a new opener finds at the index's path
+// (or fail naming it): never into an unlinked file nobody reads. A file left
+// marked at the path by a rebuild killed before its rename is rebuilt by the
+// next writer (here the workstation that held it).
+TEST_F(MultiProcess, ARebuildKilledOrFailingLeavesNoWorkstationWritingIntoAFileNobodyReads) {
+    const struct {
+        const char* fault;
+        const char* answer;  // the helper's to the rebuild: "exited" when killed
+        bool markedAtPath;   // the file at the index's path then carries the mark
+    } rows[] = {
+        {"killbeforerename", "exited", true},
+        {"killafterrename", "exited", false},
+        {"failmark", "fail", false},
+        {"failrename", "fail", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fault);
+        makeTable(6);
+        WorkArea* held = engine.use(path("t.dbf"));
+        ASSERT_TRUE(held->attachIndex(path("k.cdx")));
+        ASSERT_TRUE(held->goTop());
+        {
+            HelperProcess other(QStringLiteral(TABLE_HELPER));
+            ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "ok");
+            ASSERT_EQ(other.ask(QStringLiteral("fault %1 %2").arg(row.fault, path("k.cdx"))), "ok");
+            const QString answer = other.ask("index " + path("k.cdx") + " K K");
+            EXPECT_TRUE(answer.startsWith(QLatin1String(row.answer))) << answer;
+            if (answer.startsWith("fail")) EXPECT_TRUE(answer.contains("k.cdx")) << answer;
+        }
+        EXPECT_EQ(readFile(path("k.cdx")).mid(8, 4) == QByteArray(4, '\xFF'), row.markedAtPath);
+        int appended = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (held->appendBlank() && held->putValue("K", QStringLiteral("N%1").arg(i)) && held->unlock())
+                ++appended;
+            else
+                EXPECT_TRUE(held->lastError().contains("k.cdx")) << held->lastError();
+        }
+        EXPECT_EQ(appended, 3);
+        engine.closeAll();
+
+        WorkArea* fresh = engine.use(path("t.dbf"));
+        ASSERT_TRUE(fresh->attachIndex(path("k.cdx"))) << fresh->lastError();
+        EXPECT_EQ(fresh->recCount(), 6 + appended);
+        EXPECT_EQ(fresh->keyCount(), fresh->recCount());
+        QString problem;
+        EXPECT_TRUE(fresh->verifyIndexes(&problem)) << problem;
+        engine.closeAll();
+        EXPECT_EQ(perlCdx(path("k.cdx"), "K", "char").records.size(), 6 + appended);
+    }
 }
 
 // The check of the indexes right after an index file is attached, before

@@ -304,6 +304,89 @@ TEST_F(Navigation, AnotherOpenersChangesAreSeenWithoutReopening) {
     EXPECT_TRUE(theirs->verifyIndexes(&problem)) << problem;
 }
 
+// Another workstation rebuilds the index file that this one moves in, with
+// another key: a longer one, or one of the same length over another field.
+// The place kept in the old order (the record's old key) is no place in the
+// new one: a step, a seek that skips a record the filter refuses and the key
+// number find the record again in the new order, whichever of the move's
+// sections the rebuild comes before.
+TEST_F(Navigation, AMoveAfterAnotherOpenersRebuildGoesOnFromTheRecordInTheNewOrder) {
+    const QString table = path("t.dbf"), index = path("p.cdx");
+    // By NAME: records 2, 4, 1, 3; by CITY: 3, 1, 4, 2.
+    const QStringList names = {"Георгиев", "Ангелов", "Димитров", "Ангелова"};
+    const QStringList cities = {"Варна", "София", "Бургас", "Плевен"};
+    const auto where = [](WorkArea* a) {
+        if (a->moveFailure() != WorkArea::MoveFailure::None) return "failed: " + a->lastError();
+        return a->eof() ? QStringLiteral("end") : QStringLiteral("record %1").arg(a->recNo());
+    };
+    const struct {
+        const char* name;
+        std::function<QString(WorkArea*)> move;
+        const char* longerKey;
+        const char* otherField;
+    } rows[] = {
+        {"step", [&](WorkArea* a) { return (a->skip(1), where(a)); }, "record 4", "end"},
+        {"seek past a refused record",
+         [&](WorkArea* a) {
+             a->setFilter([a] { return a->recNo() != 2; });
+             const bool found = a->seek(QStringLiteral("Ангелов"));
+             return where(a) + (found ? ", found" : "");
+         },
+         "record 4, found", "end"},
+        {"key number", [](WorkArea* a) { return QStringLiteral("key number %1").arg(a->keyNo()); },
+         "key number 1", "key number 4"},
+    };
+    struct Run {
+        QString outcome;
+        int sections = 0;  // the table's sections the move took
+        bool rebuilt = false;
+    };
+    // A move from record 2, the first by NAME, with the rebuild before it
+    // (rebuildAt 0), before its k-th section, or none (-1).
+    const auto run = [&](const auto& row, bool longer, int rebuildAt) {
+        Run r;
+        engine.closeAll();
+        EXPECT_TRUE(engine.createTable(table, {{"NAME", 'C', 10}, {"CITY", 'C', 10}}));
+        WorkArea* a = engine.use(table);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(a->appendBlank() && a->putValue("NAME", names[i]) && a->putValue("CITY", cities[i]));
+        }
+        EXPECT_TRUE(a->createIndex(index, "P", "NAME", false));
+        EXPECT_TRUE(a->goTop() && a->recNo() == 2);
+        Engine other;
+        WorkArea* theirs = other.use(table);
+        const auto rebuild = [&] {
+            r.rebuilt = theirs && theirs->createIndex(index, "P", longer ? "NAME+Space(30)" : "CITY", false);
+        };
+        if (rebuildAt == 0) rebuild();
+        bool inside = false;
+        ScopedIoFault hook([&](IoOp op, const QString& p) {
+            if (op == IoOp::Lock && p == table && !inside && ++r.sections == rebuildAt) {
+                inside = true;
+                rebuild();
+                inside = false;
+            }
+            return false;
+        });
+        r.outcome = row.move(a);
+        return r;
+    };
+    for (const bool longer : {true, false}) {
+        for (const auto& row : rows) {
+            const int sections = run(row, longer, -1).sections;
+            for (int k = 0; k <= sections; ++k) {
+                SCOPED_TRACE(QStringLiteral("%1 after a rebuild with %2, before section %3 of %4")
+                                 .arg(row.name, longer ? "a longer key" : "another field")
+                                 .arg(k)
+                                 .arg(sections));
+                const Run r = run(row, longer, k);
+                ASSERT_TRUE(r.rebuilt);
+                EXPECT_EQ(r.outcome, QString::fromLatin1(longer ? row.longerKey : row.otherField));
+            }
+        }
+    }
+}
+
 TEST_F(Navigation, LocksBetweenOpeners) {
     ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"X", 'C', 3}}));
     WorkArea* mine = engine.use(path("t.dbf"));

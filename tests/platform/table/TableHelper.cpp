@@ -10,14 +10,23 @@
 //   index <path> <tag> <key>   builds that one-tag index file anew (a rebuild)
 //   holdappend <path>  holdrecord <path> <record>   the append lock or a
 //                      record's lock byte, held by hand; release lets go
+//   fault <kind> <path>  the file layer's fault for the next commands, on the
+//                      file <path> (an index that `index` rebuilds):
+//                      killbeforerename / killafterrename kill this process
+//                      right before the rename over <path> / at the next
+//                      operation on <path> after it; failmark fails the
+//                      writes to <path>, failrename the rename; none ends it
 //   quit
 
+#include <signal.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -46,6 +55,34 @@ bool appendOne(WorkArea* a, const QString& key, int n) {
     return false;
 }
 
+// The fault hook of `fault <kind> <path>`; false for an unknown kind.
+bool setFault(const QString& kind, const QString& path) {
+    const auto die = [] { ::kill(::getpid(), SIGKILL); };
+    if (kind == "none") {
+        setIoFaultHook({});
+    } else if (kind == "killbeforerename") {
+        setIoFaultHook([=](IoOp op, const QString& p) {
+            if (op == IoOp::Rename && p == path) die();
+            return false;
+        });
+    } else if (kind == "killafterrename") {
+        auto renamed = std::make_shared<bool>(false);
+        setIoFaultHook([=](IoOp op, const QString& p) {
+            if (p != path) return false;
+            if (*renamed) die();
+            *renamed = op == IoOp::Rename;
+            return false;
+        });
+    } else if (kind == "failmark") {
+        setIoFaultHook([=](IoOp op, const QString& p) { return op == IoOp::Write && p == path; });
+    } else if (kind == "failrename") {
+        setIoFaultHook([=](IoOp op, const QString& p) { return op == IoOp::Rename && p == path; });
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +108,7 @@ int main(int argc, char** argv) {
             engine.closeAll();
             area = nullptr;
             reply("ok");
-        } else if (!area && c != "holdappend" && c != "holdrecord" && c != "release") {
+        } else if (!area && c != "holdappend" && c != "holdrecord" && c != "release" && c != "fault") {
             reply("fail no table");
         } else if (c == "attach" && cmd.size() == 2) {
             reply(area->attachIndex(cmd[1]) ? QStringLiteral("ok") : "fail " + area->lastError());
@@ -104,6 +141,8 @@ int main(int argc, char** argv) {
                             handLock.tryLock(LockLayout::recordLock(cmd[2].toLongLong()), 1,
                                              RawFile::LockKind::Exclusive);
             reply(ok ? QStringLiteral("ok") : QStringLiteral("fail cannot lock"));
+        } else if (c == "fault" && cmd.size() == 3) {
+            reply(setFault(cmd[1], cmd[2]) ? QStringLiteral("ok") : QStringLiteral("fail unknown fault"));
         } else if (c == "release") {
             handLock.close();
             reply("ok");
