@@ -29,11 +29,12 @@
 // Dialog::destroy() (or endModal()) quits that loop, and the code after
 // runModal() continues. So does the destruction of the window the modal one
 // serves (the application ending under a box): the code after runModal()
-// then finds no answer, and leaves the window that is gone alone. A window destroyed inside its loop may be deleted
-// before that code runs (events processed by a handler after the destroy run
-// its deferred delete), so a modal window's buttons and close box only set its
-// answer and call endModal(); the code after runModal() reads the answer and
-// then destroys the window.
+// then finds no answer, and leaves the window that is gone alone. A window
+// destroyed inside its loop may be deleted before that code runs (events
+// processed by a handler after the destroy run its deferred delete), so a
+// modal window's buttons and close box only set its answer and call
+// endModal(); the code after runModal() reads the answer and then destroys
+// the window.
 //
 // How geometry converts. Positions are pixels from the lower-left corner of
 // the parent's area (of the screen for a top-level window), y upwards; sizes
