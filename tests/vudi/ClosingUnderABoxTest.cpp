@@ -1,9 +1,10 @@
 // The program closed while a box over one of its windows waits for an
 // answer: the main window's close box, or Esc in it, while the copy question
 // of a saved document, the name prompt, a nomenclature window's message or
-// the preview's question is open. The program ends within a few seconds, as it does with no
-// box open, and what the box would have decided is not done: the firm's
-// tables are as they were when the box opened, and no picture is exported.
+// the preview's question is open. The program ends within a few seconds, as
+// it does with no box open, and what the box would have decided is not done:
+// the firm's tables are as they were when the box opened, and no picture is
+// exported.
 //
 // The library's entry RODIVIZ runs in this process on the offscreen platform,
 // driven by synthesised keys and clicks as in the journey test (User.h).
@@ -156,7 +157,10 @@ Task closeUnderABox(Session& s, User& u, Box box, Close close, Closing* run) {
     QWidget* main = User::window(kMain);
     s.require(User::acceptsInput(main), QStringLiteral("the main window takes input while the box is open"));
     if (close == Close::Esc) {
+        // The click makes the main window the one that takes the keys; the
+        // Esc is typed once it is (a key sent earlier would reach the box).
         u.click(main);
+        co_await u.shows(kMain);
         u.key(Qt::Key_Escape);
     } else {
         u.closeBox(main);
