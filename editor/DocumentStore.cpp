@@ -152,7 +152,14 @@ StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, c
 bool DocumentStore::walk(const std::function<void(dbf::WorkArea& area)>& visit) {
     DatabaseEngine* store = engine();
     VudiArea vudi(store);
-    if (!opened(bool(vudi))) return false;
+    if (!opened(bool(vudi))) {
+        // Told as a save tells it: an empty list would say that there are no documents.
+        if (store)
+            store->ui().message(store->messageOwner(), QStringLiteral("Внимание!"),
+                                QStringLiteral("Таблицата с документи не може да бъде отворена!") +
+                                    (problem_.isEmpty() ? QString() : u'#' + problem_));
+        return false;
+    }
     for (vudi->goTop(); !vudi->eof(); vudi->skip(1)) visit(vudi.area());
     if (!stoppedShort(vudi.area())) return true;
     store->ui().message(store->messageOwner(), QStringLiteral("Внимание!"),

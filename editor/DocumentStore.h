@@ -54,8 +54,8 @@ class DocumentStore {
 
     // Shows every record of the table, in physical order and the delete mark
     // not looked at, to `visit` (the work area stands at the record). False
-    // when the table did not open, or when the walk stopped short: then the
-    // data store has told the user which table and why.
+    // when the table did not open, or when the walk stopped short: in both
+    // cases the user has been told which table and why.
     bool walk(const std::function<void(dbf::WorkArea& area)>& visit);
 
     // Sets the delete mark of the record of an identifier, or removes it when
