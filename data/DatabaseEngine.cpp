@@ -384,6 +384,10 @@ bool DatabaseEngine::indexIn(const QString& indexId, const QString& firmDir) {
             if (text(ind.get(), "IND_INDX").trimmed() != indexId) continue;
             const QString file = registryFilePath(text(ind.get(), "IND_PATH"), firmDir).trimmed();
             const dbf::ExpectedTag tag = registeredTag(ind.get());
+            // A table that may not be written (a damaged count) keeps its
+            // index files: an index of it would leave records out.
+            ok = table->writable();
+            if (!ok) break;
             if (fs::isFile(file)) fs::erase(file);
             ok = table->createIndex(file, tag.name, tag.expression, tag.descending);
             const int status = table->fieldPos(QStringLiteral("STATUS"));
@@ -437,8 +441,12 @@ bool DatabaseEngine::treatAll(bool pack) {
                 failed.append(lastOpenProblem() ? lastOpenProblem()->text()
                                                 : tableFailureText(TableFailure::Damaged, path));
             } else {
-                if (!(pack ? Pack() : indexIn(id, firmDir)))
-                    failed.append(tableFailureText(TableFailure::CannotWrite, path));
+                if (!(pack ? Pack() : indexIn(id, firmDir))) {
+                    const dbf::WorkArea* area = tables_.area(alias);
+                    const std::optional<TableProblem> why =
+                        area ? writeProblem(tables_, *area) : std::nullopt;
+                    failed.append(why ? why->text() : tableFailureText(TableFailure::CannotWrite, path));
+                }
                 Close(alias);
             }
             if (!pack) {

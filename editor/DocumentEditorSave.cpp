@@ -98,6 +98,8 @@ void DocumentEditor::saveFailed(int outcome, bool overwrite, const QString& prob
             break;
         default:
             text = QStringLiteral("Документът не може да бъде записан във файла!");
+            // Which file could not be written and why, when the store knows.
+            if (!problem.isEmpty()) text += u'#' + problem;
             break;
     }
     ask(kAttention, text + QStringLiteral("#Документът не е записан."), {QStringLiteral("ОК")});

@@ -82,6 +82,15 @@ bool DocumentStore::opened(bool isOpen) {
     return isOpen;
 }
 
+bool DocumentStore::failedWrite(const dbf::WorkArea& area) {
+    problem_.clear();
+    DatabaseEngine* store = engine();
+    if (!store || store->tables().netErr()) return false;
+    const std::optional<TableProblem> problem = writeProblem(store->tables(), area);
+    problem_ = problem ? problem->text() : tableFailureText(TableFailure::CannotWrite, area.path());
+    return true;
+}
+
 bool DocumentStore::stoppedShort(const dbf::WorkArea& area) {
     const std::optional<TableProblem> problem = moveProblem(area);
     if (problem) problem_ = problem->text();
@@ -113,8 +122,10 @@ StoreOutcome DocumentStore::append(const QString& docId, const QDate& date, cons
     VudiArea vudi(store);
     if (!opened(bool(vudi))) return StoreOutcome::NoTable;
     // The append locks the new record; the lock is asked for again as every
-    // write of a shared table is made under one.
-    if (!store->AppBlank()) return StoreOutcome::Busy;
+    // write of a shared table is made under one. An append that fails for
+    // another reason than another user (the table cannot grow, or may not be
+    // written) says why.
+    if (!store->AppBlank()) return failedWrite(vudi.area()) ? StoreOutcome::Failed : StoreOutcome::Busy;
     if (!store->RLock()) return StoreOutcome::Busy;
     const bool written = vudi->putValue(QStringLiteral("DOC_ID"), Value(docId)) &&
                          vudi->putValue(QStringLiteral("DOC_DATE"), Value(date)) &&
@@ -122,7 +133,12 @@ StoreOutcome DocumentStore::append(const QString& docId, const QDate& date, cons
                          vudi->putValue(QStringLiteral("DOC_NAME"), Value(name)) &&
                          vudi->putValue(QStringLiteral("DOC_DATA"), Value(data)) && vudi->commit();
     if (!written) {
-        // The blank record of a save that did not go through is not a document.
+        failedWrite(vudi.area());
+        // The blank record of a save that did not go through is not a
+        // document: the values that could not be written (a memo that found
+        // no room) are dropped, and the record, as it was appended, gets the
+        // delete mark, which needs no room, so that a pack removes it.
+        vudi->revert();
         vudi->deleteRecord();
         vudi->commit();
     }
@@ -152,7 +168,14 @@ StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, c
 bool DocumentStore::walk(const std::function<void(dbf::WorkArea& area)>& visit) {
     DatabaseEngine* store = engine();
     VudiArea vudi(store);
-    if (!opened(bool(vudi))) return false;
+    if (!opened(bool(vudi))) {
+        // Told as a save tells it: an empty list would say that there are no documents.
+        if (store)
+            store->ui().message(store->messageOwner(), QStringLiteral("Внимание!"),
+                                QStringLiteral("Таблицата с документи не може да бъде отворена!") +
+                                    (problem_.isEmpty() ? QString() : u'#' + problem_));
+        return false;
+    }
     for (vudi->goTop(); !vudi->eof(); vudi->skip(1)) visit(vudi.area());
     if (!stoppedShort(vudi.area())) return true;
     store->ui().message(store->messageOwner(), QStringLiteral("Внимание!"),

@@ -54,8 +54,8 @@ class DocumentStore {
 
     // Shows every record of the table, in physical order and the delete mark
     // not looked at, to `visit` (the work area stands at the record). False
-    // when the table did not open, or when the walk stopped short: then the
-    // data store has told the user which table and why.
+    // when the table did not open, or when the walk stopped short: in both
+    // cases the user has been told which table and why.
     bool walk(const std::function<void(dbf::WorkArea& area)>& visit);
 
     // Sets the delete mark of the record of an identifier, or removes it when
@@ -63,16 +63,18 @@ class DocumentStore {
     // so when the lock is never had: Busy, nothing changed). `hint` as for find.
     StoreOutcome toggleDeleteMark(const QString& docId, qint64 hint = 0);
 
-    // Appends a new record with all five columns.
+    // Appends a new record with all five columns. When they cannot all be
+    // written (Failed), the new record is left marked deleted, for a pack to
+    // remove, and problem() names the file that could not be written and why.
     StoreOutcome append(const QString& docId, const QDate& date, const QString& type, const QString& name,
                         const QString& data);
     // Writes DOC_DATE and DOC_DATA of the record of an identifier; the other
     // columns, and a delete mark, stay.
     StoreOutcome overwrite(const QString& docId, const QDate& date, const QString& data);
 
-    // Why the table did not open (or could not be read to its end) at the
-    // last call that could not use it, as the user is told it ("" when the
-    // data store gave no reason).
+    // Why the table did not open (or could not be read to its end, or an
+    // append could not be written) at the last call that could not use it,
+    // as the user is told it ("" when the data store gave no reason).
     const QString& problem() const { return problem_; }
 
   private:
@@ -81,6 +83,9 @@ class DocumentStore {
     bool opened(bool isOpen);
     // Notes why the last move through the table failed; false when it did not fail.
     bool stoppedShort(const dbf::WorkArea& area);
+    // Notes why a write into the table has just failed; false when another
+    // user was in the way (nothing noted).
+    bool failedWrite(const dbf::WorkArea& area);
 
     DatabaseEngine* engine_;
     QString problem_;

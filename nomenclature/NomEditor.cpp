@@ -2,6 +2,7 @@
 
 #include "data/DatabaseEngine.h"
 #include "data/DbfFileProperties.h"
+#include "data/TableFailure.h"
 #include "editor/DocumentEditor.h"
 #include "editor/FieldGroups.h"
 #include "nomenclature/PickerPlacement.h"
@@ -94,6 +95,14 @@ NomEditor* NomEditor::Create() {
     dbf::WorkArea* area = Alias.isEmpty() ? nullptr : store->tables().area(Alias);
     if (!area) {
         refuse();
+        return nullptr;
+    }
+    // A table whose header counts fewer records than its file holds reads
+    // only what its count says and takes no record: shown, it would look
+    // short or empty.
+    if (const std::optional<TableProblem> damaged = countProblem(*area)) {
+        store->Close(Alias);
+        refuse(damaged->text());
         return nullptr;
     }
     // A column that the table does not have is left out.
@@ -282,10 +291,12 @@ void NomEditor::Run() {
     if (Browser) Browser->setFocus();
 }
 
-void NomEditor::refuse() {
+void NomEditor::refuse(const QString& reason) {
     QString text = QStringLiteral("Номенклатурата \"%1\" не може да бъде отворена!").arg(Nomenclature);
     DatabaseEngine* store = DbEngine();
-    if (store && store->lastOpenProblem())
+    if (!reason.isEmpty())
+        text += u'#' + reason;
+    else if (store && store->lastOpenProblem())
         text += u'#' + store->lastOpenProblem()->text();
     else if (store)
         text += QStringLiteral("#Таблицата не е описана в \"dbf\\dconf.dbf\".");

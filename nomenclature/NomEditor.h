@@ -25,8 +25,9 @@
 // Calling order: construction, Create(), Run(), then the main event loop
 // until Destroy() ("ОК", a chosen row in a picker, the close box, Esc).
 // Create() opens the table under an alias of its own; Destroy() closes it.
-// A table that does not open is reported, and Create() then releases the
-// window and returns nullptr (a picker hands 0 back to its editor).
+// A table that does not open, or whose count is damaged (it would show
+// short), is reported, and Create() then releases the window and returns
+// nullptr (a picker hands 0 back to its editor).
 //
 // The record number handed back is the table's physical record number (the
 // editor opens the table again to read it), whatever index order or filter
@@ -97,8 +98,9 @@ class NomEditor : public xb::Dialog {
     void buttonPressed(const QString& caption);
     // The physical record number of the table's current record.
     qint64 currentRecord() const;
-    // Says that the table does not open, and releases the window.
-    void refuse();
+    // Says that the table does not open (and why: `reason`, else what the
+    // data store knows), and releases the window.
+    void refuse(const QString& reason = QString());
     void handBack();
 
     QPointer<XbpGet> DocGet;

@@ -187,6 +187,12 @@ void OpenDocument::PreRun() {
 
 void OpenDocument::Run() {
     PreRun();
+    // No document could be read (the user has been told which table and
+    // why): an empty list would say that there are none.
+    if (!listRead_ && listed_.size() == 0) {
+        Destroy();
+        return;
+    }
     show();
     oDay->setFocus();
 }
@@ -224,7 +230,7 @@ void OpenDocument::SetFilter() {
     const JournalFilter filter = JournalFilter::fromFields(oDay->editBuffer(), oMonth->editBuffer(),
                                                            oYear->editBuffer(), chosenType());
     DocumentStore store;
-    listed_.rebuild(store, filter, DocFiles_);
+    listRead_ = listed_.rebuild(store, filter, DocFiles_);
     oList->setRepainting(false);
     oList->setItems(listed_.size(), [this](int p) {
         const JournalEntry e = listed_.at(p - 1);

@@ -53,7 +53,8 @@ class OpenDocument : public xb::Dialog {
     // joins the application's window queue.
     OpenDocument* Create();
     // Fills the list (PreRun), shows the window, gives the focus to the day
-    // field and returns at once.
+    // field and returns at once. When the documents cannot be read at all,
+    // the user is told why and the journal ends without showing itself.
     void Run();
     // Leaves the window queue and ends the window. Opens nothing.
     void Destroy();
@@ -123,7 +124,8 @@ class OpenDocument : public xb::Dialog {
     QList<DocFile> DocFiles_;
 
     JournalList listed_;
-    QString savedData_;  // DOC_DATA of the document loaded, until it is filled in
+    bool listRead_ = true;  // the last rebuild read the whole table (the user is told when not)
+    QString savedData_;     // DOC_DATA of the document loaded, until it is filled in
     // The texts of the day, month and year fields as last accepted, and the
     // marked range of the field before the key it is handling.
     QString acceptedDate_[3];

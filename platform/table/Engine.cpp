@@ -107,6 +107,7 @@ bool Engine::createTable(const QString& path, const QList<FieldDef>& fields, con
 }
 
 WorkArea* Engine::use(const QString& path, const OpenOptions& options) {
+    takeIoFailure();  // what failed before is not why this open fails
     const QString real = resolveTablePath(path);
     QString alias = options.alias.trimmed().toUpper();
     int number = options.newArea ? freeArea() : (selected_ > 0 ? selected_ : freeArea());
@@ -114,7 +115,7 @@ WorkArea* Engine::use(const QString& path, const OpenOptions& options) {
     if (alias.isEmpty()) {
         alias = uniqueAlias(fs::baseName(real).toUpper());
     } else if (areaNumber(alias)) {
-        lastError_ = QStringLiteral("alias %1 is already in use").arg(alias);
+        setLastError(QStringLiteral("alias %1 is already in use").arg(alias));
         return nullptr;
     }
     auto area = std::make_unique<WorkArea>(this, number);

@@ -154,7 +154,15 @@ class Engine {
     void setExact(bool on);
 
     const QString& lastError() const { return lastError_; }
-    void setLastError(const QString& message) { lastError_ = message; }
+    // Also takes the file failure noted since (takeIoFailure()), or none.
+    void setLastError(const QString& message) {
+        lastError_ = message;
+        ioFailure_ = takeIoFailure();
+    }
+    // What the file call that failed on the way to the last error met, for
+    // telling the user why (no right to a file, no room on its disk); kind
+    // None when no file call failed (damage, a value that does not fit).
+    const IoFailureNote& lastIoFailure() const { return ioFailure_; }
 
   private:
     QString uniqueAlias(const QString& stem) const;
@@ -163,6 +171,7 @@ class Engine {
     int selected_ = 1;
     bool netErr_ = false;
     QString lastError_;
+    IoFailureNote ioFailure_;
 };
 
 // The resolved path of a table name: found without regard to case, with

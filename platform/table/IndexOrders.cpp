@@ -197,6 +197,8 @@ bool IndexOrders::create(const QString& path, const QString& tagName, const QStr
 
 bool IndexOrders::rebuild(int file) {
     IndexFile& ix = files_[file];
+    // A damaged count would leave the records beyond it out of the index.
+    if (QString why; !table_.checkWritable(&why)) return fail(why);
     QList<int> mine;
     for (int i = 0; i < orders_.size(); ++i)
         if (orders_[i].file == file) mine.append(i);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace dbf {
 
@@ -17,9 +18,40 @@ IoFaultHook& faultHook() {
     return hook;
 }
 bool faultHookSet = false;
+int faultError = 0;
+
+thread_local IoFailureNote lastFailure;
+
+IoFailure kindOf(int e) {
+    switch (e) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return IoFailure::NoRights;
+        case ENOSPC:
+        case EDQUOT:
+            return IoFailure::NoSpace;
+        default:
+            return IoFailure::Other;
+    }
+}
+
+// Notes a failed call on `path` with its error number; gives its text.
+QString noteFailure(int e, const QString& path) {
+    lastFailure = {kindOf(e), path};
+    return QString::fromLocal8Bit(std::strerror(e));
+}
 
 bool injected(IoOp op, const QString& path) {
-    return faultHookSet && faultHook() && faultHook()(op, path);
+    if (!faultHookSet || !faultHook() || !faultHook()(op, path)) return false;
+    if (op != IoOp::Lock) noteFailure(faultError ? faultError : EIO, path);
+    return true;
+}
+
+// The text of an injected failure: the error it stands for, when one was given.
+QString injectedText(const char* what) {
+    return faultError ? QString::fromLocal8Bit(std::strerror(faultError))
+                      : QStringLiteral("injected %1 fault").arg(QLatin1String(what));
 }
 
 QString errnoText(int e) {
@@ -28,9 +60,14 @@ QString errnoText(int e) {
 
 }  // namespace
 
-void setIoFaultHook(IoFaultHook hook) {
+void setIoFaultHook(IoFaultHook hook, int systemError) {
     faultHook() = std::move(hook);
     faultHookSet = bool(faultHook());
+    faultError = systemError;
+}
+
+IoFailureNote takeIoFailure() {
+    return std::exchange(lastFailure, IoFailureNote());
 }
 
 RawFile::~RawFile() {
@@ -57,7 +94,9 @@ bool RawFile::open(const QString& path, Mode mode, QString* error) {
     close();
     path_ = path;
     if (injected(IoOp::Open, path)) {
-        if (error) *error = QStringLiteral("cannot open \"%1\": injected fault").arg(path);
+        if (error)
+            *error = QStringLiteral("cannot open \"%1\": ") +
+                     (faultError ? errnoText(faultError) : QStringLiteral("injected fault"));
         return false;
     }
     int flags = O_CLOEXEC;
@@ -78,12 +117,14 @@ bool RawFile::open(const QString& path, Mode mode, QString* error) {
         fd = ::open(native.constData(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (error) *error = QStringLiteral("cannot open \"%1\": %2").arg(path, errnoText(errno));
+        const int e = errno;
+        if (error) *error = QStringLiteral("cannot open \"%1\": %2").arg(path, noteFailure(e, path));
         return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
+        noteFailure(EISDIR, path);
         if (error) *error = QStringLiteral("\"%1\" is not a file").arg(path);
         return false;
     }
@@ -113,7 +154,7 @@ qint64 RawFile::size() const {
 qint64 RawFile::readSomeAt(qint64 offset, char* buffer, qint64 length) const {
     if (fd_ < 0 || offset < 0 || length < 0) return -1;
     if (injected(IoOp::Read, path_)) {
-        lastError_ = QStringLiteral("injected read fault");
+        lastError_ = injectedText("read");
         return -1;
     }
     qint64 done = 0;
@@ -121,7 +162,7 @@ qint64 RawFile::readSomeAt(qint64 offset, char* buffer, qint64 length) const {
         const ssize_t n = ::pread(fd_, buffer + done, size_t(length - done), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            lastError_ = errnoText(errno);
+            lastError_ = noteFailure(errno, path_);
             return -1;
         }
         if (n == 0) break;
@@ -139,7 +180,7 @@ bool RawFile::readAt(qint64 offset, char* buffer, qint64 length) const {
 bool RawFile::writeAt(qint64 offset, const char* data, qint64 length) {
     if (fd_ < 0 || offset < 0) return false;
     if (injected(IoOp::Write, path_)) {
-        lastError_ = QStringLiteral("injected write fault");
+        lastError_ = injectedText("write");
         return false;
     }
     qint64 done = 0;
@@ -147,7 +188,7 @@ bool RawFile::writeAt(qint64 offset, const char* data, qint64 length) {
         const ssize_t n = ::pwrite(fd_, data + done, size_t(length - done), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            lastError_ = errnoText(errno);
+            lastError_ = noteFailure(errno, path_);
             return false;
         }
         done += n;
@@ -158,11 +199,11 @@ bool RawFile::writeAt(qint64 offset, const char* data, qint64 length) {
 bool RawFile::truncate(qint64 length) {
     if (fd_ < 0) return false;
     if (injected(IoOp::Truncate, path_)) {
-        lastError_ = QStringLiteral("injected truncate fault");
+        lastError_ = injectedText("truncate");
         return false;
     }
     if (::ftruncate(fd_, off_t(length)) != 0) {
-        lastError_ = errnoText(errno);
+        lastError_ = noteFailure(errno, path_);
         return false;
     }
     return true;
@@ -171,11 +212,11 @@ bool RawFile::truncate(qint64 length) {
 bool RawFile::sync() {
     if (fd_ < 0) return false;
     if (injected(IoOp::Sync, path_)) {
-        lastError_ = QStringLiteral("injected sync fault");
+        lastError_ = injectedText("sync");
         return false;
     }
     if (::fdatasync(fd_) != 0) {
-        lastError_ = errnoText(errno);
+        lastError_ = noteFailure(errno, path_);
         return false;
     }
     return true;
@@ -232,11 +273,14 @@ void RawFile::unlock(qint64 offset, qint64 length) {
 
 bool RawFile::rename(const QString& from, const QString& to, QString* error) {
     if (injected(IoOp::Rename, to)) {
-        if (error) *error = QStringLiteral("cannot replace \"%1\": injected fault").arg(to);
+        if (error)
+            *error = QStringLiteral("cannot replace \"%1\": ") +
+                     (faultError ? errnoText(faultError) : QStringLiteral("injected fault"));
         return false;
     }
     if (::rename(from.toLocal8Bit().constData(), to.toLocal8Bit().constData()) != 0) {
-        if (error) *error = QStringLiteral("cannot replace \"%1\": %2").arg(to, errnoText(errno));
+        const int e = errno;
+        if (error) *error = QStringLiteral("cannot replace \"%1\": %2").arg(to, noteFailure(e, to));
         return false;
     }
     return true;

@@ -8,6 +8,12 @@
 // themselves.)
 //
 // Tests make I/O fail through setIoFaultHook(); as root, permissions cannot.
+//
+// Every failed open, read, write, sync, truncate or rename is noted for the
+// thread with its kind and its file (takeIoFailure()), so that the user can be
+// told why a table could not be opened or written: no right to the file or
+// its folder, or no room left on its disk. Lock conflicts are not failures of
+// this kind and are not noted.
 
 #include <QByteArray>
 #include <QString>
@@ -17,16 +23,31 @@ namespace dbf {
 
 enum class IoOp { Open, Read, Write, Sync, Truncate, Rename, Lock };
 // Returns true to make the operation on `path` fail. Empty = no faults.
+// `systemError`: the error number the failure stands for (0: an input/output
+// error of unknown kind).
 using IoFaultHook = std::function<bool(IoOp op, const QString& path)>;
-void setIoFaultHook(IoFaultHook hook);
+void setIoFaultHook(IoFaultHook hook, int systemError = 0);
 
 class ScopedIoFault {
   public:
-    explicit ScopedIoFault(IoFaultHook hook) { setIoFaultHook(std::move(hook)); }
+    explicit ScopedIoFault(IoFaultHook hook, int systemError = 0) {
+        setIoFaultHook(std::move(hook), systemError);
+    }
     ~ScopedIoFault() { setIoFaultHook({}); }
     ScopedIoFault(const ScopedIoFault&) = delete;
     ScopedIoFault& operator=(const ScopedIoFault&) = delete;
 };
+
+// What a failed file call met, as far as a user is to be told: no right to
+// the file or its folder (or a file system mounted read-only), no room left
+// on the disk (or over the user's quota), or anything else.
+enum class IoFailure { None, NoRights, NoSpace, Other };
+struct IoFailureNote {
+    IoFailure kind = IoFailure::None;
+    QString path;  // the file the call was made on
+};
+// The last failure noted in this thread since the last call, which forgets it.
+IoFailureNote takeIoFailure();
 
 class RawFile {
   public:

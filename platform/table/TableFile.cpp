@@ -351,6 +351,7 @@ bool TableFile::replaceRecords(const QByteArray& records, qint64 count, QString*
         if (error) *error = tableWhere(path()) + QStringLiteral(": packing needs exclusive use");
         return false;
     }
+    if (!checkWritable(error)) return false;
     TableHeader h = header_;
     h.recordCount = quint32(count);
     h.lastUpdate = QDate::currentDate();

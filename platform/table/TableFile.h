@@ -60,6 +60,16 @@ class TableFile {
     // what its count says, and an append or a write would overwrite or hide
     // the records beyond it.
     bool checkWritable(QString* error) const;
+    // The damaged count (see checkWritable): the records the header counts
+    // and the records the file holds. Nothing while the count is sound.
+    struct CountDamage {
+        qint64 counted = 0;
+        qint64 held = 0;
+    };
+    std::optional<CountDamage> countDamage() const {
+        if (damagedCount_ < 0) return std::nullopt;
+        return CountDamage{count_, damagedCount_};
+    }
 
     qint64 recordOffset(qint64 recno) const {
         return qint64(header_.headerLength) + (recno - 1) * header_.recordLength;
@@ -116,6 +126,8 @@ class TableFile {
 
     // Pack: writes the kept records (in order) to a new file that replaces
     // this one; the open file and its exclusive lock move to the new file.
+    // Refused, as every write, when the count is damaged: the records beyond
+    // it would be lost with the old file.
     bool replaceRecords(const QByteArray& records, qint64 count, QString* error);
 
   private:

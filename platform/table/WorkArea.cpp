@@ -676,10 +676,16 @@ qint64 WorkArea::appendFrom(const QString& path) {
     return appended;
 }
 
+bool WorkArea::writable() {
+    QString why;
+    return table_.checkWritable(&why) || fail(why);
+}
+
 bool WorkArea::pack() {
     if (!isOpen()) return fail(QStringLiteral("no table is open"));
     if (!table_.exclusive() || table_.readOnly())
         return fail(QStringLiteral("table file \"%1\": packing needs exclusive use").arg(path()));
+    if (!writable()) return false;
     if (!flush()) return false;
     const qint64 total = recCount();
     const int len = table_.header().recordLength;
@@ -829,8 +835,7 @@ bool WorkArea::closeIndexes() {
 bool WorkArea::createIndex(const QString& path, const QString& tagName, const QString& keyExpression,
                            bool descending) {
     if (!isOpen()) return fail(QStringLiteral("no table is open"));
-    if (table_.readOnly())
-        return fail(QStringLiteral("table file \"%1\" is open read-only").arg(this->path()));
+    if (!writable()) return false;
     if (!flush()) return false;
     const QString name = tagName.trimmed().toUpper();
     if (name.isEmpty() || name.size() > 10)

@@ -63,6 +63,11 @@ class WorkArea : public expr::FieldSource {
     QString path() const { return table_.path(); }
     bool isExclusive() const { return table_.exclusive(); }
     bool isReadOnly() const { return table_.readOnly(); }
+    // Whether the table may be written: not when it is open read-only, nor
+    // when its header counts fewer records than its file holds (see
+    // TableFile::checkWritable). False with lastError() saying why.
+    bool writable();
+    std::optional<TableFile::CountDamage> countDamage() const { return table_.countDamage(); }
     const TableHeader& header() const { return table_.header(); }
 
     // ---- structure
@@ -117,7 +122,8 @@ class WorkArea : public expr::FieldSource {
     // Returns the number appended, or -1.
     qint64 appendFrom(const QString& path);
     // Removes the records marked deleted (exclusive use only) and rebuilds the
-    // attached indexes.
+    // attached indexes. Refused, leaving the file as it is, when the table may
+    // not be written (writable()).
     bool pack();
     // Writes the record buffer and flushes the files to disk.
     bool commit();
@@ -149,7 +155,9 @@ class WorkArea : public expr::FieldSource {
 
     // ---- indexes
     // Builds a one-tag index file from a key expression (replacing the file),
-    // attaches it and makes it the controlling order; the pointer goes to the top.
+    // attaches it and makes it the controlling order; the pointer goes to the
+    // top. Refused when the table may not be written (writable()): an index
+    // of a damaged count would leave out the records beyond it.
     bool createIndex(const QString& path, const QString& tagName, const QString& keyExpression,
                      bool descending);
     // Attaches an existing index file; the first attached controls the order.

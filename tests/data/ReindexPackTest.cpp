@@ -224,3 +224,53 @@ TEST_F(Reindex, ATableHeldElsewhereIsNamedAndTheOthersAreStillBuilt) {
     EXPECT_EQ(ui.progresses[0].steps, 9);
     EXPECT_FALSE(engine.IsUsedArea());
 }
+
+// A bank table whose header counts 2 of its 6 records (a write left half done
+// on another workstation, or a broken copy): neither the rebuild nor the pack
+// touches it, the message names it with both counts, and the other tables
+// are still treated.
+TEST_F(Reindex, ATableWhoseCountIsTooLowIsNamedAndNothingIsCut) {
+    ASSERT_EQ(engine.UseConf(QStringLiteral("BANK")), QStringLiteral("BANK"));
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_TRUE(engine.Replace(QStringLiteral("BANK_NAME"),
+                                   vars::Value(QStringLiteral("Банка %1").arg(i)), true));
+    current()->setOrder(0);
+    current()->goTo(3);
+    ASSERT_TRUE(engine.Delete());  // a pack would remove it, and cut the rest
+    engine.Close(QStringLiteral("BANK"));
+    ASSERT_EQ(engine.UseConf(QStringLiteral("CONTRACTOR")), QStringLiteral("CONTRACTOR"));
+    current()->setOrder(0);
+    current()->goTo(1);
+    ASSERT_TRUE(engine.Delete());
+    engine.Close(QStringLiteral("CONTRACTOR"));
+    const QString bank = firm + QStringLiteral("bank.dbf");
+    {
+        QFile f(bank);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(4));
+        ASSERT_EQ(f.write(QByteArray("\x02\x00\x00\x00", 4)), 4);
+    }
+    const QByteArray damaged = readFile(bank);
+    const QByteArray index = readFile(firm + QStringLiteral("bank1.cdx"));
+    const QString told = QStringLiteral("Таблицата \"") + fs::resolve(bank) +
+                         QStringLiteral("\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6.");
+    const struct {
+        const char* name;
+        bool pack;
+        const char16_t* heading;
+    } runs[] = {{"Индексиране", false, u"Следните таблици не бяха индексирани:#"},
+                {"Пакетиране", true, u"Следните таблици не бяха пакетирани:#"}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        ui.messages.clear();
+        EXPECT_FALSE(r.pack ? engine.PackAll() : engine.IndexAll());
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].text, QString::fromUtf16(r.heading) + told);
+        EXPECT_TRUE(readFile(bank) == damaged);
+        EXPECT_TRUE(readFile(firm + QStringLiteral("bank1.cdx")) == index);
+        EXPECT_EQ(ui.progresses.last().steps, 9);
+        EXPECT_FALSE(engine.IsUsedArea());
+    }
+    // The other tables were treated: the contractor marked deleted is packed away.
+    EXPECT_EQ(dbfread(firm + QStringLiteral("contractor.dbf"))[QStringLiteral("count")].toInt(), 3);
+}

@@ -1,6 +1,9 @@
-// Table failures in the user's words: the kind read from what was asked and
-// from the engine's network-error flag, the sentence in Bulgarian with the
-// table's file, and the engine's own English text kept in its error value.
+// Table failures in the user's words: the kind read from what was asked, from
+// the engine's network-error flag and from the kind of file failure it met,
+// the sentence in Bulgarian with the table's file, and the engine's own
+// English text kept in its error value.
+
+#include <cerrno>
 
 #include "DataTestSupport.h"
 #include "data/DataCommands.h"
@@ -75,6 +78,87 @@ TEST_F(TableFailures, EachFailureAUserCanMeetIsToldInBulgarianWithItsFile) {
               QStringLiteral("Таблицата \"") + real(QStringLiteral("x.dbf")) +
                   QStringLiteral("\" не може да бъде записана."));
     other.closeAll();
+}
+
+// Why a whole table could not be opened, or written, is told as the system
+// gave it: no right to write it (its folder read-only for the user, or a file
+// system mounted read-only), no room left on its disk, or else damage. A
+// write names the file that could not be written: the table, its memo file,
+// or for a new file written under a temporary name (a pack) the table it was for.
+TEST_F(TableFailures, NoRightsAFullDiskAndDamageAreToldApart) {
+    ASSERT_TRUE(makeTable(QStringLiteral("whole.dbf"), {"A:5"}, {{"един"}, {"два"}}));
+    const QString table = real(QStringLiteral("whole.dbf"));
+    const QString file = QStringLiteral("\"") + table + QStringLiteral("\" ");
+    const struct {
+        const char* name;
+        int error;
+        TableFailure failure;
+        QString text;
+    } cases[] = {
+        {"no rights", EACCES, TableFailure::NoRights,
+         QStringLiteral("Таблицата ") + file +
+             QStringLiteral("не може да бъде записана: нямате права за запис в нея.")},
+        {"read-only file system", EROFS, TableFailure::NoRights,
+         QStringLiteral("Таблицата ") + file +
+             QStringLiteral("не може да бъде записана: нямате права за запис в нея.")},
+        {"full disk", ENOSPC, TableFailure::DiskFull,
+         QStringLiteral("Файлът ") + file +
+             QStringLiteral("не може да нарасне: няма свободно място на диска.")},
+        {"damaged", EIO, TableFailure::Damaged,
+         QStringLiteral("Таблицата ") + file + QStringLiteral("е повредена или не може да бъде прочетена.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            dbf::ScopedIoFault fault(
+                [&](dbf::IoOp op, const QString& path) {
+                    return op == dbf::IoOp::Open && fs::resolve(path) == table;
+                },
+                c.error);
+            EXPECT_TRUE(engine.Use(firm + QStringLiteral("whole.dbf")).isEmpty());
+        }
+        ASSERT_TRUE(engine.lastOpenProblem());
+        EXPECT_EQ(engine.lastOpenProblem()->failure, c.failure);
+        EXPECT_EQ(engine.lastOpenProblem()->text(), c.text);
+    }
+    // The table is whole: it opens once nothing is in the way.
+    const QString alias = engine.Use(firm + QStringLiteral("whole.dbf"), true);
+    ASSERT_FALSE(alias.isEmpty());
+    dbf::WorkArea* area = tables().area(alias);
+    ASSERT_TRUE(area);
+    EXPECT_FALSE(writeProblem(tables(), *area));
+
+    // A record that cannot be written for want of room names the table.
+    ASSERT_TRUE(area->goTo(1));
+    ASSERT_TRUE(area->putValue(QStringLiteral("A"), vars::Value(QStringLiteral("три"))));
+    {
+        dbf::ScopedIoFault full(
+            [&](dbf::IoOp op, const QString& path) {
+                return op == dbf::IoOp::Write && fs::resolve(path) == table;
+            },
+            ENOSPC);
+        EXPECT_FALSE(area->flushRecord());
+    }
+    ASSERT_TRUE(writeProblem(tables(), *area));
+    EXPECT_EQ(writeProblem(tables(), *area)->text(),
+              QStringLiteral("Файлът ") + file +
+                  QStringLiteral("не може да нарасне: няма свободно място на диска."));
+    area->revert();
+    // A pack that cannot write the new table under its temporary name names the table.
+    ASSERT_TRUE(area->deleteRecord());
+    {
+        dbf::ScopedIoFault full(
+            [&](dbf::IoOp op, const QString& path) {
+                return op == dbf::IoOp::Write && fs::resolve(path).startsWith(table + QStringLiteral(".~"));
+            },
+            ENOSPC);
+        EXPECT_FALSE(engine.Pack());
+    }
+    ASSERT_TRUE(writeProblem(tables(), *area));
+    EXPECT_EQ(writeProblem(tables(), *area)->failure, TableFailure::DiskFull);
+    EXPECT_EQ(fs::resolve(writeProblem(tables(), *area)->path), table);
+    engine.Close(alias);
+    EXPECT_EQ(dbfread(table)[QStringLiteral("count")].toInt(), 2);
 }
 
 // A walk whose move failed: in use while another user held the table too

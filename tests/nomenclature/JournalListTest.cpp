@@ -169,12 +169,20 @@ TEST_F(JournalList_, ItemTextsShowTheDeleteMarkTypeNameAndDate) {
     EXPECT_EQ(texts.value("09"), kVb + QStringLiteral(" от   .  .    г."));
 }
 
-TEST_F(JournalList_, ATableThatDoesNotOpenGivesAnEmptyList) {
-    ASSERT_TRUE(QFile::remove(firm + QStringLiteral("vudi.dbf")));
+// A table that does not open is told, as a save tells it, with the table
+// and why: an empty list alone would say that there are no documents.
+TEST_F(JournalList_, ATableThatDoesNotOpenIsToldAndGivesAnEmptyList) {
+    const QString table = fs::resolve(firm + QStringLiteral("vudi.dbf"));
+    ASSERT_TRUE(QFile::remove(table));
     DocumentStore store;
     JournalList list;
     EXPECT_FALSE(list.rebuild(store, JournalFilter(), files));
     EXPECT_EQ(list.size(), 0);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Внимание!"));
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Таблицата с документи не може да бъде отворена!#") +
+                                       tableFailureText(TableFailure::Missing, table));
+    EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("vudi.dbf\" не съществува.")));
 }
 
 // A walk or a search through the stored documents that stops short (here the

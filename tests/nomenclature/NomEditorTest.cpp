@@ -149,17 +149,29 @@ TEST_F(StandAlone, EscClosesTheWindowAndTheKindsOfDocumentsOpenWithoutColumns) {
     EXPECT_FALSE(firmTableOpen());
 }
 
+// So is a table whose header counts fewer records than its file holds: it
+// would show short (or empty) and take no record.
 TEST_F(StandAlone, ANameTheRegistryDoesNotKnowOrATableThatDoesNotOpenIsReportedAndOpensNothing) {
     QFile damaged(world.firm + QStringLiteral("reason.dbf"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write("not a table");
     damaged.close();
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_GT(addRecord(QStringLiteral("BANK"),
+                            {{QStringLiteral("BANK_NAME"), QStringLiteral("Банка %1").arg(i)}}),
+                  0);
+    QFile banks(world.firm + QStringLiteral("bank.dbf"));
+    ASSERT_TRUE(banks.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(banks.seek(4));
+    ASSERT_EQ(banks.write(QByteArray("\x02\x00\x00\x00", 4)), 4);
+    banks.close();
     const struct {
         const char* table;
         const char16_t* reason;
     } cases[] = {
         {"NOSUCH", u"Таблицата не е описана в \"dbf\\dconf.dbf\"."},
         {"REASON", u"reason.dbf"},
+        {"BANK", u"bank.dbf\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
 
 #include "StoredDocuments.h"
 #include "common/GuiTestSupport.h"
+#include "editor/EditorTestSupport.h"
 #include "editor/EditorWorld.h"
 #include "editor/FieldValueText.h"
 #include "nomenclature/OpenDocument.h"
@@ -324,4 +326,27 @@ TEST_F(Journal, ClosingTheProgramWithADocumentMarkedOpensNothing) {
     EXPECT_FALSE(j);
     EXPECT_TRUE(editors().isEmpty());
     EXPECT_FALSE(editorShown.shown);
+}
+
+// The firm folder taken away under the running program (a share that went
+// away): the journal says which table could not be opened and why, and does
+// not stand with an empty list as if there were no documents.
+TEST_F(Journal, AFirmFolderThatWentAwayIsToldAndNoEmptyListIsShown) {
+    const QString folder = QDir::cleanPath(world.firm);
+    const QString away = folder + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(folder, away));
+    apptest::Script script;
+    editortest::Seen seen;
+    editortest::answer(script, QStringLiteral("Внимание!"), QStringLiteral("ОК"), &seen);
+    EXPECT_EQ(open(), nullptr);
+    ASSERT_EQ(seen.texts.size(), 1);
+    EXPECT_TRUE(seen.texts[0].startsWith(
+        QStringLiteral("Таблицата с документи не може да бъде отворена!#Таблицата \"")))
+        << seen.texts[0].toStdString();
+    EXPECT_TRUE(seen.texts[0].endsWith(QStringLiteral("vudi.dbf\" не съществува.")))
+        << seen.texts[0].toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* j = qobject_cast<OpenDocument*>(xb::Part::ofWidget(w)))
+            EXPECT_TRUE(j->isDestroyed() || !w->isVisible());
+    ASSERT_TRUE(QDir().rename(away, folder));
 }

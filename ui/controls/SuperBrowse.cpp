@@ -2,6 +2,7 @@
 
 #include "data/DataStoreUi.h"
 #include "data/DatabaseEngine.h"
+#include "data/TableFailure.h"
 #include "platform/expr/Expression.h"
 #include "platform/table/Engine.h"
 #include "ui/ButtonsBox.h"
@@ -300,15 +301,20 @@ void SuperBrowse::message(const QString& title, const QString& text) {
         (new ButtonsBox(this, title, text))->Create()->Run();
 }
 
-void SuperBrowse::appendFailed() {
-    message(QStringLiteral("Внимание!"),
-            QStringLiteral("Новият запис не е добавен!#Таблицата не е променена."));
+void SuperBrowse::appendFailed(const dbf::WorkArea* area) {
+    QString text = QStringLiteral("Новият запис не е добавен!#Таблицата не е променена.");
+    // Why, when the reason is one the user can act on: the table is damaged,
+    // or may not be written, or its disk is full.
+    if (area)
+        if (const std::optional<TableProblem> why = writeProblem(gridTables(), *area))
+            text += u'#' + why->text();
+    message(QStringLiteral("Внимание!"), text);
 }
 
 bool SuperBrowse::appendBlank() {
     dbf::WorkArea* a = currentArea();
     if (!a || !a->appendBlank()) {
-        appendFailed();
+        appendFailed(a);
         return false;
     }
     // The engine locks a new record; the grid keeps no lock of its own (each

@@ -44,6 +44,9 @@
 #include "ui/controls/XbpCol.h"
 
 class DatabaseEngine;
+namespace dbf {
+class WorkArea;
+}
 
 // A key binding of the grid: a registered function (called by name with the
 // key code and the grid) or a callback (called with the grid and the key code).
@@ -146,7 +149,7 @@ class SuperBrowse : public xb::GridBrowse {
     void selectArea();
     void cycleOrder(bool change);
     bool appendBlank();
-    void appendFailed();
+    void appendFailed(const dbf::WorkArea* area);
     bool onExistingRecord() const;
     void markRecordDeleted(bool deleted);
     // A box over the grid's window. It runs a loop of its own, in which the

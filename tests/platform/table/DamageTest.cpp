@@ -579,6 +579,70 @@ TEST_F(Damage, ACountTooLowByMoreThanOneRecordIsReadButNotWritten) {
     }
 }
 
+// Packing and index creation rewrite what the count says, so they refuse a
+// count too low as every write does: each names the table and both counts,
+// and the file keeps every byte (no index file is made). A sound count, with
+// the end marker or with the leftover of an interrupted append (one record
+// beyond it, which a pack leaves out), is packed and indexed.
+TEST_F(Damage, ACountTooLowIsNeitherPackedNorIndexed) {
+    const QString file = path("six.dbf");
+    ASSERT_TRUE(engine.createTable(file, {{"NAME", 'C', 10}, {"N", 'N', 5}}));
+    WorkArea* a = engine.use(file);
+    for (int i = 1; i <= 6; ++i) {
+        ASSERT_TRUE(a->appendBlank());
+        ASSERT_TRUE(a->putValue("N", i));
+    }
+    engine.closeAll();
+    const QByteArray sound = readFile(file);
+    const QString index = path("six.cdx");
+    const struct {
+        const char* name;
+        std::function<bool(WorkArea*)> write;
+    } writes[] = {
+        {"pack", [](WorkArea* w) { return w->pack(); }},
+        {"createIndex", [&](WorkArea* w) { return w->createIndex(index, "N", "N", false); }},
+        {"append", [](WorkArea* w) { return w->appendBlank(); }},
+    };
+
+    patch(file, 4, le32(2));
+    const QByteArray damaged = readFile(file);
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        a = engine.use(file, {.exclusive = true});
+        ASSERT_TRUE(a) << engine.lastError();
+        ASSERT_TRUE(a->countDamage());
+        EXPECT_EQ(a->countDamage()->counted, 2);
+        EXPECT_EQ(a->countDamage()->held, 6);
+        EXPECT_FALSE(w.write(a));
+        for (const char* part : {"six.dbf", "counts 2 records", "holds 6"})
+            EXPECT_TRUE(a->lastError().contains(QLatin1String(part))) << a->lastError();
+        engine.closeAll();
+        EXPECT_TRUE(readFile(file) == damaged);
+        EXPECT_FALSE(QFileInfo::exists(index));
+    }
+
+    const struct {
+        const char* name;
+        quint32 count;
+    } valid[] = {{"sound", 6}, {"leftover", 5}};
+    for (const auto& v : valid) {
+        SCOPED_TRACE(v.name);
+        ASSERT_TRUE(writeFile(file, sound));
+        patch(file, 4, le32(v.count));
+        a = engine.use(file, {.exclusive = true});
+        ASSERT_TRUE(a) << engine.lastError();
+        EXPECT_FALSE(a->countDamage());
+        EXPECT_TRUE(a->createIndex(index, "N", "N", false)) << a->lastError();
+        EXPECT_TRUE(a->pack()) << a->lastError();
+        EXPECT_EQ(a->recCount(), v.count);
+        QString problem;
+        EXPECT_TRUE(a->verifyIndexes(&problem)) << problem;
+        engine.closeAll();
+        EXPECT_EQ(dbfread(file)["count"].toInt(), int(v.count));
+        ASSERT_TRUE(QFile::remove(index));
+    }
+}
+
 // A page without keys has nothing to decode, but impossible bit widths still
 // mark it as damaged (and are never shifted by).
 TEST(CdxPage, AnImpossibleLeafLayoutIsDamageEvenWithoutKeys) {

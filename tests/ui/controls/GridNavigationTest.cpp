@@ -3,6 +3,7 @@
 // cycling with the key columns marked in the footers, appending blank records
 // and toggling the delete mark.
 
+#include <QFile>
 #include <QScrollBar>
 
 #include "GridTestSupport.h"
@@ -235,6 +236,36 @@ TEST_F(GridNavigation, AFailedAppendIsReportedAndLeavesTheTableAsItWas) {
     EXPECT_EQ(area()->recNo(), 2);
     EXPECT_EQ(column(1), texts({u"1", u"2"}));
     EXPECT_EQ(readFile(path(QStringLiteral("ro.dbf")), {QStringLiteral("CODE")}).size(), 2);
+}
+
+// A table whose header counts fewer records than its file holds takes no
+// record: the message says which table is damaged and why.
+TEST_F(GridNavigation, AFailedAppendToADamagedTableSaysWhy) {
+    makeTable(QStringLiteral("low.dbf"), kFields, numberedRows(6));
+    store.Close(alias);
+    const QString file = path(QStringLiteral("low.dbf"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(4));
+        ASSERT_EQ(f.write(QByteArray("\x02\x00\x00\x00", 4)), 4);
+    }
+    const auto bytes = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray damaged = bytes();
+    alias = store.Use(file);
+    ASSERT_FALSE(alias.isEmpty());
+    makeGrid(threeColumns());
+    press(key::F6);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(
+        QStringLiteral("Новият запис не е добавен!#Таблицата не е променена.#Таблицата \"")));
+    EXPECT_TRUE(ui.messages[0].text.endsWith(
+        QStringLiteral("low.dbf\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6.")))
+        << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(bytes() == damaged);
 }
 
 TEST_F(GridNavigation, AltF9TogglesTheDeleteMarkAndTheRowShowsIt) {
