@@ -35,6 +35,8 @@ DocumentName* DocumentName::Create(const QString& cName) {
     NameField = new xb::EntryField(drawingArea(), nullptr, QPointF(8, 32 + bh), QSizeF(384, 20),
                                    PresArray(QStringLiteral("aSLEPP")));
     NameField->setBufferLength(50);
+    // The name is stored in code page 1251 on one line of the journal.
+    NameField->setPasteAsTyped(true);
     NameField->setTabStop(true);
     NameField->create();
     if (!cName.isEmpty()) NameField->setEditBuffer(cName.left(50));

@@ -4,8 +4,9 @@
 // characters and the buttons "ОК" and "Отказ". While it runs its parent window
 // refuses input; Run returns the typed name without blanks at either end ("ОК"
 // on an empty line confirms an empty name), or nothing when the prompt was
-// cancelled ("Отказ", Esc or the close box). It is not in the application's
-// window queue.
+// cancelled ("Отказ", Esc or the close box). A pasted or dropped name comes in
+// as typing would give it (breaks become blanks; what code page 1251 cannot
+// hold is left out, with a tone). It is not in the application's window queue.
 //
 // Use: construct with the parent window, Create(proposed name), Run().
 

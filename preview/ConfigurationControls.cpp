@@ -423,6 +423,8 @@ void ConfigurationEditor::makeFirmPage() {
         auto* field = new xb::EntryField(page, nullptr, QPointF(W / 2, f.row), QSizeF(W / 2 - 8, 20),
                                          PresArray(QStringLiteral("aSLEPP")));
         field->setBufferLength(f.length);
+        // The firm's name and number go into the documents (code page 1251).
+        field->setPasteAsTyped(true);
         field->dataLink = filledLink(QString::fromLatin1(f.setting), f.length);
         field->setTabStop(true);
         field->create();

@@ -1,14 +1,85 @@
 #include "platform/gui/EntryField.h"
 
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "platform/gui/Events.h"
 #include "platform/gui/KeyCodes.h"
+#include "platform/text/TypedText.h"
 
 namespace xb {
 
 namespace {
+
+// The line edit of an entry field. While the field takes pasted text as typed,
+// what comes in by the clipboard keys, by a drop or by the middle button (the
+// selection of X) goes in as typing would give it.
+class LineEdit : public QLineEdit {
+  public:
+    explicit LineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+    bool asTyped = false;
+
+    // Puts a text in over the marked text, as Qt's paste does, but as typing
+    // would give it; a tone when something was left out.
+    void insertTyped(const QString& text) {
+        const text::TypedText typed = text::asTyped(text);
+        if (typed.leftOut) tone(1000);
+        if (!typed.text.isEmpty() || hasSelectedText()) insert(typed.text);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (asTyped && !isReadOnly() && e->matches(QKeySequence::Paste)) {
+            insertTyped(QGuiApplication::clipboard()->text());
+            e->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+
+    void dropEvent(QDropEvent* e) override {
+        const QMimeData* data = e->mimeData();
+        if (!asTyped || isReadOnly() || !data || !data->hasText()) return QLineEdit::dropEvent(e);
+        const QString dropped = data->text();
+        const text::TypedText typed = text::asTyped(dropped);
+        if (typed.leftOut) tone(1000);
+        if (typed.text.isEmpty()) {
+            // Nothing to drop: the drop caret goes as when the drag leaves.
+            QDragLeaveEvent leave;
+            QLineEdit::dragLeaveEvent(&leave);
+            e->ignore();
+            return;
+        }
+        if (typed.text == dropped) return QLineEdit::dropEvent(e);
+        // Qt's own drop (the text goes where it was dropped), with the text as typed.
+        QMimeData typedData;
+        typedData.setText(typed.text);
+        QDropEvent drop(e->position(), e->possibleActions(), &typedData, e->buttons(), e->modifiers());
+        drop.setDropAction(e->dropAction());
+        QLineEdit::dropEvent(&drop);
+        e->setDropAction(drop.dropAction());
+        e->setAccepted(drop.isAccepted());
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (asTyped && !isReadOnly() && e->button() == Qt::MiddleButton &&
+            QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            insertTyped(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            e->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(e);
+    }
+};
 
 // QLineEdit works out its horizontal scrolling when it paints; have it paint
 // now so that the scrolling follows the caret at once.
@@ -44,13 +115,18 @@ void EntryField::setEditable(bool on) {
     if (isCreated()) applySettings();
 }
 
+void EntryField::setPasteAsTyped(bool on) {
+    pasteAsTyped_ = on;
+    if (isCreated()) applySettings();
+}
+
 void EntryField::setUnreadable(bool on) {
     unreadable_ = on;
     if (isCreated()) applySettings();
 }
 
 QWidget* EntryField::makeWidget(QWidget* parentWidget) {
-    auto* e = new QLineEdit(parentWidget);
+    auto* e = new LineEdit(parentWidget);
     e->setFrame(true);
     e->setContextMenuPolicy(Qt::NoContextMenu);
     e->setText(pendingText_);
@@ -69,6 +145,7 @@ void EntryField::applySettings() {
     e->setAlignment(a);
     e->setReadOnly(!editable_);
     e->setEchoMode(unreadable_ ? QLineEdit::Password : QLineEdit::Normal);
+    static_cast<LineEdit*>(e)->asTyped = pasteAsTyped_;
 }
 
 void EntryField::keyboard(int key) {
@@ -158,7 +235,13 @@ void EntryField::cutMarked() {
 }
 
 void EntryField::pasteMarked() {
-    if (isCreated()) lineEdit()->paste();
+    if (!isCreated()) return;
+    if (pasteAsTyped_) {
+        if (!lineEdit()->isReadOnly())
+            static_cast<LineEdit*>(lineEdit())->insertTyped(QGuiApplication::clipboard()->text());
+    } else {
+        lineEdit()->paste();
+    }
 }
 
 void EntryField::delMarked() {

@@ -48,6 +48,13 @@ class EntryField : public Part {
     void setEditable(bool on);
     bool editable() const { return editable_; }
     void setUnreadable(bool on);  // shows stars instead of the text
+    // Text pasted (the clipboard keys, pasteMarked(), the middle button) or
+    // dropped goes in as typing would give it: a tab, a line break or CR LF
+    // becomes one blank, and a character that no key types (outside code page
+    // 1251, a control character) is left out, with a tone. Off by default: the
+    // text goes in as it is.
+    void setPasteAsTyped(bool on);
+    bool pasteAsTyped() const { return pasteAsTyped_; }
 
     // Data.
     virtual void setData();                    // from the data link
@@ -85,6 +92,7 @@ class EntryField : public Part {
     int align_ = AlignLeft;
     bool editable_ = true;
     bool unreadable_ = false;
+    bool pasteAsTyped_ = false;
     bool changed_ = false;
 };
 

@@ -106,8 +106,17 @@ void dropPendingInput() {
     QCoreApplication::instance()->removeEventFilter(&dropper);
 }
 
+namespace {
+int tones = 0;
+}  // namespace
+
 void tone(int, int) {
+    ++tones;
     QApplication::beep();
+}
+
+int tonesSounded() {
+    return tones;
 }
 
 }  // namespace xb

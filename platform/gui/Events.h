@@ -75,5 +75,8 @@ void dropPendingInput();
 
 // A beep (Qt has no tone of its own; frequency and duration are not heard).
 void tone(int frequency, int hundredths = 1);
+// How many tones have sounded in the process: a refusal that is only heard
+// can be counted.
+int tonesSounded();
 
 }  // namespace xb

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+#include <optional>
 
 #include "common/ModalWatchdog.h"
 #include "common/WindowActivation.h"
@@ -60,6 +62,38 @@ inline void clickThroughWindow(QWidget* target) {
     QWidget* top = target->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
     settle();
+}
+
+// A text dragged from another program and dropped on a point of a widget (Qt's
+// coordinates in it; its middle by default), as the window system hands a
+// drag and drop to the top-level QWindow: the drag enters the window there,
+// moves there and is dropped. True when the drop was taken.
+inline bool dropThroughWindow(QWidget* target, const QString& text, std::optional<QPoint> at = std::nullopt) {
+    QWindow* window = target->window()->windowHandle();
+    if (!window) return false;
+    const QPoint p = target->mapTo(target->window(), at.value_or(target->rect().center()));
+    QMimeData data;
+    data.setText(text);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction) {
+        move.setDropAction(enter.dropAction());
+        move.accept();
+    }
+    QCoreApplication::sendEvent(window, &move);
+    bool taken = false;
+    if (move.isAccepted() && move.dropAction() != Qt::IgnoreAction) {
+        QDropEvent drop(p, actions, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        taken = drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
+    } else {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window, &leave);
+    }
+    settle();
+    return taken;
 }
 
 // A window activated as the window system activates it (asked through its

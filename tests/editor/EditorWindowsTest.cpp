@@ -5,6 +5,9 @@
 // comes back to a field, typing goes on where it stopped. Offscreen and on a
 // desktop of its own (xcb under Xvfb with openbox).
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "EditorTestSupport.h"
 #include "app/AboutBox.h"
 #include "common/DesktopInput.h"
@@ -299,4 +302,35 @@ TEST_F(OverTheEditor, TypingGoesOnWhereItStoppedWhenTheFocusComesBack) {
             flushDeletes();
         }
     }
+}
+
+// On a desktop whose window system keeps a selection, a click of the middle
+// button on the name prompt's line pastes the selection as typing would give
+// it: the tab and the line break become blanks, the emoji is left out.
+TEST_F(OverTheEditor, TheMiddleButtonPastesTheSelectionIntoTheNamePromptAsTyped) {
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "the window system keeps no selection";
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+    ASSERT_TRUE(editor);
+    apptest::Script script;
+    QString shown;
+    bool answered = false;
+    script.when(
+        DocumentName::titleText(),
+        [&](xb::Dialog* d) {
+            auto* prompt = static_cast<DocumentName*>(d);
+            QGuiApplication::clipboard()->setText(QStringLiteral("Наем\t😀март\r\n"), QClipboard::Selection);
+            QWidget* line = prompt->NameField->widget();
+            QTest::mouseClick(d->widget()->windowHandle(), Qt::MiddleButton, {},
+                              line->mapTo(d->widget(), line->rect().center()));
+            settle();
+            shown = prompt->NameField->editBuffer();
+            press(d, QStringLiteral("ОК"));
+        },
+        &answered);
+    press(editor->SaveBtn());
+    settle();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(shown, QStringLiteral("Наем март "));
+    EXPECT_EQ(editor->DocName(), QStringLiteral("Наем март"));
 }

@@ -3,6 +3,8 @@
 // ("Да" makes a copy, "Не" writes over it, Esc writes nothing), the field value
 // text read back into equal values, and the saves that cannot be made.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include "common/HelperProcess.h"
 #include "editor/DocumentCommands.h"
 #include "editor/FieldValueText.h"
+#include "nomenclature/OpenDocument.h"
 #include "platform/table/RawFile.h"
 
 using namespace editortest;
@@ -87,6 +90,78 @@ TEST_F(Saving, ANewDocumentSavedUnderANameGetsAnIdentifierARecordAndItsTitle) {
     EXPECT_EQ(again->DocName(), QStringLiteral("Наем за март"));
     EXPECT_EQ(again->DocID(), id);
     EXPECT_EQ(fieldValues(*again), fieldValues(*editor));
+}
+
+// A name pasted into the prompt (Ctrl+V through its window) or dropped on it
+// comes in as typing would give it: a tab or a line break becomes a blank, and
+// what code page 1251 cannot hold is left out with a tone instead of being
+// stored as "?". The stored name is what the prompt showed; the journal shows
+// it on one line and the editor opened again has it in its title.
+TEST_F(Saving, APastedOrDroppedNameIsStoredAsTypingWouldGiveIt) {
+    const QString given = QStringLiteral("Име 😀中文—€\tTAB\nLF");
+    const QString typed = QStringLiteral("Име —€ TAB LF");
+    const struct {
+        const char* way;
+        std::function<void(DocumentName*)> give;
+    } ways[] = {
+        {"Ctrl+V",
+         [&](DocumentName* prompt) {
+             QApplication::clipboard()->setText(given);
+             guitest::keyboardKey(prompt->widget(), Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"a drop",
+         [&](DocumentName* prompt) {
+             EXPECT_TRUE(guitest::dropThroughWindow(prompt->NameField->widget(), given));
+         }},
+    };
+    QStringList ids;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        DocumentEditor* editor = world.fromMenu(QStringLiteral("VB()"));
+        ASSERT_TRUE(editor);
+        Script script;
+        QString shown;
+        int tones = 0;
+        bool answered = false;
+        script.when(
+            DocumentName::titleText(),
+            [&](xb::Dialog* d) {
+                auto* prompt = static_cast<DocumentName*>(d);
+                const int before = xb::tonesSounded();
+                w.give(prompt);
+                tones = xb::tonesSounded() - before;
+                shown = prompt->NameField->editBuffer();
+                press(d, QStringLiteral("ОК"));
+            },
+            &answered);
+        save(editor);
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(shown, typed);
+        EXPECT_EQ(tones, 1) << "what is left out is heard";
+        ASSERT_FALSE(editor->DocID().isEmpty());
+        ids << editor->DocID();
+        EXPECT_EQ(editor->DocName(), typed);
+        for (const VudiRow& row : vudiRows(world.firm))
+            if (row.id == editor->DocID()) EXPECT_EQ(text::rTrim(row.name), typed);
+        DocumentEditor* again = OpenStoredDocument(editor->DocID());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->title(), QStringLiteral("Вносна бележка \"") + typed + QStringLiteral("\" (") +
+                                      editor->DocID() + u')');
+    }
+    ASSERT_EQ(vudiRows(world.firm).size(), 2);
+
+    expr::evaluate(QStringLiteral("OpenDoc()"), expr::commandContext());
+    settle();
+    const QList<xb::Part*> queue = world.app->windowQueue();
+    auto* journal = queue.isEmpty() ? nullptr : qobject_cast<OpenDocument*>(queue.last());
+    ASSERT_TRUE(journal);
+    const QString line = QStringLiteral("Вносна бележка \"") + typed + QStringLiteral("\" от ") +
+                         text::dtoc(QDate::currentDate()) + QStringLiteral("г.");
+    QStringList items;
+    for (int p = 1; p <= journal->oList->numItems(); ++p) items << journal->oList->getItem(p);
+    EXPECT_EQ(items, (QStringList{line, line}));
+    journal->Destroy();
+    settle();
 }
 
 TEST_F(Saving, AnEmptyNameIsANameAndTheTitleHasNoQuotes) {

@@ -2,6 +2,8 @@
 // the four ways to close it, "ОК" and what it writes, the font notice, the
 // dependent check boxes, the firm's fields and two dialogs at once.
 
+#include <QApplication>
+#include <QClipboard>
 #include <cmath>
 #include <limits>
 
@@ -626,5 +628,32 @@ TEST_F(Settings, TheFirmFieldsShowTheirValuesWithoutTheFillTakeKeysUpToTheirLeng
     fields[1]->setEditBuffer(QStringLiteral("831642181"));
     press(dialog->acceptButton());
     EXPECT_EQ(setting("F_FirmName").toText(), QStringLiteral("Тест") + QString(22, u'Ж'));
+    EXPECT_EQ(setting("F_BULSTAT").toText(), QStringLiteral("831642181    "));
+}
+
+// A text pasted into the firm's name (Ctrl+V through the window) or dropped
+// on its БУЛСТАТ comes in as typing would give it: breaks become blanks and
+// what no key types is left out, so the documents that take these values
+// store what the fields showed.
+TEST_F(Settings, TextPastedOrDroppedIntoTheFirmFieldsComesInAsTyped) {
+    world.setVariable("F_FirmName", Value(QString(26, u' ')));
+    world.setVariable("F_BULSTAT", Value(QString(13, u' ')));
+    ConfigurationEditor* dialog = open();
+    ASSERT_TRUE(dialog);
+    dialog->SelectPage(dialog->miscTab());
+    QList<xb::EntryField*> fields;
+    for (xb::Part* p : dialog->miscTab()->childList())
+        if (auto* field = qobject_cast<xb::EntryField*>(p)) fields << field;
+    ASSERT_EQ(fields.size(), 2);
+    fields[0]->setFocus();
+    editortest::settle();
+    QApplication::clipboard()->setText(QStringLiteral("Алфа\tЕООД 😀\r\n"));
+    guitest::keyboardKey(dialog->widget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(fields[0]->editBuffer(), QStringLiteral("Алфа ЕООД  "));
+    // Copied from a web page: a zero-width space after the number.
+    EXPECT_TRUE(guitest::dropThroughWindow(fields[1]->widget(), QStringLiteral("831642181\u200B\r\n")));
+    EXPECT_EQ(fields[1]->editBuffer(), QStringLiteral("831642181 "));
+    press(dialog->acceptButton());
+    EXPECT_EQ(setting("F_FirmName").toText(), text::padR(QStringLiteral("Алфа ЕООД"), 26));
     EXPECT_EQ(setting("F_BULSTAT").toText(), QStringLiteral("831642181    "));
 }

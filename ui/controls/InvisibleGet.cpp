@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/text/Cp1251.h"
+#include "platform/text/TypedText.h"
 #include "platform/text/XbaseDate.h"
 #include "platform/text/XbaseString.h"
 
@@ -202,7 +202,7 @@ bool InvisibleGet::editable(int place) const {
 }
 
 bool InvisibleGet::accepts(int place, QChar c) const {
-    if (!editable(place) || c.category() == QChar::Other_Control || !text::inCp1251(c)) return false;
+    if (!editable(place) || !text::typeable(c)) return false;
     switch (type_.unicode()) {
         case u'N':
             if (isDigit(c)) return true;
@@ -272,6 +272,7 @@ void InvisibleGet::removeAt(int place, int count) {
 
 void InvisibleGet::put(QChar c, bool inserting) {
     typeOut_ = false;
+    refused_ = true;
     if (!hasFocus_ || !buffer_) return;
     if (clear_) {
         const QString saved = *buffer_;
@@ -304,6 +305,7 @@ void InvisibleGet::put(QChar c, bool inserting) {
     } else {
         b[p - 1] = stored;
     }
+    refused_ = false;
     const int next = nextEditable(p);
     if (next == 0) {
         pos_ = p;

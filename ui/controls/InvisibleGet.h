@@ -24,8 +24,9 @@
 // | logical       | "T" or "F"                                        | T or Y (true), F or N (false)  |
 // | nothing       | empty                                             | nothing                        |
 //
-// No place takes a control character or a character outside code page 1251
-// (pasted text can carry them; the tables could not store them).
+// No place takes a character that no key types (text::typeable: a control
+// character or one outside code page 1251; pasted text can carry them, the
+// tables could not store them).
 //
 // A run is a stretch of editable places between literals (the whole buffer of
 // a text without template; the integer and the decimal part of a number; the
@@ -52,9 +53,9 @@
 // |                    | refused when that would push a non-blank out of the run (nothing is lost).     |
 // |                    | Date and logical: as overwrite (their places are fixed)                       |
 // | after insert or    | the cursor moves to the next editable place; from the last place it stays and |
-// | overwrite          | type-out is set. A refused character changes nothing. A cursor on a literal   |
-// |                    | first moves on to the next editable place; past the end, typing is refused    |
-// |                    | and sets type-out                                                              |
+// | overwrite          | type-out is set. A refused character changes nothing (refused() tells of it). |
+// |                    | A cursor on a literal first moves on to the next editable place; past the     |
+// |                    | end, typing is refused and sets type-out                                      |
 // | clear flag         | when armed, the first accepted character first blanks every editable place    |
 // |                    | (literals and the decimal point stay) and starts at the first editable place; |
 // |                    | a refused character leaves it armed                                           |
@@ -125,6 +126,8 @@ class InvisibleGet {
     void setPos(int pos);
     bool hasFocus() const { return hasFocus_; }
     bool typeOut() const { return typeOut_; }
+    // Whether the last character given to insert or overwrite was refused.
+    bool refused() const { return refused_; }
     bool clearFlag() const { return clear_; }
     void setClearFlag(bool on) { clear_ = on; }
     // Whether a date buffer holds neither the empty mask nor a real date.
@@ -183,5 +186,6 @@ class InvisibleGet {
     int pos_ = 1;
     bool hasFocus_ = false;
     bool typeOut_ = false;
+    bool refused_ = false;
     bool clear_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/expr/Expression.h"
@@ -12,6 +13,7 @@
 #include "platform/gui/Events.h"
 #include "platform/gui/KeyCodes.h"
 #include "platform/text/Cp1251.h"
+#include "platform/text/TypedText.h"
 #include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
 
@@ -512,18 +514,68 @@ XbpGet* XbpGet::PasteMarked() {
     const QPoint m = queryMarked();
     const int start = m.x();
     const int end = m.y();
-    const std::optional<QString> text = xb::clipboardText();
-    if (!text) {
+    const std::optional<QString> clipboard = xb::clipboardText();
+    if (!clipboard) {
         xb::tone(1000);
         return this;
+    }
+    // What typing the text would give: its tabs and line breaks stand between
+    // words and become blanks; what no key types is left out (no place would
+    // take it).
+    const text::TypedText typed = text::asTyped(*clipboard);
+    const QString& text = typed.text;
+    if (isNumeric()) {
+        // The blanks around a number (a copied cell brings its line break) are
+        // not part of it; a character left out was, so the text is no number.
+        const QString number = text::allTrim(text);
+        if (typed.leftOut || !number.isEmpty()) {
+            if (typed.leftOut || !pasteNumber(number)) xb::tone(1000);
+            return this;
+        }
     }
     DeleteMarked();
     Get->setPos(qMin(start, end));
     const int marked = std::abs(end - start);
-    const int n = marked <= 1 ? int(text->size()) : qMin(int(text->size()), marked);
-    for (int i = 0; i < n; ++i) Get->insert(text->at(i));
+    const int n = marked <= 1 ? int(text.size()) : qMin(int(text.size()), marked);
+    for (int i = 0; i < n; ++i) Get->insert(text.at(i));
     if (InvisibleGet::insertMode() && qMax(start, end) + n > bufferLength()) Get->setPos(bufferLength() + 1);
     return this;
+}
+
+bool XbpGet::pasteNumber(const QString& number) {
+    const auto isSeparator = [](QChar c) { return c == u'.' || c == u','; };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (std::count_if(number.begin(), number.end(), isSeparator) > 1) return false;
+    if (std::none_of(number.begin(), number.end(), isDigit)) return false;
+    const QString buffer = *Get->buffer();
+    const int pos = Get->pos();
+    const bool clear = Get->clearFlag();
+    const auto refuse = [&] {
+        Get->setBuffer(buffer);
+        Get->setPos(pos);
+        Get->setClearFlag(clear);
+        return false;
+    };
+    // Typed into the emptied field: "." or "," goes to the decimal point, any
+    // other character into the engine, which refuses a letter, a sign out of
+    // place and a digit the picture has no place for.
+    Get->setClearFlag(true);
+    Get->clearIfPending();
+    for (QChar c : number) {
+        if (isSeparator(c)) {
+            Get->toDecPos();
+            continue;
+        }
+        Get->insert(c);
+        if (Get->refused()) return refuse();
+    }
+    // A digit more than the places before the point would have gone on
+    // behind it: the field would hold another number.
+    QString written = number;
+    written.replace(u',', u'.');
+    if (Get->unTransform().toNumber() != text::val(written)) return refuse();
+    if (Get->typeOut()) Get->setPos(Get->pos() + 1);
+    return true;
 }
 
 XbpGet* XbpGet::CutMarked() {

@@ -24,6 +24,14 @@
 // after the field has updated `value`, to the toolkit's handling and with it
 // to the owner's keyboard callback; Ctrl+Left and Ctrl+Right reach it too.
 //
+// Pasting (Shift+Ins, Ctrl+V) puts in what typing the clipboard's text would
+// give: a tab, a line break or CR LF becomes one blank, a character that no
+// key types is left out. In a numeric field the pasted text is a number that
+// replaces the field's number whole, "." or "," as its decimal point; a text
+// the picture cannot hold so (a letter or another sign, more digits than it
+// has places, decimals in a whole-number field) is refused with a tone and the
+// field stays as it was.
+//
 // Leaving the field: a number moves to its decimal point and shows without
 // trailing blanks; a date that reads as a date shows in full (a year typed
 // with two digits gets its century: "01.01.24" becomes "01.01.2024"); any
@@ -127,6 +135,10 @@ class XbpGet : public xb::EntryField {
     void markCursor(int p);
     void markAgain(QPoint marked);
     bool isNumeric() const { return Get && Get->type() == u'N'; }
+    // Puts a pasted number (blanks trimmed) into a numeric engine in place of
+    // what it holds, as typing it into the emptied field gives it; false, and
+    // the engine as it was, when a character would be refused there.
+    bool pasteNumber(const QString& number);
     QString shownBuffer() const;
     // The last place a click may put the caret at: in a text the place after
     // its last character that is not a blank filling it to its length,

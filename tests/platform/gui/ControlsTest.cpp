@@ -3,7 +3,9 @@
 // after the parent grows, and the callbacks it runs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
+#include <functional>
 
 #include "common/GuiTestSupport.h"
 #include "common/QtPrinters.h"
@@ -303,6 +306,95 @@ TEST(EntryFieldTest, FocusCallbacksMarkedRangeAndFirstVisibleCharacter) {
     EXPECT_EQ(field->firstChar(), 1);
     field->setFirstChar(20);
     EXPECT_EQ(field->firstChar(), 20);
+}
+
+// Text that comes into a field that takes it as typed (by the clipboard keys
+// through the window, by a drop, by pasteMarked) comes in as typing would give
+// it: breaks become blanks, what no key types is left out and a tone says so.
+// A text that keys could type comes in as it is, without a tone; a field that
+// does not take text as typed keeps what Qt gives it.
+TEST(EntryFieldTest, PastedAndDroppedTextComesInAsTyped) {
+    using Give = std::function<void(guitest::ShownDialog&, xb::EntryField*, const QString&)>;
+    const Give ctrlV = [](guitest::ShownDialog& d, xb::EntryField*, const QString& t) {
+        QApplication::clipboard()->setText(t);
+        guitest::keyboardKey(d.window(), Qt::Key_V, Qt::ControlModifier);
+    };
+    const Give shiftInsert = [](guitest::ShownDialog& d, xb::EntryField*, const QString& t) {
+        QApplication::clipboard()->setText(t);
+        guitest::keyboardKey(d.window(), Qt::Key_Insert, Qt::ShiftModifier);
+    };
+    const Give drop = [](guitest::ShownDialog&, xb::EntryField* f, const QString& t) {
+        EXPECT_TRUE(guitest::dropThroughWindow(f->widget(), t));
+    };
+    const Give pasteMarked = [](guitest::ShownDialog&, xb::EntryField* f, const QString& t) {
+        QApplication::clipboard()->setText(t);
+        f->pasteMarked();
+    };
+    const struct {
+        const char* name;
+        Give give;
+    } ways[] = {
+        {"Ctrl+V", ctrlV}, {"Shift+Insert", shiftInsert}, {"a drop", drop}, {"pasteMarked", pasteMarked}};
+    const QString mixed = QStringLiteral("Име 😀中文—€\tTAB\nLF\r\nCRLF");
+    const QString plain = QStringLiteral("Иван Петров, ул. „Роза“ № 1");
+    const struct {
+        bool asTyped;
+        QString given;
+        QString shown;
+        int tones;
+    } cases[] = {
+        {true, mixed, QStringLiteral("Име —€ TAB LF CRLF"), 1},
+        {true, plain, plain, 0},
+        {false, mixed, mixed, 0},
+    };
+    for (const auto& w : ways) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + (c.asTyped ? " as typed: " : " as it is: ") +
+                         c.given.toStdString());
+            guitest::ShownDialog d;
+            auto* field = new xb::EntryField(d.area(), nullptr, QPointF(16, 100), QSizeF(300, 20));
+            field->setBufferLength(50);
+            field->setPasteAsTyped(c.asTyped);
+            field->create();
+            field->setFocus();
+            settle();
+            const int tones = xb::tonesSounded();
+            w.give(d, field, c.given);
+            settle();
+            EXPECT_EQ(field->editBuffer(), c.shown);
+            EXPECT_EQ(xb::tonesSounded() - tones, c.tones);
+            EXPECT_TRUE(field->isChanged());
+        }
+    }
+}
+
+// Dropped text goes where it is dropped, and pasted text over what is marked;
+// the buffer length counts what typing gives.
+TEST(EntryFieldTest, TextAsTypedGoesWhereQtWouldPutItAndTheBufferLengthHolds) {
+    guitest::ShownDialog d;
+    auto* field = new xb::EntryField(d.area(), nullptr, QPointF(16, 100), QSizeF(300, 20));
+    field->setBufferLength(10);
+    field->setPasteAsTyped(true);
+    field->setEditBuffer(QStringLiteral("abcdef"));
+    field->create();
+    field->setFocus();
+    settle();
+    QLineEdit* e = field->lineEdit();
+    // Dropped between "abc" and "def".
+    const QPoint between(e->contentsRect().left() + e->textMargins().left() + 2 +
+                             e->fontMetrics().horizontalAdvance(QStringLiteral("abc")),
+                         e->height() / 2);
+    EXPECT_TRUE(guitest::dropThroughWindow(e, QStringLiteral("1\t2"), between));
+    EXPECT_EQ(field->editBuffer(), QStringLiteral("abc1 2def"));
+    field->setMarked(1, 4);
+    QApplication::clipboard()->setText(QStringLiteral("😀😀\r\nXYZ"));
+    guitest::keyboardKey(d.window(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->editBuffer(), QStringLiteral(" XYZ1 2def"));
+    // Everything left out of a drop: nothing is dropped.
+    const int tones = xb::tonesSounded();
+    EXPECT_FALSE(guitest::dropThroughWindow(e, QStringLiteral("中文")));
+    EXPECT_EQ(field->editBuffer(), QStringLiteral(" XYZ1 2def"));
+    EXPECT_EQ(xb::tonesSounded(), tones + 1);
 }
 
 TEST(ComboBoxTest, ProtocolPositionItemsAndKeys) {

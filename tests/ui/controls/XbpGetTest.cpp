@@ -10,6 +10,7 @@
 
 #include "InputControlsSupport.h"
 #include "platform/expr/Expression.h"
+#include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
 
 namespace {
@@ -354,7 +355,7 @@ TEST(XbpGetTest, PastingTakesAsManyCharactersAsTheMarkAndThePictureAllow) {
         const char* what;
         bool insert;
         Value initial;
-        QString picture;
+        std::optional<QString> picture;
         int at;
         int marked;  // characters marked rightwards from `at`
         QString clipboard;
@@ -362,6 +363,7 @@ TEST(XbpGetTest, PastingTakesAsManyCharactersAsTheMarkAndThePictureAllow) {
         int pos;
     };
     const QString ten(10, u'X');
+    const QString name = QStringLiteral("Иван Петров ул. 1");
     const Case cases[] = {
         {"six over three marked", false, Value("0123456789"), ten, 2, 3, "abcdef", "0abc456789", 5},
         {"six over the cursor mark", false, Value("ab        "), ten, 3, 1, "abcdef", "ababcdef  ", 9},
@@ -369,8 +371,24 @@ TEST(XbpGetTest, PastingTakesAsManyCharactersAsTheMarkAndThePictureAllow) {
         {"more than fits: cursor past the end", true, Value("abcdefgh  "), ten, 9, 0, "123456", "abcdefgh12",
          11},
         {"characters the picture refuses", true, Value("      "), "999999", 1, 0, "1a2.3", "123   ", 4},
-        {"control and foreign characters", true, Value("     "), "XXXXX", 1, 0, QStringLiteral("a\nb中c"),
-         "abc  ", 6},
+        // A tab, a line break and CR LF each become one blank: in a document's
+        // field, in the new firm's name (no picture) and over a marked range.
+        {"breaks in a text field", true, Value(QString(26, u' ')), QString(26, u'X'), 1, 0,
+         QStringLiteral("Иван\tПетров\r\nул. 1"), text::padR(name, 26), 18},
+        {"breaks in a field without picture", true, Value(QString(50, u' ')), std::nullopt, 1, 0,
+         QStringLiteral("Иван\tПетров\r\nул. 1"), text::padR(name, 50), 18},
+        {"breaks in overwrite mode", false, Value(QString(26, u' ')), QString(26, u'X'), 1, 1,
+         QStringLiteral("Иван\rПетров\nул. 1"), text::padR(name, 26), 18},
+        {"breaks over a marked range", true, Value("abcdefgh  "), ten, 2, 3, QStringLiteral("1\r\n2\t3"),
+         "a1 2efgh  ", 5},
+        // Refused as before: what no key types.
+        {"characters outside the code page", true, Value(QString(10, u' ')), ten, 1, 0,
+         QStringLiteral("a中b😀c"), "abc       ", 4},
+        {"other control characters", true, Value(QString(10, u' ')), ten, 1, 0,
+         QStringLiteral("a\x01"
+                        "b\x7f"
+                        "c"),
+         "abc       ", 4},
         {"an empty text deletes the mark", true, Value("abcde"), "XXXXX", 2, 2, "", "ade  ", 2},
     };
     for (const Case& c : cases) {
@@ -396,6 +414,88 @@ TEST(XbpGetTest, PastingWithNoTextOnTheClipboardChangesNothing) {
     f.keys({kCtrlV});
     EXPECT_EQ(f.shown(), QStringLiteral("abcde"));
     EXPECT_EQ(f.get->value, Value("abcde"));
+}
+
+// A number pasted into a numeric field replaces the field's number whole, as
+// typing its text into the emptied field gives it, or is refused whole with a
+// tone and the field stays as it was. Both clipboard keys, through the window:
+// after a click into the field (the number it shows waits to be replaced) and
+// with the caret moved inside that number.
+TEST(XbpGetTest, APastedNumberGivesTheNumberItsTextSaysOrNothing) {
+    InsertMode mode(true);
+    const QString amount = QStringLiteral("99999999.99");
+    const QString whole(10, u'9');
+    const struct {
+        QString clipboard;
+        QString picture;
+        std::optional<Value> value;  // nothing: refused
+    } cases[] = {
+        {"1234.56", amount, Value(1234.56)},
+        {"1234,56", amount, Value(1234.56)},
+        {"1234.5", amount, Value(1234.5)},
+        {"1234", amount, Value(1234)},
+        {"1234", whole, Value(1234)},
+        {"\r\n1234.56\r\n", amount, Value(1234.56)},  // a copied cell brings its line break
+        {"-45", whole, Value(-45)},                   // a minus in front, as it is typed
+        {"1234.56", whole, std::nullopt},             // decimals in a whole number
+        {"12a34", amount, std::nullopt},
+        {"12a34", whole, std::nullopt},
+        {"12中34", amount, std::nullopt},     // a character no key types is a sign as well
+        {"123456789", amount, std::nullopt},  // nine digits for eight places
+        {"12345678901", whole, std::nullopt},
+        {"1234.567", amount, std::nullopt},  // three decimals for two places
+        {"1.234,56", amount, std::nullopt},  // two decimal points
+        {"1 234", amount, std::nullopt},
+        {"+12", amount, std::nullopt},
+        {"4-5", whole, std::nullopt},
+        {".", amount, std::nullopt},  // no digit at all
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+    } pasteKeys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+                     {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
+    for (const auto& c : cases) {
+        for (bool clicked : {true, false}) {
+            for (const auto& k : pasteKeys) {
+                SCOPED_TRACE("\"" + c.clipboard.toStdString() + "\" into " + c.picture.toStdString() +
+                             (clicked ? ", clicked into, " : ", caret inside, ") + k.name);
+                Field f(Value(75.0), c.picture, false);
+                QWidget* window = f.dialog.window();
+                if (clicked) {
+                    guitest::clickThroughWindow(f.get->widget());
+                    ASSERT_TRUE(f.get->Get->hasFocus());
+                    EXPECT_TRUE(f.get->Get->clearFlag());
+                } else {
+                    f.takeFocus();
+                    // Between the "7" and the "5".
+                    guitest::keyboardKey(window, Qt::Key_Home);
+                    const int five = int(f.shown().indexOf(QStringLiteral("75"))) + 2;
+                    for (int i = 1; i < five; ++i) guitest::keyboardKey(window, Qt::Key_Right);
+                    ASSERT_EQ(f.pos(), five);
+                    EXPECT_FALSE(f.get->Get->clearFlag());
+                }
+                const QString before = f.shown();
+                const int tones = xb::tonesSounded();
+                setClipboard(c.clipboard);
+                guitest::keyboardKey(window, k.key, k.modifier);
+                if (c.value) {
+                    EXPECT_EQ(f.get->value, *c.value);
+                    EXPECT_EQ(xb::tonesSounded(), tones);
+                    continue;
+                }
+                EXPECT_EQ(f.shown(), before);
+                EXPECT_EQ(f.get->value, Value(75.0));
+                EXPECT_EQ(xb::tonesSounded(), tones + 1) << "the refusal is heard";
+                if (clicked) {
+                    // The next key still replaces the number, as it would have.
+                    guitest::keyboardType(window, "9");
+                    EXPECT_EQ(f.get->value, Value(9));
+                }
+            }
+        }
+    }
 }
 
 TEST(XbpGetTest, KeysTheFieldDoesNotUseReachTheOwnerAfterValueIsUpdated) {

@@ -1,0 +1,27 @@
+#include "platform/text/TypedText.h"
+
+#include "platform/text/Cp1251.h"
+
+namespace text {
+
+bool typeable(QChar c) {
+    return c.category() != QChar::Other_Control && inCp1251(c);
+}
+
+TypedText asTyped(const QString& text) {
+    TypedText typed;
+    typed.text.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') continue;  // one blank for the pair
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            typed.text += u' ';
+        else if (typeable(c))
+            typed.text += c;
+        else
+            typed.leftOut = true;
+    }
+    return typed;
+}
+
+}  // namespace text

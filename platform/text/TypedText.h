@@ -1,0 +1,26 @@
+#pragma once
+// Text that comes into an entry field other than key by key (a paste, a
+// drop) taken as typing would give it. A key types one character of code
+// page 1251 and never a control character; a tab or a line break of a copied
+// text stands between words, so it becomes a blank and the words stay apart.
+
+#include <QChar>
+#include <QString>
+
+namespace text {
+
+// Whether a key can type the character: it is in code page 1251 (so a table
+// stores it as it is) and is not a control character.
+bool typeable(QChar c);
+
+struct TypedText {
+    QString text;          // what typing the text would give
+    bool leftOut = false;  // characters that no key types were left out
+};
+
+// A tab, a line feed, a carriage return, and a carriage return with its line
+// feed, become one blank each; the characters typeable() refuses are left out;
+// every other character stays in its place.
+TypedText asTyped(const QString& text);
+
+}  // namespace text
