@@ -61,6 +61,7 @@ DocumentEditor::DocumentEditor(const QString& cDocID, const QString& typeCode)
         stored_ = store.find(cDocID, &tableOpened_);
         openProblem_ = store.problem();
         if (stored_) {
+            kept_ = stored_->state();
             loadTemplate(stored_->type);
             DocType_ = stored_->type;
             QString title = displayName();

@@ -189,6 +189,12 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     void wheel(int delta, xb::Part* self);
     int ask(const QString& title, const QString& text, const QStringList& buttons);
     void saveFailed(int outcome, bool overwrite, const QString& problem);
+    // Writes the document over its stored record ("Не" at the copy question).
+    enum class SaveOver { Done, AsCopy };
+    SaveOver saveOver();
+    // The question when another user has changed or deleted the record since
+    // this window had it: 1 as a copy, 2 over it, 3 or 0 cancel.
+    int askOverOtherChange(bool deleted);
 
     QPointer<DocumentPage> DrawArea_;
     QPointer<xb::Static> ScrollCanvas_;
@@ -208,6 +214,7 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     QString templateKey_;                   // names the template's content (TemplateCache.h)
     QString openedId_;                      // the identifier the window was opened with
     std::optional<StoredDocument> stored_;  // the stored record, until its values are loaded
+    RecordState kept_;                      // the stored record as loaded or last written here
     bool tableOpened_ = true;               // the VUDI table opened at construction
     QString openProblem_;                   // why it did not, as the data store tells it
     int wheelRest_ = 0;                     // wheel delta not yet turned into a scroll unit
