@@ -29,6 +29,8 @@ QString DocumentEditor::SaveFields() {
         }
         data += fieldValueLine(e.name, e.value);
     }
+    // The stored values that the form has no field for go on unchanged.
+    for (const StoredField& f : unshown_) data += fieldValueLine(f.name, Value(f.valueText));
     return data;
 }
 
