@@ -1,5 +1,7 @@
 #include "editor/DocumentEditor.h"
 
+#include <QTimer>
+
 #include "editor/DocumentStore.h"
 #include "editor/EditorHooks.h"
 #include "editor/FieldValueText.h"
@@ -61,6 +63,7 @@ DocumentEditor::DocumentEditor(const QString& cDocID, const QString& typeCode)
         stored_ = store.find(cDocID, &tableOpened_);
         openProblem_ = store.problem();
         if (stored_) {
+            kept_ = stored_->state();
             loadTemplate(stored_->type);
             DocType_ = stored_->type;
             QString title = displayName();
@@ -229,6 +232,22 @@ void DocumentEditor::Run() {
         EditFields_.first().get->setFocus();
     else
         setFocus();
+    // Run returns at once; the box comes once the window is up.
+    if (!unshown_.isEmpty()) QTimer::singleShot(0, this, [this] { tellUnshownFields(); });
+}
+
+void DocumentEditor::tellUnshownFields() {
+    if (destroying_ || isDestroyed()) return;
+    QStringList names;
+    for (const StoredField& f : unshown_)
+        if (const QString name = text::allTrim(f.name); !name.isEmpty() && !names.contains(name))
+            names.append(name);
+    if (names.isEmpty()) return;
+    ask(QStringLiteral("Внимание!"),
+        QStringLiteral("Шаблонът \"red\\%1.red\" на документите от вид \"%1\" няма полетата:#%2#"
+                       "Стойностите им в документа не се показват, но се пазят при запис.")
+            .arg(DocType_, names.join(QStringLiteral(", "))),
+        {QStringLiteral("ОК")});
 }
 
 xb::Part* DocumentEditor::focusReceiver() {
@@ -320,6 +339,12 @@ QString DocumentEditor::TypedText(const QString& fieldName) const {
 
 void DocumentEditor::SetEntryValue(const QString& fieldName, const Value& value) {
     if (EditField* e = editField(fieldName); e && e->get) e->get->SetData(value);
+}
+
+bool DocumentEditor::HoldsUnshownValue(const QString& fieldName) const {
+    for (const StoredField& f : unshown_)
+        if (text::rTrim(f.name) == fieldName && !text::isBlank(f.valueText)) return true;
+    return false;
 }
 
 // ---- printing and the picker -----------------------------------------------------------------

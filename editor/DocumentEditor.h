@@ -36,6 +36,7 @@
 #include "editor/DocumentPage.h"
 #include "editor/DocumentStore.h"
 #include "editor/EditorLayout.h"
+#include "editor/FieldValueText.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/PushButton.h"
@@ -119,12 +120,16 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     QString DocType() const override;
     QString TypedText(const QString& fieldName) const override;
     void SetEntryValue(const QString& fieldName, const vars::Value& value) override;
+    bool HoldsUnshownValue(const QString& fieldName) const override;
 
     // ---- what other windows read
     // The identifier of the stored document; empty while it has never been saved.
     const QString& DocID() const { return DocID_; }
     // The document's name (DOC_NAME) as far as this window knows it.
     const QString& DocName() const { return DocName_; }
+    // The stored values of the document that its form has no field for, in
+    // their stored order: kept, and written again by every save.
+    const QList<StoredField>& unshownFields() const { return unshown_; }
     QList<EditField>& EditFields() { return EditFields_; }
     const QList<EditField>& EditFields() const { return EditFields_; }
     xb::Static* DrawArea() const { return DrawArea_; }
@@ -189,6 +194,15 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     void wheel(int delta, xb::Part* self);
     int ask(const QString& title, const QString& text, const QStringList& buttons);
     void saveFailed(int outcome, bool overwrite, const QString& problem);
+    // Writes the document over its stored record ("Не" at the copy question).
+    enum class SaveOver { Done, AsCopy };
+    SaveOver saveOver();
+    // The question when another user has changed or deleted the record since
+    // this window had it: 1 as a copy, 2 over it, 3 or 0 cancel.
+    int askOverOtherChange(bool deleted);
+    // Tells the user which stored fields the form lacks (the box is shown
+    // once the window is up, and not when it is gone by then).
+    void tellUnshownFields();
 
     QPointer<DocumentPage> DrawArea_;
     QPointer<xb::Static> ScrollCanvas_;
@@ -208,6 +222,8 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     QString templateKey_;                   // names the template's content (TemplateCache.h)
     QString openedId_;                      // the identifier the window was opened with
     std::optional<StoredDocument> stored_;  // the stored record, until its values are loaded
+    RecordState kept_;                      // the stored record as loaded or last written here
+    QList<StoredField> unshown_;            // stored values the form has no field for
     bool tableOpened_ = true;               // the VUDI table opened at construction
     QString openProblem_;                   // why it did not, as the data store tells it
     int wheelRest_ = 0;                     // wheel delta not yet turned into a scroll unit

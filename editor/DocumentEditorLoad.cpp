@@ -96,8 +96,17 @@ void DocumentEditor::applyStoredValues(const QString& data) {
     QHash<QString, QList<ReportEngineElement*>> byName;
     for (auto& [name, element] : Document_->GetElements())
         if (element && isFieldElement(name)) byName[fieldNameOf(name)].append(element.get());
-    for (const StoredField& f : readFieldValueText(data))
-        for (ReportEngineElement* element : byName.value(f.name)) element->Text = f.valueText;
+    // A stored value that no field shows (the form lacks the field) is kept
+    // as it is, so that no save drops it.
+    unshown_.clear();
+    for (const StoredField& f : readFieldValueText(data)) {
+        const auto elements = byName.constFind(f.name);
+        if (elements == byName.cend()) {
+            unshown_.append(f);
+            continue;
+        }
+        for (ReportEngineElement* element : *elements) element->Text = f.valueText;
+    }
 }
 
 void DocumentEditor::SpecialLoading() {

@@ -29,6 +29,8 @@ QString DocumentEditor::SaveFields() {
         }
         data += fieldValueLine(e.name, e.value);
     }
+    // The stored values that the form has no field for go on unchanged.
+    for (const StoredField& f : unshown_) data += fieldValueLine(f.name, Value(f.valueText));
     return data;
 }
 
@@ -43,24 +45,8 @@ void DocumentEditor::SaveDocument() {
                                QStringLiteral("Документът вече съществува, да бъде ли създадено копие?"),
                                {QStringLiteral("Да"), QStringLiteral("Не")});
         if (gone() || answer == 0) return;
-        if (answer == 2) {
-            // Written over: identifier, type, name and title stay.
-            DocumentStore store;
-            const StoreOutcome outcome = store.overwrite(DocID_, QDate::currentDate(), SaveFields());
-            if (outcome == StoreOutcome::Written) return;
-            if (outcome != StoreOutcome::NotFound) {
-                saveFailed(int(outcome), true, store.problem());
-                return;
-            }
-            // The record was removed (the tables were packed meanwhile): the
-            // values are still here and may go into a new record.
-            if (ask(kAttention,
-                    QStringLiteral("Документът не е намерен в таблицата с документи.#"
-                                   "Да бъде ли записан като нов документ?"),
-                    {QStringLiteral("Да"), QStringLiteral("Не")}) != 1 ||
-                gone())
-                return;
-        }
+        // "Не": written over; the save goes on as a copy only when the user chooses so.
+        if (answer == 2 && (saveOver() == SaveOver::Done || gone())) return;
         // A copy: from here on the editor holds no identifier, also when the
         // name prompt is cancelled.
         DocID_.clear();
@@ -73,15 +59,69 @@ void DocumentEditor::SaveDocument() {
     // The identifier's date and time and DOC_DATE come from one reading of the clock.
     const QDateTime now = QDateTime::currentDateTime();
     const QString id = newDocumentId(now.date(), int(now.time().msecsSinceStartOfDay() / 10));
+    const QString data = SaveFields();
     DocumentStore store;
-    const StoreOutcome outcome = store.append(id, now.date(), DocType_, DocName_, SaveFields());
+    const StoreOutcome outcome = store.append(id, now.date(), DocType_, DocName_, data);
     if (outcome != StoreOutcome::Written) {
         DocID_ = idBefore;
         saveFailed(int(outcome), false, store.problem());
         return;
     }
     DocID_ = id;
+    kept_ = {now.date(), DocumentStore::asStored(data), false};
     setTitle(savedTitle());
+}
+
+DocumentEditor::SaveOver DocumentEditor::saveOver() {
+    const QPointer<DocumentEditor> self(this);
+    auto gone = [&self] { return !self || self->destroying_; };
+    const QDate today = QDate::currentDate();
+    const QString data = SaveFields();
+    // The record is written only as this window has it; when another user has
+    // changed or deleted it since, the user chooses.
+    RecordState seen = kept_;
+    for (;;) {
+        DocumentStore store;
+        RecordState now;
+        const StoreOutcome outcome = store.overwrite(DocID_, today, data, seen, &now);
+        switch (outcome) {
+            case StoreOutcome::Written:
+                // Identifier, type, name and title stay.
+                kept_ = now;
+                return SaveOver::Done;
+            case StoreOutcome::NotFound:
+                // The record was removed (the tables were packed meanwhile): the
+                // values are still here and may go into a new record.
+                return ask(kAttention,
+                           QStringLiteral("Документът не е намерен в таблицата с документи.#"
+                                          "Да бъде ли записан като нов документ?"),
+                           {QStringLiteral("Да"), QStringLiteral("Не")}) == 1 &&
+                               !gone()
+                           ? SaveOver::AsCopy
+                           : SaveOver::Done;
+            case StoreOutcome::ChangedElsewhere:
+            case StoreOutcome::DeletedElsewhere:
+                break;
+            default:
+                saveFailed(int(outcome), true, store.problem());
+                return SaveOver::Done;
+        }
+        const int choice = askOverOtherChange(outcome == StoreOutcome::DeletedElsewhere);
+        if (gone() || choice == 0 || choice == 3) return SaveOver::Done;
+        if (choice == 1) return SaveOver::AsCopy;
+        // Written over the record as it is now; a change made after this
+        // question is asked about again.
+        seen = now;
+    }
+}
+
+int DocumentEditor::askOverOtherChange(bool deleted) {
+    const QString what = deleted ? QStringLiteral("маркиран за изтриване") : QStringLiteral("променен");
+    return ask(kAttention,
+               QStringLiteral("Документът е ") + what +
+                   QStringLiteral(" на друга работна станция или в друг прозорец, след като е отворен тук.#"
+                                  "Как да бъде записан?"),
+               {QStringLiteral("Като копие"), QStringLiteral("Върху него"), QStringLiteral("Отказ")});
 }
 
 void DocumentEditor::saveFailed(int outcome, bool overwrite, const QString& problem) {

@@ -27,4 +27,8 @@ class DocumentFields {
     // Puts `value` into the entry field of `fieldName`, which shows it at once
     // and hands it to a later save. Nothing happens when there is no such field.
     virtual void SetEntryValue(const QString& fieldName, const vars::Value& value) = 0;
+    // Whether the document holds a stored value, not blank, for a field that
+    // its form lacks (a value no entry field shows and no print carries).
+    // Names compare exactly, without the padding.
+    virtual bool HoldsUnshownValue([[maybe_unused]] const QString& fieldName) const { return false; }
 };

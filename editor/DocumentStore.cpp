@@ -3,6 +3,7 @@
 #include "data/DataStoreUi.h"
 #include "data/DatabaseEngine.h"
 #include "data/TableFailure.h"
+#include "platform/table/FieldCodec.h"
 #include "platform/table/WorkArea.h"
 #include "platform/text/XbaseString.h"
 
@@ -113,6 +114,8 @@ std::optional<StoredDocument> DocumentStore::find(const QString& docId, bool* op
     d.type = text::allTrim(vudi->value(QStringLiteral("DOC_TYPE")).toText());
     d.name = text::allTrim(vudi->value(QStringLiteral("DOC_NAME")).toText());
     d.data = vudi->value(QStringLiteral("DOC_DATA")).toText();
+    d.date = vudi->value(QStringLiteral("DOC_DATE")).toDate();
+    d.deleted = vudi->deleted();
     return d;
 }
 
@@ -146,7 +149,8 @@ StoreOutcome DocumentStore::append(const QString& docId, const QDate& date, cons
     return written ? StoreOutcome::Written : StoreOutcome::Failed;
 }
 
-StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, const QString& data) {
+StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, const QString& data,
+                                      const RecordState& seen, RecordState* now) {
     DatabaseEngine* store = engine();
     VudiArea vudi(store);
     if (!opened(bool(vudi))) return StoreOutcome::NoTable;
@@ -154,15 +158,34 @@ StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, c
         return stoppedShort(vudi.area()) ? StoreOutcome::NoTable : StoreOutcome::NotFound;
     if (!store->RLock()) return StoreOutcome::Busy;
     // Another workstation may have changed the record before the lock; the
-    // lock reads it afresh, so the identifier is checked again under it.
+    // lock reads it afresh, so the identifier is checked again under it, and
+    // the record is compared with what the caller has of it.
     if (!vudi.holds(text::rTrim(docId))) {
         store->UnLock();
         return StoreOutcome::NotFound;
     }
+    const RecordState found{vudi->value(QStringLiteral("DOC_DATE")).toDate(),
+                            vudi->value(QStringLiteral("DOC_DATA")).toText(), vudi->deleted()};
+    StoreOutcome outcome = StoreOutcome::Written;
+    if (found.deleted && !seen.deleted)
+        outcome = StoreOutcome::DeletedElsewhere;
+    else if (found.date != seen.date || found.data != seen.data)
+        outcome = StoreOutcome::ChangedElsewhere;
+    if (outcome != StoreOutcome::Written) {
+        store->UnLock();
+        if (now) *now = found;
+        return outcome;
+    }
     const bool written = vudi->putValue(QStringLiteral("DOC_DATE"), Value(date)) &&
                          vudi->putValue(QStringLiteral("DOC_DATA"), Value(data)) && vudi->commit();
     store->UnLock();
+    if (now) *now = written ? RecordState{date, asStored(data), found.deleted} : found;
     return written ? StoreOutcome::Written : StoreOutcome::Failed;
+}
+
+QString DocumentStore::asStored(const QString& text) {
+    const QByteArray bytes = dbf::FieldCodec::encodeText(text);
+    return dbf::FieldCodec::decodeText(bytes.constData(), bytes.size());
 }
 
 bool DocumentStore::walk(const std::function<void(dbf::WorkArea& area)>& visit) {

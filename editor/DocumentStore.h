@@ -25,12 +25,26 @@ namespace dbf {
 class WorkArea;
 }
 
+// What an editor holds of a stored record, as it loaded or last wrote it: a
+// save over compares it with the record as stored now, to see whether another
+// user changed or deleted the record meanwhile.
+struct RecordState {
+    QDate date;            // DOC_DATE
+    QString data;          // DOC_DATA as stored
+    bool deleted = false;  // the delete mark
+    bool operator==(const RecordState&) const = default;
+};
+
 struct StoredDocument {
     qint64 recNo = 0;
-    QString id;    // DOC_ID without its filling blanks
-    QString type;  // DOC_TYPE without blanks at either end
-    QString name;  // DOC_NAME without blanks at either end
-    QString data;  // DOC_DATA as stored
+    QString id;            // DOC_ID without its filling blanks
+    QString type;          // DOC_TYPE without blanks at either end
+    QString name;          // DOC_NAME without blanks at either end
+    QString data;          // DOC_DATA as stored
+    QDate date;            // DOC_DATE
+    bool deleted = false;  // the delete mark
+
+    RecordState state() const { return {date, data, deleted}; }
 };
 
 enum class StoreOutcome {
@@ -39,6 +53,9 @@ enum class StoreOutcome {
     Busy,      // the record lock or the append was not had (another workstation holds it)
     NotFound,  // no record carries the identifier
     Failed,    // a write did not reach the file
+    // A save over found the record other than the editor had it: nothing written.
+    ChangedElsewhere,  // its date or its values were written by another user
+    DeletedElsewhere,  // another user marked it deleted
 };
 
 class DocumentStore {
@@ -69,8 +86,19 @@ class DocumentStore {
     StoreOutcome append(const QString& docId, const QDate& date, const QString& type, const QString& name,
                         const QString& data);
     // Writes DOC_DATE and DOC_DATA of the record of an identifier; the other
-    // columns, and a delete mark, stay.
-    StoreOutcome overwrite(const QString& docId, const QDate& date, const QString& data);
+    // columns, and a delete mark, stay. Under the record's lock the record is
+    // first compared with `seen`, what the caller loaded or last wrote of it:
+    // a delete mark that `seen` has not gives DeletedElsewhere, another date
+    // or other values ChangedElsewhere, and nothing is written. A mark that
+    // `seen` has is no difference, nor one that has been taken away since.
+    // `now` (when given) receives the record as it is stored after the call:
+    // as found, when it was not written, as written when it was.
+    StoreOutcome overwrite(const QString& docId, const QDate& date, const QString& data,
+                           const RecordState& seen, RecordState* now = nullptr);
+
+    // A value text as the table gives it back once written (its characters
+    // in the table's code page).
+    static QString asStored(const QString& text);
 
     // Why the table did not open (or could not be read to its end, or an
     // append could not be written) at the last call that could not use it,

@@ -7,10 +7,25 @@ QString RuleDocument::type() const {
     return fields_.DocType();
 }
 
+bool RuleDocument::present(const QString& fieldName) const {
+    if (fields_.Document().GetField(fieldName)) return true;
+    if (fields_.HoldsUnshownValue(fieldName) && !unshown_.contains(fieldName)) unshown_.append(fieldName);
+    return false;
+}
+
 bool RuleDocument::has(std::initializer_list<QString> fieldNames) const {
+    // Every name is looked at, so that each missing field with a value is noted.
+    bool all = true;
     for (const QString& name : fieldNames)
-        if (!fields_.Document().GetField(name)) return false;
-    return true;
+        if (!present(name)) all = false;
+    return all;
+}
+
+QString RuleDocument::errors() const {
+    QString text = errors_;
+    for (const QString& name : unshown_)
+        text += QStringLiteral("Поле '") + name + QStringLiteral("' - липсва в шаблона на документа#");
+    return text;
 }
 
 bool RuleDocument::hasElement(const QString& elementName) const {
@@ -18,8 +33,8 @@ bool RuleDocument::hasElement(const QString& elementName) const {
 }
 
 QString RuleDocument::printed(const QString& fieldName) const {
-    const auto field = fields_.Document().GetField(fieldName);
-    return field ? field->Text : QString();
+    if (!present(fieldName)) return QString();
+    return fields_.Document().GetField(fieldName)->Text;
 }
 
 void RuleDocument::setPrinted(const QString& fieldName, const QString& text) {

@@ -5,9 +5,12 @@
 //
 // A template need not have every field a rule names: a missing field reads as
 // the empty text and takes no writes, and each rule asks has() first and is
-// skipped when a field it names is missing.
+// skipped when a field it names is missing. But a field that the form lacks
+// while the document holds a value for it (a damaged template) is not passed
+// as checked: every rule that asks for it notes it, and the error text names it.
 
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 #include "platform/vars/Value.h"
@@ -35,9 +38,16 @@ class RuleDocument {
 
     // Appends the message of a broken rule (each message ends with "#").
     void fail(const QString& message) { errors_ += message; }
-    const QString& errors() const { return errors_; }
+    // The messages of the broken rules, then one for each field that a rule
+    // asked for and the form lacks while the document holds a value for it.
+    QString errors() const;
 
   private:
+    // Whether the template has the field; notes it when it lacks a field
+    // whose value the document holds.
+    bool present(const QString& fieldName) const;
+
     DocumentFields& fields_;
     QString errors_;
+    mutable QStringList unshown_;  // noted by the queries, in the order they were asked
 };

@@ -62,6 +62,10 @@ class FilledDocument : public DocumentFields {
         return false;
     }
 
+    // The document holds a stored value for a field its form does not show
+    // (a template that lacks the field).
+    void holdUnshown(const QString& field, const QString& value) { unshown_[field] = value; }
+
     // The printed text of a field, or the text of an element that is no field.
     QString printed(const QString& name) const {
         if (const auto field = template_.GetField(name)) return field->Text;
@@ -73,6 +77,9 @@ class FilledDocument : public DocumentFields {
     QString DocType() const override { return type_; }
     QString TypedText(const QString& field) const override { return typed_.value(field); }
     void SetEntryValue(const QString& field, const vars::Value& value) override { entries[field] = value; }
+    bool HoldsUnshownValue(const QString& field) const override {
+        return !template_.GetField(field) && !text::isBlank(unshown_.value(field));
+    }
 
     QMap<QString, vars::Value> entries;
 
@@ -80,6 +87,7 @@ class FilledDocument : public DocumentFields {
     QString type_;
     ReportEngineDocument template_;
     QMap<QString, QString> typed_;
+    QMap<QString, QString> unshown_;
     bool loaded_ = false;
 };
 

@@ -484,8 +484,16 @@ TEST_F(Saving, ADamagedStoredTextLoadsWhatItCanAndIsNotRewritten) {
     ASSERT_TRUE(addVudiRecord(world.firm, {kStoredId, QDate(2024, 1, 2), QStringLiteral("vb"), damaged,
                                            QStringLiteral("Повреден"), false}));
     const QByteArray before = vudiBytes(world.firm);
+    Script script;
+    Seen seen;
+    answer(script, kAttention, QStringLiteral("ОК"), &seen);
     DocumentEditor* editor = OpenStoredDocument(kStoredId);
     ASSERT_TRUE(editor);
+    settle();
+    // The line of a field the form lacks is named (and kept).
+    ASSERT_EQ(seen.texts.size(), 1);
+    EXPECT_TRUE(seen.texts[0].contains(QStringLiteral("няма полетата:#НЕПОЗНАТО#")))
+        << seen.texts[0].toStdString();
     EXPECT_EQ(editor->editField(QStringLiteral("КЛОН"))->get->value, Value(QStringLiteral("Пловдив")));
     EXPECT_EQ(editor->editField(QStringLiteral("ИМЕ"))->get->value, Value(QString(26, u'Щ')))
         << "cut to what the field holds";

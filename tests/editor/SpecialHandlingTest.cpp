@@ -158,6 +158,44 @@ TEST_F(SpecialHandlingTest, TemplatesLackingFieldsSkipTheirRules) {
     EXPECT_EQ(vb.printed("ЛЕВА"), "<<<<<<<<<3");
 }
 
+// A field that the template lacks while the document holds a value for it
+// (a damaged template over a stored document) does not pass as checked: the
+// rules name it, and printing stops. A lacking field without a value, or with
+// a blank one, is skipped as before.
+TEST_F(SpecialHandlingTest, AFieldTheTemplateLacksIsNamedWhenTheDocumentHoldsAValue) {
+    const QString lacks = "Поле 'IBAN' - липсва в шаблона на документа#";
+    const struct {
+        const char* type;
+        const char* removed;
+        const char* held;  // the value the document holds for it; nullptr: none
+        QString errors;
+    } rows[] = {
+        {"pnkp", "IBAN", "BG80BNBG96611020345678", lacks},
+        {"pnkp", "IBAN", "BG80BNBG96611020345679", lacks},  // neither passed nor checked
+        {"pnkp", "IBAN", "                      ", ""},
+        {"pnkp", "IBAN", nullptr, ""},
+        {"sdd", "IBAN", "BG80BNBG96611020345678", lacks},
+        {"vb", "IBAN", "BG80BNBG96611020345678", lacks},
+        {"pnvb", "IBAN", "BG80BNBG96611020345678", lacks},
+        // The amount is read from "ЛЕВА" by several rules: named once.
+        {"pnkp", "ЛЕВА", "150000", "Поле 'ЛЕВА' - липсва в шаблона на документа#"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.removed + " " + (r.held ? r.held : "(none)"));
+        FilledDocument doc(r.type);
+        ASSERT_TRUE(doc.removeField(r.removed));
+        if (r.held) doc.holdUnshown(r.removed, r.held);
+        EXPECT_EQ(runDocumentRules(doc), r.errors);
+        boxes.clear();
+        EXPECT_EQ(handle(doc), r.errors.isEmpty());
+        EXPECT_EQ(boxes.size(), r.errors.isEmpty() ? 0 : 1);
+    }
+    // A value held for a field the template has is no concern of the rules.
+    FilledDocument whole("pnkp");
+    whole.holdUnshown("IBAN", "BG80BNBG96611020345678");
+    EXPECT_EQ(runDocumentRules(whole), QString());
+}
+
 TEST_F(SpecialHandlingTest, OtherTypeCodesHaveNoRules) {
     for (const char* type : {"PNKP", "pnkp ", "xyz"}) {
         SCOPED_TRACE(type);

@@ -211,7 +211,7 @@ TEST_F(JournalList_, AWalkOrSearchThatStopsShortSaysWhyAndFindsNoMiss) {
     EXPECT_FALSE(store.find(QStringLiteral("01"), &opened));
     EXPECT_FALSE(opened);
     EXPECT_EQ(store.problem(), why);
-    EXPECT_EQ(store.overwrite(QStringLiteral("01"), QDate(2025, 1, 1), QStringLiteral("x")),
+    EXPECT_EQ(store.overwrite(QStringLiteral("01"), QDate(2025, 1, 1), QStringLiteral("x"), RecordState()),
               StoreOutcome::NoTable);
     EXPECT_EQ(store.problem(), why);
     EXPECT_EQ(store.toggleDeleteMark(QStringLiteral("01")), StoreOutcome::NoTable);
