@@ -22,7 +22,13 @@ bool RodIvizApplication::ChoiceFirm(bool overWindows) {
         if (oAppDialog) dialog->disableWindow(oAppDialog);
         DisableWindows(dialog);
     }
+    // The main window the choice runs over: once it has gone (the program
+    // ending while the choice runs), a choice made in the same moment opens
+    // nothing.
+    const bool serves = overWindows && oAppDialog;
+    const QPointer<xb::Part> served(serves ? oAppDialog.data() : nullptr);
     bool result = dialog->Run();
+    if (serves && (!served || served->isGone())) result = false;
     if (result) {
         const QString year = dialog->selectedYear();
         const QString firm = dialog->selectedFirm();

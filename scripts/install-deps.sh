@@ -10,7 +10,7 @@ pkgs=(
   fonts-liberation2 fonts-dejavu-core fontconfig
   python3 python3-dbfread python3-stdnum python3-gi gir1.2-glib-2.0 desktop-file-utils
   perl libdbd-xbase-perl libtime-parsedate-perl
-  xvfb xauth openbox poppler-utils x11-utils imagemagick xdotool
+  xvfb xauth openbox poppler-utils x11-utils imagemagick xdotool libxcb1-dev
   cups printer-driver-cups-pdf
   glusterfs-server glusterfs-client fuse3
 )

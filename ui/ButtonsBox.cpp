@@ -79,6 +79,11 @@ ButtonsBox* ButtonsBox::Create() {
 }
 
 int ButtonsBox::Run() {
+    // The window the box serves: once it has gone (the program ending while
+    // the box runs), its caller has nothing left to act on, and an answer
+    // given in the same moment is not handed to it.
+    const QPointer<xb::Part> served(ownerWindow());
+    const bool serves = served;
     PreRun();
     show();
     const QList<xb::Part*> children = drawingArea()->childList();
@@ -88,6 +93,7 @@ int ButtonsBox::Run() {
     if (!self) return 0;  // taken away from outside while it ran
     const int answer = Result;
     Destroy();
+    if (serves && (!served || served->isGone())) return 0;
     return answer;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The message and choice box: a modal dialog with a title, a text ("#" starts
 // a new line) and a row of push buttons. Run() returns the 1-based number of
-// the pressed button, or 0 when the box was closed with Esc or its close box.
+// the pressed button, or 0 when the box was closed with Esc or its close box,
+// or when the window it serves (its owner's) went while it ran: then a button
+// pressed in the same moment is no answer.
 // While it runs, its owner refuses input (modal mode 1), or every window of the
 // application's window queue does (any other mode).
 //

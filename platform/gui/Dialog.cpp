@@ -17,27 +17,42 @@ namespace {
 
 const char* const kRefusedProperty = "xbRefused";
 
+}  // namespace
+
 // Drops the input of windows that refuse it. Installed on the application once.
-class InputGate : public QObject {
+class DialogInputGate : public QObject {
   public:
     static void install() {
-        static InputGate* gate = nullptr;
+        static DialogInputGate* gate = nullptr;
         if (gate || !QCoreApplication::instance()) return;
-        gate = new InputGate;
+        gate = new DialogInputGate;
         gate->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(gate);
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         // The close box is input too; a close asked for by the program is not.
-        const bool input = e->type() == QEvent::Close ? e->spontaneous() : isUserInput(e->type());
+        const bool close = e->type() == QEvent::Close;
+        const bool input = close ? e->spontaneous() : isUserInput(e->type());
         if (!input) return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w) return false;
         QWidget* window = w->window();
-        return window && window->property(kRefusedProperty).toBool();
+        if (!window || !window->property(kRefusedProperty).toBool()) return false;
+        if (close) {
+            // A close event starts accepted, and Qt closes the window after
+            // an accepted one even when a filter has stopped it: refused, it
+            // is marked ignored, so that the window stays. The window that
+            // holds it comes to the front, as after a click on the held one.
+            e->ignore();
+            if (auto* dialog = qobject_cast<Dialog*>(Part::ofWidget(window)); dialog && dialog->refused_)
+                dialog->bringDisablingWindowForward();
+        }
+        return true;
     }
 };
+
+namespace {
 
 // Moves a window by as much as its owner's window moves.
 class OwnerFollower : public QObject {
@@ -131,7 +146,7 @@ QSize Dialog::frameSize() const {
 }
 
 QWidget* Dialog::makeWidget(QWidget* parentWidget) {
-    InputGate::install();
+    DialogInputGate::install();
     QWidget* qtParent = parentWidget;
     if (topLevel() && owner() && owner()->widget()) qtParent = owner()->widget()->window();
     auto* w = new DialogWindow(qtParent);
@@ -283,7 +298,7 @@ void Dialog::disable() {
         return;
     }
     refused_ = true;
-    InputGate::install();
+    DialogInputGate::install();
     if (widget()) widget()->setProperty(kRefusedProperty, true);
 }
 

@@ -16,7 +16,9 @@
 // when the owner's window moves, it moves by as much.
 //
 // disable() on a top-level dialog makes it refuse input (keys, clicks, wheel,
-// the close box) without greying anything; enable() takes input again.
+// the close box) without greying anything; enable() takes input again. A
+// refused close box leaves the window as it is (Qt does not close it either);
+// the window that disables it comes to the front, as after a click on it.
 //
 // A window that disables others while it runs (a message box its owner, a
 // picker or a preview its editor, the about box every window) does it with
@@ -113,6 +115,9 @@ class Dialog : public Part {
     bool focusable() const override { return false; }
 
   private:
+    // The application's filter that drops the input of refusing windows.
+    friend class DialogInputGate;
+
     bool topLevel() const { return parentPart() == nullptr; }
     void updateFlags();
     // Gives the native window the window it is kept above as its transient parent.

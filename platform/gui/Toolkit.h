@@ -29,7 +29,9 @@
 // Dialog::destroy() (or endModal()) quits that loop, and the code after
 // runModal() continues. So does the destruction of the window the modal one
 // serves (the application ending under a box): the code after runModal()
-// then finds no answer, and leaves the window that is gone alone. A window
+// then finds no answer, and leaves the window that is gone alone; an answer
+// given in the same moment as that destruction is none (a box's Run() gives
+// 0 once the window it serves has gone). A window
 // destroyed inside its loop may be deleted before that code runs (events
 // processed by a handler after the destroy run its deferred delete), so a
 // modal window's buttons and close box only set its answer and call
@@ -45,7 +47,8 @@
 // includes its frame (borderSize()); its drawing area is the rest.
 //
 // A top-level dialog that is disabled refuses input (keys, mouse, close box)
-// without greying; controls are disabled the Qt way, greyed.
+// without greying: at its close box it stays, and the window that disabled it
+// comes to the front; controls are disabled the Qt way, greyed.
 
 #include "platform/gui/AppServices.h"
 #include "platform/gui/CheckBox.h"

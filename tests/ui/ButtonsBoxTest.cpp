@@ -168,6 +168,33 @@ TEST(ButtonsBoxTest, TheAnswerSurvivesEventsProcessedBeforeTheLoopReturns) {
     }
 }
 
+// The window the box serves goes while it runs (the program ending) and a
+// button is clicked in the same pass of events, before or after: the caller
+// gets no answer, since there is nothing left for it to act on. A box whose
+// owner stays gives its answer (the test before).
+TEST(ButtonsBoxTest, NoAnswerOnceTheWindowItServesHasGone) {
+    Owner owner;
+    for (const bool clickFirst : {false, true}) {
+        SCOPED_TRACE(clickFirst ? "the click, then the window destroyed"
+                                : "the window destroyed, then the click");
+        xb::Dialog* served = uitest::showDialog();
+        QPointer<ButtonsBox> box =
+            new ButtonsBox(served->drawingArea(), QStringLiteral("Моля, изберете:"),
+                           QStringLiteral("Формат?"), {QStringLiteral("BMP"), QStringLiteral("PNG")});
+        box->Create();
+        const int result = runBox(box, [&](ButtonsBox* b) {
+            QWidget* target = buttonsOf(b).at(0)->widget();
+            const QPoint at = target->mapTo(b->widget(), target->rect().center());
+            QWindow* window = b->widget()->windowHandle();
+            if (!clickFirst) served->destroy();
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            if (clickFirst) served->destroy();
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(box);
+    }
+}
+
 TEST(ButtonsBoxTest, LayoutFromTheFontAndTheButtonSize) {
     Owner owner;
     const QSize frame = BORDERSIZE();

@@ -1,10 +1,11 @@
 // The program closed while a box over one of its windows waits for an
 // answer: the main window's close box, or Esc in it, while the copy question
 // of a saved document, the name prompt, a nomenclature window's message or
-// the preview's question is open. The program ends within a few seconds, as
-// it does with no box open, and what the box would have decided is not done:
-// the firm's tables are as they were when the box opened, and no picture is
-// exported.
+// the preview's question is open (and once with a click on "BMP" in that
+// question given in the same pass of events as the close). The program ends
+// within a few seconds, as it does with no box open, and what the box would
+// have decided is not done: the firm's tables are as they were when the box
+// opened, and no picture is exported.
 //
 // The library's entry RODIVIZ runs in this process on the offscreen platform,
 // driven by synthesised keys and clicks as in the journey test (User.h).
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -43,7 +45,9 @@ constexpr int kEndsWithinMs = 5000;
 constexpr int kGiveUpMs = 15000;
 
 enum class Box { CopyQuestion, NamePrompt, NomenclatureMessage, PreviewQuestion };
-enum class Close { CloseBox, Esc };
+// The close box of the main window, Esc in it, or the close box with a click
+// on "BMP" of the preview's question in the same pass of events.
+enum class Close { CloseBox, Esc, CloseBoxWithAnswer };
 
 // Every file of a folder and its bytes.
 QMap<QString, QByteArray> filesOf(const QString& folder) {
@@ -152,8 +156,10 @@ Task closeUnderABox(Session& s, User& u, Box box, Close close, Closing* run) {
     s.step(QStringLiteral("the firm choice: the firm and the year, \"Избор\""));
     co_await chooseFirm(s, u, QString::number(QDate::currentDate().year()), kFirm);
     co_await openBox(s, u, box, run);
-    s.step(close == Close::Esc ? QStringLiteral("a click on the main window, Esc in it")
-                               : QStringLiteral("the close box of the main window"));
+    s.step(close == Close::Esc        ? QStringLiteral("a click on the main window, Esc in it")
+           : close == Close::CloseBox ? QStringLiteral("the close box of the main window")
+                                      : QStringLiteral("the close box of the main window and, in the same "
+                                                       "pass of events, a click on \"BMP\""));
     QWidget* main = User::window(kMain);
     s.require(User::acceptsInput(main), QStringLiteral("the main window takes input while the box is open"));
     if (close == Close::Esc) {
@@ -162,8 +168,12 @@ Task closeUnderABox(Session& s, User& u, Box box, Close close, Closing* run) {
         u.click(main);
         co_await u.shows(kMain);
         u.key(Qt::Key_Escape);
-    } else {
+    } else if (close == Close::CloseBox) {
         u.closeBox(main);
+    } else {
+        QWidget* bmp = run->box ? User::button(run->box->widget(), QStringLiteral("BMP")) : nullptr;
+        s.require(bmp, QStringLiteral("the box has the button \"BMP\""));
+        u.closeBoxWithClick(main, bmp);
     }
     run->sinceClose.start();
     run->giveUp->start(kGiveUpMs);
@@ -181,6 +191,8 @@ TEST(ClosingUnderABox, TheProgramEndsAndWhatTheBoxWouldDecideIsNotDone) {
         {"the name prompt of a new document, Esc", Box::NamePrompt, Close::Esc},
         {"a nomenclature window's message, Esc", Box::NomenclatureMessage, Close::Esc},
         {"the preview's question, the close box", Box::PreviewQuestion, Close::CloseBox},
+        {"the preview's question, the close box and \"BMP\" clicked in the same moment", Box::PreviewQuestion,
+         Close::CloseBoxWithAnswer},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

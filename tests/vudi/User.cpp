@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +13,7 @@
 #include <QWindow>
 #include <deque>
 
+#include "common/WindowManagerClose.h"
 #include "editor/DocumentEditor.h"
 #include "platform/gui/Toolkit.h"
 #include "ui/ButtonsBox.h"
@@ -267,10 +267,18 @@ void User::doubleClick(QWidget* target, QPoint at) {
 void User::closeBox(QWidget* window) {
     QPointer<QWidget> guard(window ? window->window() : nullptr);
     post([guard] {
-        if (!guard) return;
-        QCloseEvent e;
-        QSpontaneKeyEvent::setSpontaneous(&e);
-        QApplication::sendEvent(guard, &e);
+        if (guard) guitest::windowManagerClose(guard);
+    });
+}
+
+void User::closeBoxWithClick(QWidget* window, QWidget* target) {
+    QPointer<QWidget> closed(window ? window->window() : nullptr);
+    QPointer<QWidget> clicked(target);
+    post([closed, clicked] {
+        const QPoint at = clicked ? clicked->rect().center() : QPoint();
+        if (closed) guitest::windowManagerClose(closed);
+        if (clicked) sendMouse(clicked, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        if (clicked) sendMouse(clicked, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     });
 }
 

@@ -71,9 +71,14 @@ class User {
     void doubleClick(QWidget* target, QPoint at);
     // The wheel turned over a widget (positive: away from the user).
     void wheel(QWidget* target, int notches);
-    // The close box of a window's frame clicked: the window system asks the
-    // window to close.
+    // The close box of a window's frame clicked: the window manager asks the
+    // window to close (common/WindowManagerClose.h; offscreen the close goes
+    // to the window as the platform delivers it).
     void closeBox(QWidget* window);
+    // The close box of a window and then a click on a widget of another
+    // window, given in the same pass of events (offscreen; on a desktop the
+    // close comes back from the window system a little later).
+    void closeBoxWithClick(QWidget* window, QWidget* target);
 
     // ---- steps
     // Waits until a window of that title accepts input and is active (the

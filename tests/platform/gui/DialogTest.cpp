@@ -8,6 +8,7 @@
 
 #include "common/GuiTestSupport.h"
 #include "common/QtPrinters.h"
+#include "common/WindowManagerClose.h"
 #include "platform/gui/Events.h"
 
 namespace {
@@ -282,6 +283,53 @@ TEST(DialogTest, AWindowThatDisablesOthersStaysAboveThemAndComesForwardWhenOneIs
     EXPECT_EQ(main.dialog->disabledBy(), nullptr);
     guitest::activateWindow(main.window());
     EXPECT_TRUE(guitest::waitActive(main.window()));
+    other->destroy();
+}
+
+// The close box of a window that another disables, as the window system
+// gives it (through the window's QWindow): the window stays, with its
+// contents, its close callback is not run, and the window that disables it
+// comes to the front and becomes the active one. Enabled again, the window
+// closes at its close box.
+TEST(DialogTest, AWindowThatAnotherDisablesStaysAtItsCloseBox) {
+    guitest::ShownDialog held;
+    auto* field = new xb::EntryField(held.area(), nullptr, QPointF(16, 16), QSizeF(120, 20));
+    field->create();
+    field->setData(vars::Value(QStringLiteral("typed")));
+    int closes = 0;
+    held.dialog->onClose = [&](xb::Part*) { ++closes; };
+    auto makeWindow = [](const QString& title, QPointF pos) {
+        auto* d = new xb::Dialog(nullptr, nullptr, pos, QSizeF(200, 120), xb::PresParams(), false);
+        d->setTitle(title);
+        d->create();
+        d->show();
+        return d;
+    };
+    xb::Dialog* box = makeWindow(QStringLiteral("box"), QPointF(150, 150));
+    box->disableWindow(held.dialog);
+    // Another window of the program is the active one when the close comes.
+    xb::Dialog* other = makeWindow(QStringLiteral("other"), QPointF(600, 100));
+    guitest::activateWindow(other->widget());
+    ASSERT_TRUE(guitest::waitActive(other->widget()));
+
+    guitest::CloseArrivals arrived(held.window());
+    guitest::windowManagerClose(held.window());
+    settle();
+    EXPECT_EQ(arrived.count(), 1);
+    EXPECT_TRUE(held.window()->isVisible());
+    EXPECT_FALSE(held.dialog->isDestroyed());
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(field->getData().toText(), QStringLiteral("typed"));
+    EXPECT_TRUE(box->widget()->isVisible());
+    EXPECT_TRUE(guitest::waitActive(box->widget()));
+
+    // Enabled again: the close box closes the window.
+    box->destroy();
+    held.dialog->enable();
+    guitest::windowManagerClose(held.window());
+    settle();
+    EXPECT_EQ(arrived.count(), 2);
+    EXPECT_EQ(closes, 1);
     other->destroy();
 }
 
