@@ -273,6 +273,16 @@ bool DatabaseEngine::AppBlank() {
     });
 }
 
+QString DatabaseEngine::appendRefusal() const {
+    const dbf::WorkArea* area = tables_.current();
+    // A damaged count, a missing right or a full disk is told as it is, also
+    // when the append was tried again as if another user were in the way.
+    const std::optional<TableProblem> why =
+        area && area->isOpen() ? writeProblem(tables_, *area) : std::nullopt;
+    return (why ? why->text() : QStringLiteral("Таблицата е заета от друг потребител!")) +
+           QStringLiteral("#Новият запис не е добавен.");
+}
+
 bool DatabaseEngine::RLock() {
     dbf::WorkArea* area = tables_.current();
     // The end-of-file position has no record to lock: no point in waiting.
@@ -314,9 +324,8 @@ bool DatabaseEngine::Replace(const QString& field, const vars::Value& value, boo
 
     if (append ? !AppBlank() : (lock && !RLock())) {
         restore();
-        busyMessage(append
-                        ? QStringLiteral("Таблицата е заета от друг потребител!#Новият запис не е добавен.")
-                        : QStringLiteral("Записът е зает от друг потребител!#Промяната не е записана."));
+        busyMessage(append ? appendRefusal()
+                           : QStringLiteral("Записът е зает от друг потребител!#Промяната не е записана."));
         return false;
     }
 

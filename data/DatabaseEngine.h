@@ -97,6 +97,11 @@ class DatabaseEngine {
     bool Recall();
     // Appends a blank record, which becomes current and locked.
     bool AppBlank();
+    // Why AppBlank() has just failed, as the user is told it, followed by
+    // "#Новият запис не е добавен.": another user holding the table, or what
+    // keeps the table from taking a record (a damaged count, no right to
+    // write it, no room on its disk).
+    QString appendRefusal() const;
     // Locks the current record, keeping the locks already held.
     bool RLock();
     // Writes the current record's change and releases its lock. False, after

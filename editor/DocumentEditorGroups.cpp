@@ -246,9 +246,9 @@ void DocumentEditor::storeGroup(const QString& table, const QList<std::pair<QStr
     // The data store tries the append and the lock again while another user
     // holds the table; when it gives up, nothing has been written.
     if (!store->AppBlank() || !store->RLock()) {
+        const QString text = store->appendRefusal();
         store->Close(alias);
-        ask(attention, QStringLiteral("Таблицата е заета от друг потребител!#Новият запис не е добавен."),
-            {QStringLiteral("ОК")});
+        ask(attention, text, {QStringLiteral("ОК")});
         return;
     }
     for (const auto& [column, value] : columns) area->putValue(column, value);

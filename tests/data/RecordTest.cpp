@@ -1,6 +1,9 @@
 // Record snapshots and record writes: DatabaseRecord, Replace with its locks,
 // FUPDAT and give-up, AppBlank, RLock, UnLock, Delete and Recall.
 
+#include <QFile>
+#include <cerrno>
+
 #include "DataTestSupport.h"
 #include "data/TableFailure.h"
 #include "platform/table/RawFile.h"
@@ -193,6 +196,47 @@ TEST_F(Records, AppendThatKeepsFailingAddsNothing) {
     // The program goes on: the next append works.
     EXPECT_TRUE(engine.Replace(QStringLiteral("NAME"), vars::Value(QStringLiteral("Нов")), true));
     EXPECT_EQ(dbfreadRows(path, {"NAME"}).size(), 4);
+}
+
+// An append the table itself refuses is told with its reason, not as another
+// user holding the table: a header that counts fewer records than the file
+// holds, or a disk with no room left.
+TEST_F(Records, AnAppendTheTableRefusesIsToldWithItsReason) {
+    const QString file = QStringLiteral("\"") + fs::resolve(path) + u'"';
+    const QString notAdded = QStringLiteral("#Новият запис не е добавен.");
+    {
+        dbf::ScopedIoFault full(
+            [&](dbf::IoOp op, const QString& p) { return op == dbf::IoOp::Write && p == fs::resolve(path); },
+            ENOSPC);
+        EXPECT_FALSE(engine.Replace(QStringLiteral("NAME"), vars::Value(QStringLiteral("Нов")), true));
+    }
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Файлът ") + file +
+                                       QStringLiteral(" не може да нарасне: няма свободно място на диска.") +
+                                       notAdded);
+    EXPECT_EQ(dbfread(path)[QStringLiteral("count")].toInt(), 3);
+
+    // The header made to count 1 of the 3 records (one short is an append
+    // left half done, which the next writer completes).
+    engine.Close(QStringLiteral("PEOPLE"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(4));
+        ASSERT_EQ(f.write(QByteArray("\x01\x00\x00\x00", 4)), 4);
+    }
+    const QByteArray damaged = readFile(path);
+    ASSERT_EQ(engine.Use(path), QStringLiteral("PEOPLE"));
+    ui.messages.clear();
+    ui.waits = 0;
+    EXPECT_FALSE(engine.Replace(QStringLiteral("NAME"), vars::Value(QStringLiteral("Нов")), true));
+    EXPECT_EQ(ui.waits, 0) << "waiting cannot help";
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("Таблицата ") + file +
+                  QStringLiteral(" е повредена: заглавието ѝ отчита 1 запис, а файлът съдържа 3.") +
+                  notAdded);
+    EXPECT_TRUE(readFile(path) == damaged);
 }
 
 TEST_F(Records, NoRetriesWhereWaitingCannotHelp) {

@@ -6,6 +6,7 @@
 #include "editor/DocumentCommands.h"
 #include "editor/FieldGroups.h"
 #include "editor/FieldIcon.h"
+#include "platform/fs/Path.h"
 
 using namespace editortest;
 using namespace Qt::StringLiterals;
@@ -302,6 +303,36 @@ TEST_F(StoringGroups, AnAppendHeldByAnotherWorkstationIsReportedAndNothingIsWrit
 // A validator name resolves among the validators alone: a name no validator
 // answers, an expression or one of the program's commands (here a registered
 // function that would pass every value) is reported once and never run.
+// A table that refuses the new record for what it is (its header counts 2 of
+// its 6 records) is named with its reason, not as held by another user.
+TEST_F(StoringGroups, AnAppendTheTableRefusesIsToldWithItsReason) {
+    const QString budget = world.firm + QStringLiteral("budget.dbf");
+    {
+        QFile f(budget);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(4));
+        ASSERT_EQ(f.write(QByteArray("\x02\x00\x00\x00", 4)), 4);
+    }
+    QFile file(budget);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    DocumentEditor* editor = world.fromMenu(QStringLiteral("PNVB()"));
+    ASSERT_TRUE(editor);
+    editor->SetEntryValue(QStringLiteral("ИМЕ"), Value(QStringLiteral("НАП")));
+    editor->SetEntryValue(QStringLiteral("IBAN"), Value(kGoodIban));
+    Script script;
+    Seen seen;
+    answer(script, QStringLiteral("Внимание!"), QStringLiteral("ОК"), &seen);
+    pressIn(editor->editField(QStringLiteral("ИМЕ"))->get, xb::key::CtrlF1);
+    const QString told = QStringLiteral("Таблицата \"") + fs::resolve(budget) +
+                         QStringLiteral("\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6.") +
+                         QStringLiteral("#Новият запис не е добавен.");
+    EXPECT_EQ(seen.texts, QStringList{told});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before);
+}
+
 TEST_F(StoringGroups, AValidatorNameThatNoValidatorAnswersIsReportedOnceAndNeverRun) {
     int ran = 0;
     expr::Registry::global().add(QStringLiteral("TestCommand"), [&ran](QList<Value>&) {
