@@ -303,6 +303,26 @@ TEST_F(TableFormat, TheTemporaryFileOfAWriteIsKnownByItsName) {
     }
 }
 
+// What the engine says names a table, an alias and a key as they are
+// written, "%" and all.
+TEST_F(TableFormat, MessagesKeepTheNamesTheyQuote) {
+    const QString table = path("w%1.dbf");
+    ASSERT_TRUE(engine.createTable(table, {{"X", 'C', 3}})) << engine.lastError();
+    WorkArea* a = engine.use(table);
+    WorkArea* again = engine.use(table);
+    ASSERT_TRUE(a && again) << engine.lastError();
+    EXPECT_EQ(a->alias(), u"W%1"_qs);
+    EXPECT_EQ(again->alias(), u"W%1_2"_qs);
+    a->value(9);
+    EXPECT_EQ(a->lastError(), u"work area W%1: no field 9"_qs);
+    EXPECT_FALSE(a->setOrder(3));
+    EXPECT_EQ(a->lastError(), u"work area W%1 has no order 3"_qs);
+    EXPECT_FALSE(a->createIndex(path("w.cdx"), u"LONG"_qs, u"Replicate(\"%1\",300)"_qs, false));
+    EXPECT_TRUE(a->lastError().contains(
+        u"key expression \"Replicate(\"%1\",300)\": key length 600 is outside 1..240"_qs))
+        << a->lastError();
+}
+
 TEST_F(TableFormat, BadFieldListsAreRefused) {
     const QList<QList<FieldDef>> bad = {
         {},
