@@ -760,6 +760,9 @@ TEST_F(EndToEnd, ARemovalAfterAnInstallationKilledMidCopyLeavesNothing) {
         std::function<std::shared_ptr<void>(AtKill)> watch;
         QStringList leftovers;  // made by hand: what the write begun then leaves
         bool installedAgain = false;
+        // The user's own files, put into the program folder after the kill
+        // (with run-time names): they stay.
+        QStringList users = {};
     };
     const qint64 ended = endedProcessId();
     ASSERT_GT(ended, 0);
@@ -794,6 +797,11 @@ TEST_F(EndToEnd, ARemovalAfterAnInstallationKilledMidCopyLeavesNothing) {
          fileWrite(fs::Op::Rename, [&] { return InstallManifest::pathIn(program); }),
          {},
          true},
+        {"the first write of the record, before its rename, with the user's settings put in afterwards",
+         fileWrite(fs::Op::Rename, [&] { return InstallManifest::pathIn(program); }),
+         {},
+         true,
+         {program + QStringLiteral("/config.xpf"), program + QStringLiteral("/red/vb.red")}},
     };
     const QString atKill = QDir::cleanPath(home + QStringLiteral("/../home-at-kill"));
     for (const Kill& k : kills) {
@@ -812,11 +820,20 @@ TEST_F(EndToEnd, ARemovalAfterAnInstallationKilledMidCopyLeavesNothing) {
         ASSERT_TRUE(QDir(atKill).removeRecursively());
         endWriter(home, ended);
         for (const QString& f : k.leftovers) ASSERT_TRUE(writeFile(f, "half a write"));
+        for (const QString& f : k.users) ASSERT_TRUE(writeFile(f, "the user's own"));
         if (k.installedAgain) ASSERT_TRUE(install().installed);
 
         const QStringList told = uninstall(1, 1);
         EXPECT_TRUE(told.size() == 1) << told.join(u'|');
         EXPECT_FALSE(keyExists());
+        // The user's files stay; without them (and the folders that hold
+        // only them) nothing is left.
+        for (const QString& f : k.users) {
+            EXPECT_EQ(fileBytes(f), QByteArray("the user's own")) << f;
+            QFile::remove(f);
+            for (QString folder = QFileInfo(f).absolutePath(); folder != home && QDir().rmdir(folder);)
+                folder = QFileInfo(folder).absolutePath();
+        }
         EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
     }
 }
