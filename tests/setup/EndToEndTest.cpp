@@ -448,9 +448,17 @@ TEST_F(EndToEnd, AFailedStepTakesBackWhatTheInstallationWrote) {
          [](fs::Op op, const QString& path) {
              return op == fs::Op::Rename && path.endsWith(QStringLiteral("/FIRMS.DBF"));
          },
-         QStringLiteral("Копиране на файл ") + payloadFiles().last().name,
+         QStringLiteral("Създаване на списъка на фирмите..."),
          QStringLiteral("Списъкът на фирмите \"%1/FIRMS.DBF\" не може да бъде създаден: достъпът е отказан.")
              .arg(program)},
+        {"the record that names the firm list, while the list is still its work file",
+         [&](fs::Op op, const QString& path) {
+             return op == fs::Op::Write && path == InstallManifest::pathIn(program) &&
+                    !QDir(program).entryList({QStringLiteral("FIRMS.DBF.~*")}, QDir::Files).isEmpty();
+         },
+         QStringLiteral("Създаване на списъка на фирмите..."),
+         QStringLiteral("Записът на инсталацията \"%1\" не може да бъде записан: достъпът е отказан.")
+             .arg(InstallManifest::pathIn(program))},
         {"the desktop link",
          {},
          QStringLiteral("Създаване на икони и/или програмна група..."),
