@@ -646,6 +646,21 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .tells = QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито папки "
                                  "остават")},
         {.situation =
+             "\"Да\" with the data folder moved away keeps the firm list and its firm, asks nothing, "
+             "and names the firm",
+         .after =
+             [&](const Places& at) {
+                 listedFirm(at);
+                 ASSERT_TRUE(QDir().rename(at.data, at(QStringLiteral("~/elsewhere"))));
+             },
+         .firms = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/elsewhere/2026/F01/VUDI/BANK.DBF")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .tells = QStringLiteral(
+             "Папката на фирмата \"D\\2026\\F01\\VUDI\\\" остава: директорията за данни \"D\" "
+             "не съществува#Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито "
+             "папки остават")},
+        {.situation =
              "a damaged record is refused as damaged, and a new installation into the folder mends it",
          .after =
              [](const Places& at) { ASSERT_TRUE(at.write(QStringLiteral("P/install-manifest.json"), "{")); },
