@@ -29,8 +29,7 @@ DataPrefix dataPrefix(const QString& dataValue) {
         p.error = QStringLiteral(
                       "Пътят на папката за данни \"%1\" е по-дълъг от %2 знака!#"
                       "Папка на нова фирма или отчетна година не може да бъде създадена.")
-                      .arg(fs::displayPath(dataValue))
-                      .arg(kMaxDataFolderLength);
+                      .arg(fs::displayPath(dataValue), QString::number(kMaxDataFolderLength));
         return p;
     }
     p.prefix = dataValue + u'\\';

@@ -178,7 +178,10 @@ QString DatabaseEngine::UseConf(const QString& cDbfName, bool exclusive, bool re
     // registry builds it with (also when another workstation replaces it
     // later): a file with another key is not evaluated for the table's
     // records, and Indx makes it anew.
-    for (const auto& [index, tag] : indexes) {
+    for (const auto& entry : indexes) {
+        // Named copies: a lambda may not capture structured bindings (clang 14).
+        const QString& index = entry.first;
+        const dbf::ExpectedTag& tag = entry.second;
         if (fs::isFile(index) && !retry([&] { return area->attachIndex(index, tag); })) {
             openProblem_ = TableProblem{openFailure(tables_, index, true), index};
             tables_.closeArea(area->number());

@@ -43,7 +43,7 @@ std::optional<QByteArray> buildDeliveredTable(const QByteArray& source, const QS
     QList<int> rowLines;
     int lineNo = 0;
     auto bad = [&](const QString& what) {
-        fail(error, QStringLiteral("%1, line %2: %3").arg(sourceName).arg(lineNo).arg(what));
+        fail(error, QStringLiteral("%1, line %2: %3").arg(sourceName, QString::number(lineNo), what));
         return std::nullopt;
     };
     for (const QByteArray& raw : source.split('\n')) {
@@ -101,10 +101,7 @@ std::optional<QByteArray> buildDeliveredTable(const QByteArray& source, const QS
             if (f.type == 'C') {
                 if (text::toCp1251(cell).size() > f.length)
                     return bad(QStringLiteral("record %1: \"%2\" is longer than the %3 bytes of %4")
-                                   .arg(r + 1)
-                                   .arg(cell)
-                                   .arg(f.length)
-                                   .arg(f.name));
+                                   .arg(QString::number(r + 1), cell, QString::number(f.length), f.name));
                 value = vars::Value(cell);
             } else if (f.type == 'N') {
                 bool ok = false;

@@ -48,12 +48,15 @@ void registerDocumentCommands(expr::Registry& registry) {
         {"VB", &VB},   {"NR", &NR},     {"PNKP", &PNKP},   {"PNDD", &PNDD},
         {"SDD", &SDD}, {"PNVB", &PNVB}, {"PNVBM", &PNVBM},
     };
-    for (const auto& [name, command] : commands)
+    for (const auto& entry : commands) {
+        // A named copy: a lambda may not capture a structured binding (clang 14).
+        void (*const command)() = entry.second;
         registry.add(
-            QString::fromLatin1(name),
+            QString::fromLatin1(entry.first),
             [command](QList<vars::Value>&) {
                 command();
                 return expr::Result::success();
             },
             0, 0);
+    }
 }

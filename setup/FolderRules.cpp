@@ -87,8 +87,7 @@ FolderCheck checkInstallationFolders(const QString& program, const QString& data
         check.message = QStringLiteral(
                             "Пътят на директорията за данни \"%1\" е по-дълъг от %2 знака:#"
                             "папките на фирмите под нея не биха се побрали в списъка на фирмите.")
-                            .arg(data)
-                            .arg(kMaxDataFolderLength);
+                            .arg(data, QString::number(kMaxDataFolderLength));
         return check;
     }
     // An existing data folder must take the firm folders the program makes.

@@ -4,6 +4,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/os/HelpFile.h"
+#include "platform/os/ProcessRunning.h"
 #include "platform/table/TemporaryName.h"
 #include "setup/InstallManifest.h"
 #include "setup/SafeRemover.h"
@@ -62,8 +63,14 @@ QStringList installerFileNames() {
 }
 
 bool isLeftoverOf(const QString& name, const QString& target) {
-    if (fs::isTemporaryFor(name, target)) return true;
-    for (QString of = dbf::temporaryTarget(name); !of.isEmpty(); of = dbf::temporaryTarget(of))
-        if (of == target) return true;
+    if (fs::isTemporaryFor(name, target)) return !os::processRunning(fs::temporaryWriter(name));
+    // The engine's temporary file of a temporary file carries the id of each
+    // writer on the way: none of them may still run.
+    bool writerRuns = false;
+    for (QString at = name, of = dbf::temporaryTarget(at); !of.isEmpty();
+         at = of, of = dbf::temporaryTarget(of)) {
+        writerRuns = writerRuns || os::processRunning(dbf::temporaryWriter(at));
+        if (of == target) return !writerRuns;
+    }
     return false;
 }

@@ -35,7 +35,8 @@ QStringList installerFileNames();
 // Whether `name` is a file that a write of the file named `target` (file
 // names) leaves beside it when it is killed before its rename: the file
 // layer's temporary file of it, or the table engine's, also the engine's
-// temporary file of such a file (a table made under a work name first). The
-// layer that makes a temporary name tells it (fs::isTemporaryFor,
-// dbf::temporaryTarget).
+// temporary file of such a file (a table made under a work name first), and
+// only while no process whose id the name carries runs on this machine (a
+// writer that runs still works on it). The layer that makes a temporary name
+// tells it (fs::isTemporaryFor, dbf::temporaryTarget, and their writers).
 bool isLeftoverOf(const QString& name, const QString& target);

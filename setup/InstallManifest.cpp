@@ -222,7 +222,12 @@ void InstallManifest::merge(const InstallManifest& older) {
     for (const Place& f : folders_)
         if (!holds(folders, f.path)) folders.append(f);
     folders_ = folders;
-    runtimeBefore = older.runtimeBefore;
+    // What was in the folder before an installation stays the user's,
+    // whichever record is the earlier one: a record names only what was there
+    // when its run began (a run killed at its first record names nothing the
+    // user put there afterwards).
+    for (const QString& name : older.runtimeBefore)
+        if (!runtimeBefore.contains(name)) runtimeBefore << name;
     if (desktop.isEmpty() && startMenu.isEmpty()) {
         desktop = older.desktop;
         startMenu = older.startMenu;

@@ -3,7 +3,7 @@
 // "install-manifest.json": the program and data folders as the registry
 // records them, with the identity each had (FolderIdentity.h); the folders
 // of the links; the names the program makes at run time that were already in
-// the program folder before the first installation; every file the
+// the program folder before an installation into it; every file the
 // installation wrote and every link it made (with the SHA-256 of what it
 // wrote); and every folder it made (in the order they were made, each with
 // its identity). The uninstaller removes exactly what it names, and only while

@@ -209,7 +209,10 @@ bool InstallRun::run() {
         step();
     }
     const QString firmList = fs::resolve(fs::join(program_, firmListFileName()));
-    if (!fs::exists(firmList) && !makeFirmList(firmList)) return false;
+    if (!fs::exists(firmList)) {
+        status(QStringLiteral("Създаване на списъка на фирмите..."));
+        if (!makeFirmList(firmList)) return false;
+    }
     if (!record()) return false;
 
     if (choices_.desktop || choices_.startMenu) {
@@ -395,11 +398,13 @@ bool InstallRun::makeFirmList(const QString& list) {
     const QString work = dbf::temporaryNameFor(list);
     const std::optional<QByteArray> bytes = emptyFirmListAt(list, work, &error);
     if (!bytes) return fail(error);
-    // Named in the record before it takes its place.
+    // Named in the record before it takes its place. A record that cannot be
+    // written fails the run without it: the work file goes first, so that the
+    // taking back finds the folders it made empty.
     manifest_.addFile(list, *bytes);
-    if (!record()) {
+    if (const QString why = saveRecord(); !why.isEmpty()) {
         fs::erase(work);
-        return false;
+        return fail(why);
     }
     if (!placeFirmList(work, list, &error)) return fail(error);
     wrote(list, *bytes);

@@ -286,12 +286,13 @@ void Uninstaller::readFirmList() {
     if (data_.isEmpty()) {
         // Without the data folder no firm folder is known to be this
         // installation's: every firm of the list stays, whatever the answer.
-        // (A data folder that is no longer there holds none.)
-        if (!inst_.data.isEmpty() && !dataRefused_) return;
+        // So it does when the recorded data folder is not there (moved away,
+        // or on a disk that is not mounted): its firms are somewhere else.
         const QString why =
-            inst_.data.isEmpty()
-                ? QStringLiteral("директорията за данни на тази инсталация не е известна")
-                : QStringLiteral("директорията за данни \"%1\" не може да бъде използвана").arg(inst_.data);
+            inst_.data.isEmpty() ? QStringLiteral("директорията за данни на тази инсталация не е известна")
+            : dataRefused_
+                ? QStringLiteral("директорията за данни \"%1\" не може да бъде използвана").arg(inst_.data)
+                : QStringLiteral("директорията за данни \"%1\" не съществува").arg(inst_.data);
         for (const QString& row : *firmRows_)
             firmsStay_ << QStringLiteral("Папката на фирмата \"%1\" остава: %2").arg(row, why);
         return;

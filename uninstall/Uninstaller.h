@@ -20,8 +20,8 @@
 //      below the data folder and of the form <year>/F<nn>/VUDI; then the firm
 //      list, when the installation wrote it and every firm in it is gone (one
 //      it did not write is never removed); a firm list that cannot be read,
-//      or without a data folder known and usable, leaves every firm and
-//      itself, whatever the answer, and says so;
+//      or without a data folder known, there and usable, leaves every firm
+//      and itself, whatever the answer, and says so;
 //   2. the files the program makes at run time in its folder (settings, menu
 //      index, form templates, preview backups), except those that were there
 //      before the installation;
@@ -95,7 +95,7 @@ class Uninstaller {
     // there, as spelled on disk.
     QStringList firmFolders() const { return firms_; }
     // Whether there are firms to ask about: a firm folder the firm list names,
-    // or a row in it while the data folder is known and usable (or gone).
+    // or a row in it while the data folder is known, there and usable.
     bool hasFirmData() const;
     UninstallReport run(bool removeFirms);
 
@@ -120,7 +120,7 @@ class Uninstaller {
     QStringList firms_;      // named and there
     QStringList firmsKept_;  // named, but staying: each with its reason
     // Every firm of the list, staying whatever the answer (each with its
-    // reason): the data folder is not known or cannot be used.
+    // reason): the data folder is not known, not there or cannot be used.
     QStringList firmsStay_;
     bool dataRefused_ = false;  // the data folder is there but cannot be used
 };

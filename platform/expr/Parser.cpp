@@ -33,7 +33,8 @@ std::unique_ptr<Node> Parser::parse(const QString& text, QString& error) {
 }
 
 bool Parser::fail(const QString& message, qsizetype position) {
-    if (error_.isEmpty()) error_ = QStringLiteral("%1 at position %2").arg(message).arg(position + 1);
+    if (error_.isEmpty())
+        error_ = QStringLiteral("%1 at position %2").arg(message, QString::number(position + 1));
     return false;
 }
 

@@ -105,8 +105,9 @@ int createTemp(const QString& realTarget, QString* tempPath, QString* error) {
     const QString folder = folderOf(realTarget);
     const QString stem = temporaryStem(fileName(realTarget));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".%1.%2-%3-%4.tmp")
-                                 .arg(stem)
+        // The stem is joined outside the format: a "%1" in it stays as it is.
+        const QString name = u'.' + stem +
+                             QStringLiteral(".%1-%2-%3.tmp")
                                  .arg(::getpid())
                                  .arg(counter.fetch_add(1))
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
@@ -186,10 +187,19 @@ bool replaceFile(const QString& realTarget, Op op, const QByteArray& data, QFile
 }  // namespace
 
 bool isTemporaryFor(const QString& name, const QString& target) {
-    static const QRegularExpression rest(QStringLiteral("^\\.\\d+-\\d+-[0-9a-f]{8}\\.tmp$"));
+    // To the very end of the name: no line feed after it.
+    static const QRegularExpression rest(QStringLiteral("^\\.\\d+-\\d+-[0-9a-f]{8}\\.tmp\\z"));
     const QString stem = temporaryStem(target);
     return name.size() > stem.size() + 1 && name.at(0) == u'.' && name.mid(1, stem.size()) == stem &&
            rest.match(QStringView(name).mid(1 + stem.size())).hasMatch();
+}
+
+qint64 temporaryWriter(const QString& name) {
+    static const QRegularExpression tail(QStringLiteral("(?s)^\\..+\\.(\\d+)-\\d+-[0-9a-f]{8}\\.tmp\\z"));
+    const QRegularExpressionMatch m = tail.match(name);
+    bool ok = false;
+    const qint64 pid = m.hasMatch() ? m.captured(1).toLongLong(&ok) : 0;
+    return ok ? pid : 0;
 }
 
 bool injectedFault(Op op, const QString& path, QString* error) {

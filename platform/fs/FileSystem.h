@@ -85,6 +85,9 @@ bool writeAtomicIfChanged(const QString& path, const QByteArray& data, QString* 
 // the target's name cut to 40 characters. A write killed before its rename
 // leaves such a file.
 bool isTemporaryFor(const QString& name, const QString& target);
+// The id of the process whose write gave the temporary file `name` (of the
+// form above); 0 when `name` is not of that form.
+qint64 temporaryWriter(const QString& name);
 // copyFile() unless the target already holds exactly the source's bytes.
 bool copyFileIfChanged(const QString& from, const QString& to, QString* error = nullptr);
 

@@ -39,7 +39,7 @@ void Engine::setExact(bool on) {
 QString Engine::uniqueAlias(const QString& stem) const {
     if (!areaNumber(stem)) return stem;
     for (int i = 2;; ++i) {
-        const QString candidate = QStringLiteral("%1_%2").arg(stem).arg(i);
+        const QString candidate = QStringLiteral("%1_%2").arg(stem, QString::number(i));
         if (!areaNumber(candidate)) return candidate;
     }
 }

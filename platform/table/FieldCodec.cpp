@@ -54,9 +54,7 @@ bool parseNumber(const char* p, int len, double* out) {
 bool typeError(const FieldDef& f, const Value& v, QString* error) {
     if (error)
         *error = QStringLiteral("field %1 (type %2) cannot take a value of type %3")
-                     .arg(f.name)
-                     .arg(QChar::fromLatin1(f.type))
-                     .arg(v.typeLetter());
+                     .arg(f.name, QChar::fromLatin1(f.type), v.typeLetter());
     return false;
 }
 
@@ -322,10 +320,8 @@ bool encode(const FieldDef& f, const Value& v, char* out, QString* error) {
             if (s.contains('*') || s.size() != f.length) {
                 if (error)
                     *error = QStringLiteral("field %1: %2 does not fit in %3 digits with %4 decimals")
-                                 .arg(f.name)
-                                 .arg(text::numberText(d))
-                                 .arg(f.length)
-                                 .arg(f.decimals);
+                                 .arg(f.name, text::numberText(d), QString::number(f.length),
+                                      QString::number(f.decimals));
                 return false;
             }
             std::memcpy(out, s.constData(), f.length);
@@ -362,8 +358,7 @@ bool encode(const FieldDef& f, const Value& v, char* out, QString* error) {
                 // Eight digits hold the years 1 to 9999 only.
                 if (error)
                     *error = QStringLiteral("field %1: the year %2 cannot be stored (1 to 9999)")
-                                 .arg(f.name)
-                                 .arg(d.year());
+                                 .arg(f.name, QString::number(d.year()));
                 return false;
             }
             std::memset(out, ' ', 8);

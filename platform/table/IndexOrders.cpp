@@ -90,10 +90,8 @@ bool IndexOrders::open(const QString& path, IndexFile& out, QList<Order>& orders
             return fail(
                 QStringLiteral(
                     "index file \"%1\", tag %2: key length %3 does not match the expression \"%4\" (%5)")
-                    .arg(path, tag.name)
-                    .arg(tag.keyLength)
-                    .arg(tag.expression)
-                    .arg(o.key.length()));
+                    .arg(path, tag.name, QString::number(tag.keyLength), tag.expression,
+                         QString::number(o.key.length())));
         if (out.expected) {
             const QString wrong = out.expected->tagMismatch(*file);
             if (!wrong.isEmpty()) return fail(QStringLiteral("index file \"%1\": %2").arg(path, wrong));
@@ -204,8 +202,7 @@ bool IndexOrders::rebuild(int file) {
         if (orders_[i].file == file) mine.append(i);
     if (mine.size() != 1)
         return fail(QStringLiteral("index file \"%1\" holds %2 tags and cannot be rebuilt")
-                        .arg(ix.path)
-                        .arg(mine.size()));
+                        .arg(ix.path, QString::number(mine.size())));
     const Order& o = orders_[mine[0]];
     CdxFile::Build b;
     b.tagName = o.name;
@@ -440,7 +437,8 @@ bool IndexOrders::verify(QString* problem) {
             }
             if (!known || keyOf(o, rec.constData()) != k) {
                 if (problem)
-                    *problem = QStringLiteral("order %1: entry for record %2 is wrong").arg(o.name).arg(r);
+                    *problem = QStringLiteral("order %1: entry for record %2 is wrong")
+                                   .arg(o.name, QString::number(r));
                 return false;
             }
             seen[r] = true;
@@ -450,9 +448,7 @@ bool IndexOrders::verify(QString* problem) {
             if (problem)
                 *problem = f.failed() ? f.error()
                                       : QStringLiteral("order %1 holds %2 keys for %3 records")
-                                            .arg(o.name)
-                                            .arg(n)
-                                            .arg(total);
+                                            .arg(o.name, QString::number(n), QString::number(total));
             return false;
         }
     }

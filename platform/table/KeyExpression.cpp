@@ -116,26 +116,22 @@ bool KeyExpression::compile(const QString& text, const RecordView& blank, QStrin
                 *error =
                     QStringLiteral(
                         "key expression \"%1\" gives a value of type %2, not text, number, date or logical")
-                        .arg(text_)
-                        .arg(r.value.typeLetter());
+                        .arg(text_, r.value.typeLetter());
             return false;
     }
     if (length_ < 1 || length_ > kMaxKeyLength) {
         if (error)
             *error = QStringLiteral("key expression \"%1\": key length %2 is outside 1..%3")
-                         .arg(text_)
-                         .arg(length_)
-                         .arg(kMaxKeyLength);
+                         .arg(text_, QString::number(length_), QString::number(kMaxKeyLength));
         return false;
     }
     // (Checked last, so that a long key asking for what no key may is
     // refused for that.)
     if (const qsizetype bytes = text::toCp1251(text_).size(); bytes > kMaxKeyExpressionLength) {
         if (error)
-            *error = QStringLiteral("key expression \"%1...\" is %2 bytes long; an index file holds up to %3")
-                         .arg(text_.left(60))
-                         .arg(bytes)
-                         .arg(kMaxKeyExpressionLength);
+            *error =
+                QStringLiteral("key expression \"%1...\" is %2 bytes long; an index file holds up to %3")
+                    .arg(text_.left(60), QString::number(bytes), QString::number(kMaxKeyExpressionLength));
         return false;
     }
     return true;

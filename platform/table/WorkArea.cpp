@@ -290,8 +290,7 @@ WorkArea::Visit WorkArea::visit(OrderWalker& w) {
         if (w.o)
             fail(QStringLiteral("index file \"%1\", order %2: an entry points at record %3, which the table "
                                 "does not hold")
-                     .arg(w.f->path(), w.o->name)
-                     .arg(w.rec));
+                     .arg(w.f->path(), w.o->name, QString::number(w.rec)));
         return Visit::Stop;
     }
     if (!loadRecord(w.rec)) return Visit::Stop;
@@ -530,7 +529,7 @@ bool WorkArea::goToRelative(double percent) {
 
 Value WorkArea::value(int pos) {
     if (!isOpen() || pos < 1 || pos > fieldCount()) {
-        fail(QStringLiteral("work area %1: no field %2").arg(alias_).arg(pos));
+        fail(QStringLiteral("work area %1: no field %2").arg(alias_, QString::number(pos)));
         return Value();
     }
     return fieldValue(pos - 1);
@@ -554,16 +553,15 @@ Value WorkArea::value(const QString& name) {
 bool WorkArea::putValue(int pos, const Value& v) {
     if (!isOpen()) return fail(QStringLiteral("no table is open"));
     if (pos < 1 || pos > fieldCount())
-        return fail(QStringLiteral("work area %1: no field %2").arg(alias_).arg(pos));
+        return fail(QStringLiteral("work area %1: no field %2").arg(alias_, QString::number(pos)));
     if (table_.readOnly()) return fail(QStringLiteral("table file \"%1\" is open read-only").arg(path()));
     if (eof_) return fail(QStringLiteral("work area %1: there is no current record to write").arg(alias_));
     const FieldDef& f = fields()[pos - 1];
     QString why;
     if (f.type == 'M') {
         if (!v.isText() && !v.isNil())
-            return fail(QStringLiteral("field %1 (memo) cannot take a value of type %2")
-                            .arg(f.name)
-                            .arg(v.typeLetter()));
+            return fail(
+                QStringLiteral("field %1 (memo) cannot take a value of type %2").arg(f.name, v.typeLetter()));
         if (!table_.memo()) return fail(QStringLiteral("table file \"%1\" has no memo file").arg(path()));
         // Written to the memo file with the record (flush).
         buffer_.setPendingMemo(pos - 1, FieldCodec::encodeText(v.toText()));
@@ -723,10 +721,11 @@ bool WorkArea::rlock(qint64 recno) {
     if (!isOpen()) return failNet(QStringLiteral("no table is open"));
     if (recno == 0) recno = recno_;
     if (!usable(recno))
-        return failNet(QStringLiteral("work area %1: record %2 does not exist").arg(alias_).arg(recno));
-    if (!table_.lockRecord(recno))
         return failNet(
-            QStringLiteral("table file \"%1\": record %2 is locked by another user").arg(path()).arg(recno));
+            QStringLiteral("work area %1: record %2 does not exist").arg(alias_, QString::number(recno)));
+    if (!table_.lockRecord(recno))
+        return failNet(QStringLiteral("table file \"%1\": record %2 is locked by another user")
+                           .arg(path(), QString::number(recno)));
     // Read the record afresh under the lock (unless it holds unwritten changes).
     if (recno == recno_ && !eof_ && !dirty_ && !keysPending_) loadRecord(recno);
     if (engine_) engine_->setNetErr(false);
@@ -851,7 +850,7 @@ bool WorkArea::createIndex(const QString& path, const QString& tagName, const QS
 
 bool WorkArea::setOrder(int n) {
     if (n < 0 || n > orderCount())
-        return fail(QStringLiteral("work area %1 has no order %2").arg(alias_).arg(n));
+        return fail(QStringLiteral("work area %1 has no order %2").arg(alias_, QString::number(n)));
     flush();  // a change that cannot be written stays, and reaches every order
     order_ = n;
     place_ = Place();

@@ -89,6 +89,10 @@ TEST(FirmFolders, AnUnreadableOrTooLongDataValueIsRefused) {
     const QString tooLong = dataPrefix(QStringLiteral("\\srv\\data\\") + QString(80, u'a')).error;
     EXPECT_TRUE(tooLong.contains(QStringLiteral("\"/srv/data/aaaa"))) << tooLong;
     EXPECT_FALSE(tooLong.contains(u'\\')) << tooLong;
+    // A "%" in the folder is shown as it is.
+    const QString odd = dataPrefix(QStringLiteral("/srv/50%1/") + QString(80, u'a')).error;
+    EXPECT_TRUE(odd.contains(QStringLiteral("\"/srv/50%1/aaaa"))) << odd;
+    EXPECT_TRUE(odd.contains(QStringLiteral("по-дълъг от 85 знака"))) << odd;
 }
 
 class FirmList : public Installation {};

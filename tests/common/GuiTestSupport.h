@@ -181,14 +181,15 @@ inline QString stackingOf(QWidget* widget) {
                 : w->type() == Qt::Window ? QStringLiteral("window")
                                           : QStringLiteral("type %1").arg(int(w->type()));
     if (const QWindow* p = w->transientParent())
-        s += QStringLiteral(" above \"%1\" #%2").arg(p->title()).arg(quintptr(p), 0, 16);
+        s += QStringLiteral(" above \"%1\" #%2").arg(p->title(), QString::number(quintptr(p), 16));
     return s;
 }
 
 // What stackingOf says of a dialog-type window kept above `below`'s window.
 inline QString dialogAbove(QWidget* below) {
     const QWindow* p = below->window()->windowHandle();
-    return QStringLiteral("dialog above \"%1\" #%2").arg(p ? p->title() : QString()).arg(quintptr(p), 0, 16);
+    return QStringLiteral("dialog above \"%1\" #%2")
+        .arg(p ? p->title() : QString(), QString::number(quintptr(p), 16));
 }
 
 // Records whether a window of a title was ever shown while it lives.

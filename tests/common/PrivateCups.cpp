@@ -295,7 +295,7 @@ QStringList PrivateCups::completedJobTitles(const QString& queue) const {
 QStringList PrivateCups::jobDocuments(const QString& queue) const {
     QStringList files;
     for (const auto& [id, title] : completedJobs(queue)) {
-        const QString file = QStringLiteral("%1/spool/d%2-001").arg(root_).arg(id, 5, 10, QLatin1Char('0'));
+        const QString file = root_ + QStringLiteral("/spool/d%1-001").arg(id, 5, 10, QLatin1Char('0'));
         if (QFile::exists(file)) files << file;
     }
     return files;

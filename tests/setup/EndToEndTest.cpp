@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
 #include "app/FirmList.h"
+#include "common/EndedProcess.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/os/ShellLink.h"
 #include "platform/table/RawFile.h"
@@ -73,6 +75,23 @@ class OpenWatch {
   private:
     int fd_ = -1;
 };
+
+// What a run killed midway left carries the id of a process that has ended:
+// the copies made at the moment of a kill carry this process's own, which
+// runs, and are given `ended` in its place.
+void endWriter(const QString& folder, qint64 ended) {
+    const QString own = QString::number(::getpid()), gone = QString::number(ended);
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << it.next();
+    for (const QString& path : found) {
+        QString name = QFileInfo(path).fileName();
+        name.replace(QStringLiteral(".~") + own + u'-', QStringLiteral(".~") + gone + u'-')
+            .replace(u'.' + own + u'-', u'.' + gone + u'-');
+        if (name != QFileInfo(path).fileName())
+            EXPECT_TRUE(QFile::rename(path, QFileInfo(path).absolutePath() + u'/' + name)) << path;
+    }
+}
 
 bool alive(qint64 pid) {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
@@ -429,9 +448,17 @@ TEST_F(EndToEnd, AFailedStepTakesBackWhatTheInstallationWrote) {
          [](fs::Op op, const QString& path) {
              return op == fs::Op::Rename && path.endsWith(QStringLiteral("/FIRMS.DBF"));
          },
-         QStringLiteral("Копиране на файл ") + payloadFiles().last().name,
+         QStringLiteral("Създаване на списъка на фирмите..."),
          QStringLiteral("Списъкът на фирмите \"%1/FIRMS.DBF\" не може да бъде създаден: достъпът е отказан.")
              .arg(program)},
+        {"the record that names the firm list, while the list is still its work file",
+         [&](fs::Op op, const QString& path) {
+             return op == fs::Op::Write && path == InstallManifest::pathIn(program) &&
+                    !QDir(program).entryList({QStringLiteral("FIRMS.DBF.~*")}, QDir::Files).isEmpty();
+         },
+         QStringLiteral("Създаване на списъка на фирмите..."),
+         QStringLiteral("Записът на инсталацията \"%1\" не може да бъде записан: достъпът е отказан.")
+             .arg(InstallManifest::pathIn(program))},
         {"the desktop link",
          {},
          QStringLiteral("Създаване на икони и/или програмна група..."),
@@ -702,17 +729,25 @@ TEST_F(EndToEnd, OneInstallationOrRemovalAtATime) {
 TEST_F(EndToEnd, WhatAKilledCopyLeftGoesAtTheNextInstallation) {
     ASSERT_TRUE(install().installed);
     const QString desktop = home + QStringLiteral("/Desktop");
-    const QStringList leftovers{program + QStringLiteral("/.libvudi.so.4242-0-0123abcd.tmp"),
-                                program + QStringLiteral("/dbf/.Menus.DBF.4242-1-89abcdef.tmp"),
-                                program + QStringLiteral("/.install-manifest.json.4242-2-00000000.tmp"),
-                                program + QStringLiteral("/FIRMS.DBF.~4242-1.~4242-2"),
-                                program + QStringLiteral("/FIRMS.DBF.new.~4242-1"),
-                                desktop + QStringLiteral("/.НУВ Документи.desktop.4242-4-0123abcd.tmp")};
+    // Left by a writer that has ended.
+    QStringList leftovers{program + QStringLiteral("/.libvudi.so.4242-0-0123abcd.tmp"),
+                          program + QStringLiteral("/dbf/.Menus.DBF.4242-1-89abcdef.tmp"),
+                          program + QStringLiteral("/.install-manifest.json.4242-2-00000000.tmp"),
+                          program + QStringLiteral("/FIRMS.DBF.~4242-1.~4242-2"),
+                          program + QStringLiteral("/FIRMS.DBF.new.~4242-1"),
+                          desktop + QStringLiteral("/.НУВ Документи.desktop.4242-4-0123abcd.tmp")};
+    const qint64 ended = endedProcessId();
+    ASSERT_GT(ended, 0);
+    for (QString& f : leftovers) f.replace(QStringLiteral("4242"), QString::number(ended));
+    // Like them, or written by a process that runs (this one).
+    const QString running = QString::number(::getpid());
     const QStringList mine{program + QStringLiteral("/.notes.txt.4242-0-0123abcd.tmp"),
                            program + QStringLiteral("/.libvudi.so.4242-0-0123abcd.tmp.bak"),
                            program + QStringLiteral("/FIRMS.DBF.new"),
                            program + QStringLiteral("/notes.dbf.~4242-1"),
-                           desktop + QStringLiteral("/.notes.desktop.4242-4-0123abcd.tmp")};
+                           desktop + QStringLiteral("/.notes.desktop.4242-4-0123abcd.tmp"),
+                           program + QStringLiteral("/FIRMS.DBF.~%1-1").arg(running),
+                           program + QStringLiteral("/.libvudi.so.%1-0-0123abcd.tmp").arg(running)};
     for (const QString& f : leftovers + mine) ASSERT_TRUE(writeFile(f, "half a copy"));
     ASSERT_TRUE(install().installed);
     for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f;
@@ -733,7 +768,13 @@ TEST_F(EndToEnd, ARemovalAfterAnInstallationKilledMidCopyLeavesNothing) {
         std::function<std::shared_ptr<void>(AtKill)> watch;
         QStringList leftovers;  // made by hand: what the write begun then leaves
         bool installedAgain = false;
+        // The user's own files, put into the program folder after the kill
+        // (with run-time names): they stay.
+        QStringList users = {};
     };
+    const qint64 ended = endedProcessId();
+    ASSERT_GT(ended, 0);
+    const QString gone = QString::number(ended);
     const auto fileWrite = [](fs::Op wanted, std::function<QString()> file) {
         return [wanted, file](AtKill atKill) {
             return std::make_shared<fs::ScopedFault>([=](fs::Op op, const QString& path) {
@@ -745,10 +786,10 @@ TEST_F(EndToEnd, ARemovalAfterAnInstallationKilledMidCopyLeavesNothing) {
     const QList<Kill> kills{
         {"the copy of the help file",
          fileWrite(fs::Op::Write, [&] { return program + QStringLiteral("/NUV_VUDI.rcc"); }),
-         {program + QStringLiteral("/.NUV_VUDI.rcc.4242-3-0123abcd.tmp")}},
+         {program + QStringLiteral("/.NUV_VUDI.rcc.%1-3-0123abcd.tmp").arg(gone)}},
         {"the write of the help link",
          [](AtKill atKill) { return std::make_shared<LinkWatch>(helpLinkName(), atKill); },
-         {group + QStringLiteral("/.Помощна информация.desktop.4242-5-0123abcd.tmp")}},
+         {group + QStringLiteral("/.Помощна информация.desktop.%1-5-0123abcd.tmp").arg(gone)}},
         {"the making of the firm list",
          [&](AtKill atKill) {
              return std::make_shared<dbf::ScopedIoFault>([=, this](dbf::IoOp op, const QString& path) {
@@ -764,6 +805,11 @@ TEST_F(EndToEnd, ARemovalAfterAnInstallationKilledMidCopyLeavesNothing) {
          fileWrite(fs::Op::Rename, [&] { return InstallManifest::pathIn(program); }),
          {},
          true},
+        {"the first write of the record, before its rename, with the user's settings put in afterwards",
+         fileWrite(fs::Op::Rename, [&] { return InstallManifest::pathIn(program); }),
+         {},
+         true,
+         {program + QStringLiteral("/config.xpf"), program + QStringLiteral("/red/vb.red")}},
     };
     const QString atKill = QDir::cleanPath(home + QStringLiteral("/../home-at-kill"));
     for (const Kill& k : kills) {
@@ -780,12 +826,22 @@ TEST_F(EndToEnd, ARemovalAfterAnInstallationKilledMidCopyLeavesNothing) {
         ASSERT_TRUE(QDir(home).removeRecursively());
         ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), atKill, home}), 0);
         ASSERT_TRUE(QDir(atKill).removeRecursively());
+        endWriter(home, ended);
         for (const QString& f : k.leftovers) ASSERT_TRUE(writeFile(f, "half a write"));
+        for (const QString& f : k.users) ASSERT_TRUE(writeFile(f, "the user's own"));
         if (k.installedAgain) ASSERT_TRUE(install().installed);
 
         const QStringList told = uninstall(1, 1);
         EXPECT_TRUE(told.size() == 1) << told.join(u'|');
         EXPECT_FALSE(keyExists());
+        // The user's files stay; without them (and the folders that hold
+        // only them) nothing is left.
+        for (const QString& f : k.users) {
+            EXPECT_EQ(fileBytes(f), QByteArray("the user's own")) << f;
+            QFile::remove(f);
+            for (QString folder = QFileInfo(f).absolutePath(); folder != home && QDir().rmdir(folder);)
+                folder = QFileInfo(folder).absolutePath();
+        }
         EXPECT_EQ(listing(home, {QStringLiteral(".config/vudi/registry.ini")}), empty);
     }
 }

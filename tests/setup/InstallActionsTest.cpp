@@ -194,7 +194,7 @@ TEST_F(Actions, TheManifestKeepsWhatItRecordsAndMergesAnOlderOne) {
     ASSERT_TRUE(older.setProgram(home + QStringLiteral("/a/b")));
     ASSERT_TRUE(older.setData(home + QStringLiteral("/a/b/data")));
     older.desktop = home + QStringLiteral("/Desktop");
-    older.runtimeBefore = QStringList{QStringLiteral("config.xpf"), QStringLiteral("red")};
+    older.runtimeBefore = QStringList{QStringLiteral("config.xpf"), QStringLiteral("red/nr.red")};
     ASSERT_TRUE(older.addFolder(home + QStringLiteral("/a")));
     ASSERT_TRUE(older.addFolder(home + QStringLiteral("/a/b")));
     EXPECT_FALSE(older.addFolder(home + QStringLiteral("/missing")));
@@ -226,8 +226,10 @@ TEST_F(Actions, TheManifestKeepsWhatItRecordsAndMergesAnOlderOne) {
     EXPECT_EQ(loaded->links(), m.links());
     EXPECT_EQ(loaded->program(), older.program());
     EXPECT_EQ(loaded->data().identity, *folderIdentity(home + QStringLiteral("/a/b/data")));
-    // What was there before the first installation is the older record's.
-    EXPECT_EQ(loaded->runtimeBefore, older.runtimeBefore);
+    // What was there before either installation: the older record's names
+    // and those this one found.
+    EXPECT_EQ(loaded->runtimeBefore, (QStringList{QStringLiteral("config.xpf"), QStringLiteral("red"),
+                                                  QStringLiteral("red/vb.red"), QStringLiteral("red/nr.red")}));
     EXPECT_EQ(loaded->desktop, older.desktop);
 
     for (const QByteArray& damaged :

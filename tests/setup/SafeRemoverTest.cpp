@@ -1,8 +1,13 @@
 // Removal that stays inside the installation's folders and follows no link,
 // and removes what lies outside them only while it is what was made.
 
+#include <unistd.h>
+#include <QProcess>
+
+#include "common/EndedProcess.h"
 #include "platform/fs/FileSystem.h"
 #include "setup/FolderIdentity.h"
+#include "setup/InstallLayout.h"
 #include "setup/InstallManifest.h"
 #include "setup/SafeRemover.h"
 #include "setup/ScratchHome.h"
@@ -249,4 +254,68 @@ TEST_F(Remover, PatternsMatchEachLevelWithoutRegardToCase) {
     EXPECT_EQ(r.matching(program, QStringLiteral("RED"), true),
               QStringList{program + QStringLiteral("/red")});
     EXPECT_TRUE(r.matching(outside, QStringLiteral("*")).isEmpty());
+}
+
+// A temporary file of a write is a leftover only while no process whose id
+// its name carries runs: the writer that runs still works on it.
+TEST_F(Remover, ALeftoverIsOneOnlyWhenItsWriterHasEnded) {
+    QProcess child;
+    child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString();
+    const qint64 ended = endedProcessId();
+    ASSERT_GT(ended, 0);
+    const QMap<QString, QString> ids{{QStringLiteral("{own}"), QString::number(::getpid())},
+                                     {QStringLiteral("{child}"), QString::number(child.processId())},
+                                     {QStringLiteral("{ended}"), QString::number(ended)}};
+    const auto named = [&](QString name) {
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it) name.replace(it.key(), it.value());
+        return name;
+    };
+    struct Case {
+        const char* name;
+        const char* target;
+        bool leftover;
+    };
+    const QList<Case> cases{
+        {".libvudi.so.{ended}-0-0123abcd.tmp", "libvudi.so", true},
+        {".libvudi.so.{own}-0-0123abcd.tmp", "libvudi.so", false},
+        {".libvudi.so.{child}-0-0123abcd.tmp", "libvudi.so", false},
+        {"FIRMS.DBF.~{ended}-1", "FIRMS.DBF", true},
+        {"FIRMS.DBF.~{own}-1", "FIRMS.DBF", false},
+        {"FIRMS.DBF.~{child}-1", "FIRMS.DBF", false},
+        {"НУВ Документи.desktop.~{ended}-7", "НУВ Документи.desktop", true},
+        {"НУВ Документи.desktop.~{child}-7", "НУВ Документи.desktop", false},
+        // A temporary file of a temporary file: each writer on the way.
+        {"FIRMS.DBF.~{ended}-1.~{ended}-2", "FIRMS.DBF", true},
+        {"FIRMS.DBF.~{child}-1.~{ended}-2", "FIRMS.DBF", false},
+        {"FIRMS.DBF.~{ended}-1.~{own}-2", "FIRMS.DBF", false},
+        // Not a temporary name at all.
+        {"FIRMS.DBF.~{ended}-1\n", "FIRMS.DBF", false},
+        {".libvudi.so.{ended}-0-0123abcd.tmp\n", "libvudi.so", false},
+        {"FIRMS.DBF.~{ended}-1", "NOTES.DBF", false},
+    };
+    for (const Case& c : cases) {
+        const QString name = named(QString::fromUtf8(c.name));
+        EXPECT_EQ(isLeftoverOf(name, QString::fromUtf8(c.target)), c.leftover) << name;
+    }
+
+    // The cleanup takes the ended writer's files and leaves the running one's.
+    const QString list = program + QStringLiteral("/FIRMS.DBF");
+    QStringList gone, stay;
+    for (const char* f : {"FIRMS.DBF.~{ended}-1", ".FIRMS.DBF.{ended}-3-0123abcd.tmp"})
+        gone << program + u'/' + named(QLatin1String(f));
+    for (const char* f : {"FIRMS.DBF.~{own}-1", "FIRMS.DBF.~{child}-2", ".FIRMS.DBF.{child}-3-0123abcd.tmp"})
+        stay << program + u'/' + named(QLatin1String(f));
+    for (const QString& f : gone + stay) ASSERT_TRUE(writeFile(f, "a table being written"));
+    SafeRemover r({program});
+    QStringList removed;
+    for (const SafeRemover::Result& result : r.removeLeftoversOf(list)) {
+        EXPECT_EQ(result.outcome, Outcome::Removed) << result.detail;
+        removed << result.detail;
+    }
+    EXPECT_EQ(removed.size(), gone.size()) << removed.join(u'\n');
+    for (const QString& f : gone) EXPECT_FALSE(exists(f)) << f;
+    for (const QString& f : stay) EXPECT_TRUE(exists(f)) << f;
+    child.kill();
+    child.waitForFinished(10000);
 }

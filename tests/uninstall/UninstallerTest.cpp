@@ -3,10 +3,12 @@
 // told, and whether the record of the installation goes or stays so that a
 // later run can finish.
 
+#include <unistd.h>
 #include <QDirIterator>
 #include <QProcess>
 #include <functional>
 
+#include "common/EndedProcess.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/os/ShellLink.h"
 #include "platform/table/Engine.h"
@@ -291,6 +293,14 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
     };
     const auto previousVersion = [](const Places& at) { ASSERT_TRUE(previousversion::rewrite(at.program)); };
     const QString group = QStringLiteral("~/.local/share/applications/Tiveron Ltd/НУВ Документи");
+    // Temporary names of a writer that has ended, and of one that runs (this
+    // test's own process).
+    const QString ended = QString::number(endedProcessId());
+    ASSERT_NE(ended, QStringLiteral("0"));
+    const QString running = QString::number(::getpid());
+    const QStringList runningWrites{QStringLiteral("P/FIRMS.DBF.~%1-1").arg(running),
+                                    QStringLiteral("P/.libvudi.so.%1-0-0123abcd.tmp").arg(running),
+                                    QStringLiteral("~/Desktop/НУВ Документи.desktop.~%1-7").arg(running)};
     const QList<Row> rows{
         reinstalled("installed again with only the desktop link, the group links of the first go as well",
                     true, false),
@@ -636,6 +646,21 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .tells = QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито папки "
                                  "остават")},
         {.situation =
+             "\"Да\" with the data folder moved away keeps the firm list and its firm, asks nothing, "
+             "and names the firm",
+         .after =
+             [&](const Places& at) {
+                 listedFirm(at);
+                 ASSERT_TRUE(QDir().rename(at.data, at(QStringLiteral("~/elsewhere"))));
+             },
+         .firms = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/elsewhere/2026/F01/VUDI/BANK.DBF")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .tells = QStringLiteral(
+             "Папката на фирмата \"D\\2026\\F01\\VUDI\\\" остава: директорията за данни \"D\" "
+             "не съществува#Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито "
+             "папки остават")},
+        {.situation =
              "a damaged record is refused as damaged, and a new installation into the folder mends it",
          .after =
              [](const Places& at) { ASSERT_TRUE(at.write(QStringLiteral("P/install-manifest.json"), "{")); },
@@ -699,16 +724,30 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
         {.situation = "what a killed write left beside the payload's files, the record, the firm list (also "
                       "under the previous version's name for it) and the links goes, so the folders go too",
          .after =
-             [](const Places& at) {
+             [=](const Places& at) {
                  for (const char* f :
                       {"P/.libvudi.so.4242-0-0123abcd.tmp", "P/dbf/.Menus.DBF.4242-1-89abcdef.tmp",
                        "P/.install-manifest.json.4242-2-00000000.tmp", "P/FIRMS.DBF.~4242-1.~4242-2",
                        "P/FIRMS.DBF.new.~4242-1", "~/Desktop/.НУВ Документи.desktop.4242-4-0123abcd.tmp",
                        "~/.local/share/applications/Tiveron Ltd/НУВ Документи/.Премахване.desktop.4242-5-"
                        "0123abcd.tmp"})
-                     ASSERT_TRUE(at.write(QString::fromUtf8(f), "half a copy"));
+                     ASSERT_TRUE(at.write(QString::fromUtf8(f).replace(QStringLiteral("4242"), ended),
+                                          "half a copy"));
              },
          .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")}},
+        {.situation =
+             "the temporary files of a writer that runs stay through a new installation and the removal",
+         .after =
+             [=](const Places& at) {
+                 for (const QString& f : runningWrites) ASSERT_TRUE(at.write(f, "being written"));
+                 installAgain(at, true, true);
+                 for (const QString& f : runningWrites)
+                     EXPECT_TRUE(exists(at(f))) << "after the installation: " << f;
+             },
+         .remain = runningWrites,
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json"),
+                  QStringLiteral("~/Desktop/НУВ Документи.desktop")},
+         .which = [](const Places& at) { return Installation::of(at.program); }},
         {.situation = "a hidden file of the user's that only looks like such a leftover stays",
          .after =
              [](const Places& at) {

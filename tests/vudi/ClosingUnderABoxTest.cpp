@@ -205,7 +205,7 @@ TEST(ClosingUnderABox, TheProgramEndsAndWhatTheBoxWouldDecideIsNotDone) {
         const int year = QDate::currentDate().year();
         Closing run;
         run.program = inst.program();
-        run.firm = QStringLiteral("%1/%2/F01/VUDI").arg(inst.data()).arg(year);
+        run.firm = QStringLiteral("%1/%2/F01/VUDI").arg(inst.data(), QString::number(year));
         ASSERT_TRUE(QDir().mkpath(run.firm));
         ASSERT_TRUE(inst.addFirm(kFirm, run.firm + u'\\', year, 1)) << inst.error().toStdString();
 

@@ -569,7 +569,10 @@ Task everyCommand(Session& s, User& u, int year, QList<Command> commands, QStrin
     }
     for (const auto& [title, item] : items) {
         s.step(QStringLiteral("the menu command %1, %2").arg(title, item));
-        const auto known = [&](const Command& c) { return c.title == title && c.item == item; };
+        // Named references: a lambda may not capture a structured binding (clang 14).
+        const auto known = [&title = title, &item = item](const Command& c) {
+            return c.title == title && c.item == item;
+        };
         const auto command = std::find_if(commands.begin(), commands.end(), known);
         s.check(command != commands.end(), QStringLiteral("the command is one of the commands known"));
         const QList<QPointer<QWidget>> before = openWindows();

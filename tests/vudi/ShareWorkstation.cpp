@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
 
     Installation inst(args[1], args[2], args[3]);
     const int year = QDate::currentDate().year();
-    const QString folder = QStringLiteral("%1/%2/F01/VUDI").arg(inst.data()).arg(year);
+    const QString folder = QStringLiteral("%1/%2/F01/VUDI").arg(inst.data(), QString::number(year));
     if (!inst.ready() || !QDir().mkpath(folder) ||
         !inst.addFirm(QStringLiteral("Алфа ООД"), folder + u'\\', year, 1)) {
         std::fprintf(stderr, "%s: the installation cannot be made: %s\n", qPrintable(run.side),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -255,7 +256,9 @@ TEST_F(FileSystemTest, AtomicWriteReplacesOrLeavesTheOldFile) {
 // so that what a killed write left can be found (and nothing else).
 TEST_F(FileSystemTest, TheTemporaryFileOfAWriteIsKnownByItsName) {
     const QString longName = QString(120, u'ж') + u".txt"_qs;
-    for (const QString& target : {u"libvudi.so"_qs, u"Menus.DBF"_qs, longName}) {
+    // A "%" in the name is kept as it is.
+    for (const QString& target : {u"libvudi.so"_qs, u"Menus.DBF"_qs, longName, u"t%1.txt"_qs, u"%2x%0.red"_qs,
+                                  u"%%3"_qs, u"100%"_qs}) {
         SCOPED_TRACE(target.toStdString());
         // What lies beside the target just before the rename (a kill then
         // leaves it).
@@ -270,11 +273,17 @@ TEST_F(FileSystemTest, TheTemporaryFileOfAWriteIsKnownByItsName) {
         ASSERT_EQ(temporary.size(), 1);
         EXPECT_TRUE(isTemporaryFor(temporary.at(0), target)) << temporary.at(0).toStdString();
         EXPECT_FALSE(isTemporaryFor(temporary.at(0), u"other.red"_qs));
+        EXPECT_EQ(temporaryWriter(temporary.at(0)), ::getpid());
     }
     EXPECT_TRUE(isTemporaryFor(u".libvudi.so.4242-0-0123abcd.tmp"_qs, u"libvudi.so"_qs));
-    for (const char16_t* other : {u".notes.txt.4242-0-0123abcd.tmp", u".libvudi.so.old.tmp",
-                                  u".libvudi.so.4242-0-0123abcd.tmp.bak", u".libvudi.so.4242-0-0123ABCD.tmp",
-                                  u"libvudi.so.4242-0-0123abcd.tmp", u".libvudi.so.x-0-0123abcd.tmp"})
+    EXPECT_EQ(temporaryWriter(u".libvudi.so.4242-0-0123abcd.tmp"_qs), 4242);
+    EXPECT_EQ(temporaryWriter(u".a.1-2-3.tmp.77-0-0123abcd.tmp"_qs), 77);
+    EXPECT_EQ(temporaryWriter(u"libvudi.so"_qs), 0);
+    for (const char16_t* other :
+         {u".notes.txt.4242-0-0123abcd.tmp", u".libvudi.so.old.tmp", u".libvudi.so.4242-0-0123abcd.tmp.bak",
+          u".libvudi.so.4242-0-0123ABCD.tmp", u"libvudi.so.4242-0-0123abcd.tmp",
+          u".libvudi.so.x-0-0123abcd.tmp", u".libvudi.so.4242-0-0123abcd.tmp\n",
+          u".libvudi.so.4242-0-0123abcd.tmp\r\n"})
         EXPECT_FALSE(isTemporaryFor(QString::fromUtf16(other), u"libvudi.so"_qs))
             << QString::fromUtf16(other).toStdString();
 }

@@ -2,6 +2,9 @@
 // python3-dbfread; values checked on the way in.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QRegularExpression>
 
 #include "TableTestSupport.h"
 #include "common/QtPrinters.h"
@@ -301,6 +304,88 @@ TEST_F(TableFormat, TheTemporaryFileOfAWriteIsKnownByItsName) {
         EXPECT_FALSE(isTemporaryFor(QString::fromUtf16(other), u"doc.dbf"_qs))
             << QString::fromUtf16(other).toStdString();
     }
+}
+
+// A temporary name is the path it is for, whatever that holds, followed by
+// the writer's id and a number: a "%" in a folder or file name is kept as it
+// is, and the name is known again by the rule. A name with anything after the
+// number (a line feed) is no temporary name.
+TEST_F(TableFormat, ATemporaryNameKeepsEveryCharacterOfItsPath) {
+    const QString pid = QString::number(::getpid());
+    const QRegularExpression number(QStringLiteral("^\\d+\\z"));
+    for (const QString& odd : {u"%0"_qs, u"%1"_qs, u"%2"_qs, u"%3"_qs, u"%%"_qs, u"100%"_qs}) {
+        for (const QString& path :
+             {dir.path() + u'/' + odd + u"/doc.dbf"_qs, dir.path() + u"/doc"_qs + odd + u".dbf"_qs}) {
+            SCOPED_TRACE(path.toStdString());
+            const QString made = temporaryNameFor(path);
+            const QString head = path + u".~"_qs + pid + u'-';
+            ASSERT_TRUE(made.startsWith(head)) << made;
+            EXPECT_TRUE(number.match(made.mid(head.size())).hasMatch()) << made;
+            const QString name = QFileInfo(made).fileName();
+            EXPECT_TRUE(isTemporaryFor(name, QFileInfo(path).fileName())) << name;
+            EXPECT_EQ(temporaryWriter(name), ::getpid());
+        }
+    }
+    for (const char16_t* fed :
+         {u"FIRMS.DBF.~4242-1\n", u"FIRMS.DBF.~4242-1\r\n", u"FIRMS.DBF.~4242-1\n.~4242-2"}) {
+        const QString name = QString::fromUtf16(fed);
+        EXPECT_EQ(temporaryTarget(name), QString()) << name;
+        EXPECT_FALSE(isTemporaryFor(name, u"FIRMS.DBF"_qs)) << name;
+        EXPECT_EQ(temporaryWriter(name), 0) << name;
+    }
+    EXPECT_EQ(temporaryWriter(u"FIRMS.DBF.~4242-1.~77-2"_qs), 77);
+    EXPECT_EQ(temporaryWriter(u"FIRMS.DBF"_qs), 0);
+
+    // A table with memo and index, made, written, packed and reopened in a
+    // folder whose name holds "%1".
+    const QString folder = dir.path() + u"/50%1"_qs;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString table = folder + u"/t.dbf"_qs;
+    ASSERT_TRUE(engine.createTable(table, kAllTypes)) << engine.lastError();
+    WorkArea* a = engine.use(table, {.exclusive = true});
+    ASSERT_TRUE(a) << engine.lastError();
+    for (const char* name : {"Второ", "Първо", "Трето"}) {
+        ASSERT_TRUE(a->appendBlank()) << engine.lastError();
+        ASSERT_TRUE(a->putValue("NAME", QString::fromUtf8(name))) << engine.lastError();
+        ASSERT_TRUE(a->putValue("NOTE", QString::fromUtf8(name) + u" бележка"_qs)) << engine.lastError();
+    }
+    ASSERT_TRUE(a->createIndex(folder + u"/t.cdx"_qs, u"NAME"_qs, u"NAME"_qs, false)) << engine.lastError();
+    ASSERT_TRUE(a->goTop());
+    ASSERT_TRUE(a->deleteRecord());
+    ASSERT_TRUE(a->pack()) << engine.lastError();
+    engine.closeAll();
+    a = engine.use(table);
+    ASSERT_TRUE(a) << engine.lastError();
+    ASSERT_TRUE(a->attachIndex(folder + u"/t.cdx"_qs)) << engine.lastError();
+    ASSERT_TRUE(a->setOrder(u"NAME"_qs));
+    QStringList read;
+    for (a->goTop(); !a->eof(); a->skip())
+        read << a->value("NAME").toText().trimmed() + u'/' + a->value("NOTE").toText();
+    EXPECT_EQ(read, (QStringList{u"Първо/Първо бележка"_qs, u"Трето/Трето бележка"_qs}));
+    engine.closeAll();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"t.cdx"_qs, u"t.dbf"_qs, u"t.fpt"_qs}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"50%1"_qs});
+}
+
+// What the engine says names a table, an alias and a key as they are
+// written, "%" and all.
+TEST_F(TableFormat, MessagesKeepTheNamesTheyQuote) {
+    const QString table = path("w%1.dbf");
+    ASSERT_TRUE(engine.createTable(table, {{"X", 'C', 3}})) << engine.lastError();
+    WorkArea* a = engine.use(table);
+    WorkArea* again = engine.use(table);
+    ASSERT_TRUE(a && again) << engine.lastError();
+    EXPECT_EQ(a->alias(), u"W%1"_qs);
+    EXPECT_EQ(again->alias(), u"W%1_2"_qs);
+    a->value(9);
+    EXPECT_EQ(a->lastError(), u"work area W%1: no field 9"_qs);
+    EXPECT_FALSE(a->setOrder(3));
+    EXPECT_EQ(a->lastError(), u"work area W%1 has no order 3"_qs);
+    EXPECT_FALSE(a->createIndex(path("w.cdx"), u"LONG"_qs, u"Replicate(\"%1\",300)"_qs, false));
+    EXPECT_TRUE(a->lastError().contains(
+        u"key expression \"Replicate(\"%1\",300)\": key length 600 is outside 1..240"_qs))
+        << a->lastError();
 }
 
 TEST_F(TableFormat, BadFieldListsAreRefused) {
