@@ -226,7 +226,7 @@ TEST(HeldWindowClose, AWindowThatABoxHoldsStaysAtItsCloseBoxAndClosesOnceTheBoxI
                           scratch.filePath(QStringLiteral("registry.ini")));
         ASSERT_TRUE(inst.ready()) << inst.error().toStdString();
         const int year = QDate::currentDate().year();
-        const QString firm = QStringLiteral("%1/%2/F01/VUDI").arg(inst.data()).arg(year);
+        const QString firm = QStringLiteral("%1/%2/F01/VUDI").arg(inst.data(), QString::number(year));
         ASSERT_TRUE(QDir().mkpath(firm));
         ASSERT_TRUE(inst.addFirm(kFirm, firm + u'\\', year, 1)) << inst.error().toStdString();
 
