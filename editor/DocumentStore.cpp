@@ -86,8 +86,11 @@ bool DocumentStore::opened(bool isOpen) {
 bool DocumentStore::failedWrite(const dbf::WorkArea& area) {
     problem_.clear();
     DatabaseEngine* store = engine();
-    if (!store || store->tables().netErr()) return false;
+    if (!store) return false;
+    // A damaged count, a missing right or a full disk is told as it is, also
+    // when the write was tried again as if another user were in the way.
     const std::optional<TableProblem> problem = writeProblem(store->tables(), area);
+    if (!problem && store->tables().netErr()) return false;
     problem_ = problem ? problem->text() : tableFailureText(TableFailure::CannotWrite, area.path());
     return true;
 }

@@ -112,7 +112,7 @@ class DocumentStore {
     // Notes why the last move through the table failed; false when it did not fail.
     bool stoppedShort(const dbf::WorkArea& area);
     // Notes why a write into the table has just failed; false when another
-    // user was in the way (nothing noted).
+    // user was in the way and nothing else is known (nothing noted).
     bool failedWrite(const dbf::WorkArea& area);
 
     DatabaseEngine* engine_;

@@ -72,6 +72,28 @@ TEST_F(SaveFailure, AnAppendWhoseMemoCannotGrowLeavesNoBlankRecord) {
     EXPECT_EQ(store.find(kStoredId)->data, data);
 }
 
+// The store's append whose table file itself cannot grow: the append is
+// tried again as if another user held the table, but what is told is the
+// full disk, naming the table, and nothing is added.
+TEST_F(SaveFailure, AnAppendWhoseTableCannotGrowNamesTheTableNotAnotherUser) {
+    DocumentStore store;
+    const QString data = fieldValueLine(QStringLiteral("КЛОН"), Value(QStringLiteral("Варна")));
+    {
+        dbf::ScopedIoFault full(
+            [](dbf::IoOp op, const QString& path) {
+                return op == dbf::IoOp::Write && onFile(path, "vudi.dbf");
+            },
+            ENOSPC);
+        EXPECT_EQ(
+            store.append(kStoredId, QDate(2024, 1, 2), QStringLiteral("vb"), QStringLiteral("Нов"), data),
+            StoreOutcome::Failed);
+    }
+    EXPECT_TRUE(store.problem().endsWith(
+        QStringLiteral("vudi.dbf\" не може да нарасне: няма свободно място на диска.")))
+        << store.problem().toStdString();
+    EXPECT_TRUE(vudiRows(world.firm).isEmpty());
+}
+
 // Запис of a copy of a stored document: with the VUDI table not writable for
 // the user the box says so (not that the table is damaged); with the memo
 // file unable to grow it names that file. Neither leaves a record that
