@@ -21,7 +21,7 @@ struct Box {
     QString text;
 };
 
-class SpecialHandlingTest : public rulestest::RulesTest {
+class PrintRules : public rulestest::RulesTest {
   protected:
     void TearDown() override {
         vars::Store::global().releasePrefix(QStringLiteral("N_"));
@@ -47,7 +47,7 @@ class SpecialHandlingTest : public rulestest::RulesTest {
     QList<Box> boxes;
 };
 
-TEST_F(SpecialHandlingTest, OutcomeFollowsTheSettings) {
+TEST_F(PrintRules, OutcomeFollowsTheSettings) {
     const QString heading = "Данните съдържат следните грешки:#";
     const QString note = "#Въпреки това Вашите данни са приети, в съгласие с избраните настройки.";
     struct Row {
@@ -87,7 +87,7 @@ TEST_F(SpecialHandlingTest, OutcomeFollowsTheSettings) {
     }
 }
 
-TEST_F(SpecialHandlingTest, ARefusedMultiLineOrderKeepsItsTotalInTheEntryFields) {
+TEST_F(PrintRules, ARefusedMultiLineOrderKeepsItsTotalInTheEntryFields) {
     FilledDocument doc("pnvbm");
     doc.typeIn("СУМА1", "7");
     doc.typeIn("IBAN", "BG80BNBG96611020345679");
@@ -96,7 +96,7 @@ TEST_F(SpecialHandlingTest, ARefusedMultiLineOrderKeepsItsTotalInTheEntryFields)
     EXPECT_EQ(doc.entries.value("СТОТИНКИ"), vars::Value(0.0, 0));
 }
 
-TEST_F(SpecialHandlingTest, CurrencyCodesMatchTrimmedWithoutRegardToCaseAndTheTableIsClosedAgain) {
+TEST_F(PrintRules, CurrencyCodesMatchTrimmedWithoutRegardToCaseAndTheTableIsClosedAgain) {
     appendCurrency("EU", {"еу", "еута", "цент", "цента", "женски"});
     const QString vudi = engine.UseConf("VUDI");
     ASSERT_FALSE(vudi.isEmpty());
@@ -117,7 +117,7 @@ TEST_F(SpecialHandlingTest, CurrencyCodesMatchTrimmedWithoutRegardToCaseAndTheTa
     EXPECT_EQ(engine.registrations()[0].alias, vudi);
 }
 
-TEST_F(SpecialHandlingTest, WithoutTheCurrencyTableTheLevsWordsAreUsed) {
+TEST_F(PrintRules, WithoutTheCurrencyTableTheLevsWordsAreUsed) {
     const auto words = [] {
         FilledDocument doc("vb");
         doc.typeIn("ВИД ВАЛУТА", "EUR");
@@ -135,7 +135,7 @@ TEST_F(SpecialHandlingTest, WithoutTheCurrencyTableTheLevsWordsAreUsed) {
 }
 
 // A rule whose field the template lacks is skipped; the others still run.
-TEST_F(SpecialHandlingTest, TemplatesLackingFieldsSkipTheirRules) {
+TEST_F(PrintRules, TemplatesLackingFieldsSkipTheirRules) {
     for (const char* type : {"vb", "nr", "sdd", "pnkp", "pndd", "pnvb", "pnvbm"}) {
         SCOPED_TRACE(type);
         FilledDocument doc(type, "no such template");
@@ -162,7 +162,7 @@ TEST_F(SpecialHandlingTest, TemplatesLackingFieldsSkipTheirRules) {
 // (a damaged template over a stored document) does not pass as checked: the
 // rules name it, and printing stops. A lacking field without a value, or with
 // a blank one, is skipped as before.
-TEST_F(SpecialHandlingTest, AFieldTheTemplateLacksIsNamedWhenTheDocumentHoldsAValue) {
+TEST_F(PrintRules, AFieldTheTemplateLacksIsNamedWhenTheDocumentHoldsAValue) {
     const QString lacks = "Поле 'IBAN' - липсва в шаблона на документа#";
     const struct {
         const char* type;
@@ -196,7 +196,7 @@ TEST_F(SpecialHandlingTest, AFieldTheTemplateLacksIsNamedWhenTheDocumentHoldsAVa
     EXPECT_EQ(runDocumentRules(whole), QString());
 }
 
-TEST_F(SpecialHandlingTest, OtherTypeCodesHaveNoRules) {
+TEST_F(PrintRules, OtherTypeCodesHaveNoRules) {
     for (const char* type : {"PNKP", "pnkp ", "xyz"}) {
         SCOPED_TRACE(type);
         FilledDocument doc(type, "pnkp");
