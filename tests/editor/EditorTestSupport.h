@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
 #include <tuple>
 
 #include "EditorWorld.h"
@@ -132,6 +135,19 @@ inline void answerName(Script& script, std::optional<QString> name, Seen* seen =
 inline void typeInto(XbpGet* get, const QString& text) {
     get->setFocus();
     settle();
+    // Under a window manager the field's window becomes active (and the field
+    // takes the focus) a little later, after a window above it has gone: a
+    // key given before that is lost, so the field is waited for.
+    const QPointer<XbpGet> field(get);
+    if (!QTest::qWaitFor([&field] { return !field || field->hasInputFocus(); }, 5000) || !field) {
+        const QWidget* active = QApplication::activeWindow();
+        const QWidget* window = field && field->widget() ? field->widget()->window() : nullptr;
+        ADD_FAILURE() << "a field of \"" << (window ? window->windowTitle() : QString()).toStdString()
+                      << "\" never had the keyboard to type \"" << text.toStdString()
+                      << "\"; the window with the keyboard: \""
+                      << (active ? active->windowTitle() : QStringLiteral("none")).toStdString() << '"';
+        return;
+    }
     for (QChar c : text) xb::sendAppEvent(xb::event::Keyboard, Value(int(text::toCp1251(c))), {}, get);
 }
 
