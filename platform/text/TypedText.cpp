@@ -8,7 +8,12 @@ bool typeable(QChar c) {
     return c.category() != QChar::Other_Control && inCp1251(c);
 }
 
-TypedText asTyped(const QString& text) {
+TypedText asTyped(const QString& given) {
+    // A letter may come as its base letter followed by a combining mark ("Й"
+    // as "И" and U+0306, as file names and some files write it). Composed
+    // first, it is the one character a key types; a mark left over has no
+    // character of its own in the code page and is left out.
+    const QString text = given.normalized(QString::NormalizationForm_C);
     TypedText typed;
     typed.text.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -18,9 +18,11 @@ struct TypedText {
     bool leftOut = false;  // characters that no key types were left out
 };
 
-// A tab, a line feed, a carriage return, and a carriage return with its line
-// feed, become one blank each; the characters typeable() refuses are left out;
-// every other character stays in its place.
+// The text is composed first (Unicode NFC: a letter and its combining mark
+// become the one letter, as "И" with U+0306 becomes "Й"). Then a tab, a line
+// feed, a carriage return, and a carriage return with its line feed, become
+// one blank each; the characters typeable() refuses are left out; every other
+// character stays in its place.
 TypedText asTyped(const QString& text);
 
 }  // namespace text

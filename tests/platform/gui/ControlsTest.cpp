@@ -345,6 +345,8 @@ TEST(EntryFieldTest, PastedAndDroppedTextComesInAsTyped) {
     } cases[] = {
         {true, mixed, QStringLiteral("Име —€ TAB LF CRLF"), 1},
         {true, plain, plain, 0},
+        // Letters written with a combining mark come in as the letters.
+        {true, QStringLiteral("\u0418\u0306ордан \u0418\u0306овев"), QStringLiteral("Йордан Йовев"), 0},
         {false, mixed, mixed, 0},
     };
     for (const auto& w : ways) {
