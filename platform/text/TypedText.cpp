@@ -1,11 +1,18 @@
 #include "platform/text/TypedText.h"
 
+#include <algorithm>
+
 #include "platform/text/Cp1251.h"
 
 namespace text {
 
 bool typeable(QChar c) {
     return c.category() != QChar::Other_Control && inCp1251(c);
+}
+
+bool holdsUntypeable(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() != QChar::Other_Control && !inCp1251(c); });
 }
 
 TypedText asTyped(const QString& given) {

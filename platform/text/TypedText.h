@@ -13,6 +13,12 @@ namespace text {
 // stores it as it is) and is not a control character.
 bool typeable(QChar c);
 
+// Whether text that came as typing (a key press, an input method) holds a
+// character that no key types: one outside code page 1251. The control
+// characters that keys send with Ctrl are commands, not text, and are not
+// counted.
+bool holdsUntypeable(const QString& text);
+
 struct TypedText {
     QString text;          // what typing the text would give
     bool leftOut = false;  // characters that no key types were left out

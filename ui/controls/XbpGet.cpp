@@ -1,6 +1,7 @@
 #include "ui/controls/XbpGet.h"
 
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -313,11 +314,20 @@ void XbpGet::lbDblClick(QPoint pos) {
 bool XbpGet::widgetEvent(QObject* watched, QEvent* event) {
     // Text reaches the field only through Keyboard and the engine: key presses
     // without a key code (characters outside code page 1251), composed input,
-    // middle-button pastes and drops are not handed to Qt's own editing.
+    // middle-button pastes and drops are not handed to Qt's own editing. A key
+    // that would type such a character, and what an input method commits, are
+    // refused with a tone (a modifier pressed alone types nothing).
     switch (event->type()) {
-        case QEvent::KeyPress:
-            return xb::keyCode(*static_cast<QKeyEvent*>(event)) == 0;
+        case QEvent::KeyPress: {
+            const auto* press = static_cast<QKeyEvent*>(event);
+            if (xb::keyCode(*press) != 0) return false;
+            if (editable() && text::holdsUntypeable(press->text())) xb::tone(1000);
+            return true;
+        }
         case QEvent::InputMethod:
+            if (editable() && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())
+                xb::tone(1000);
+            return true;
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:

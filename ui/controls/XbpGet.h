@@ -23,6 +23,8 @@
 // (Enter, Esc, Tab, Shift+Tab, Up, Down, F1 without F1_Func, Ctrl+F1, ...) goes,
 // after the field has updated `value`, to the toolkit's handling and with it
 // to the owner's keyboard callback; Ctrl+Left and Ctrl+Right reach it too.
+// A key that would type a character outside the code page, and the text an
+// input method commits, are refused with a tone.
 //
 // Pasting (Shift+Ins, Ctrl+V) puts in what typing the clipboard's text would
 // give: a letter with its combining mark is the letter, a tab, a line break or

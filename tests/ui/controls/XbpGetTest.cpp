@@ -823,11 +823,15 @@ TEST(XbpGetTest, RealKeyPressesReachTheEngineAndNothingElseEditsTheField) {
     InsertMode mode(true);
     Field f(Value("   "), QStringLiteral("AAA"));
     QWidget* w = f.get->widget();
+    const int tones = xb::tonesSounded();
     guitest::pressKey(w, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
     guitest::pressKey(w, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("中"));  // no key code
-    guitest::pressKey(w, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));         // refused by the picture
+    EXPECT_EQ(xb::tonesSounded(), tones + 1) << "a character outside the code page is refused aloud";
+    guitest::pressKey(w, Qt::Key_Shift, Qt::ShiftModifier);                // no key code, and no character
+    guitest::pressKey(w, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));  // refused by the picture
     guitest::pressKey(w, 0x0413, Qt::NoModifier, QStringLiteral("Г"));
     EXPECT_EQ(f.shown(), QStringLiteral("bГ "));
+    EXPECT_EQ(xb::tonesSounded(), tones + 1);
     guitest::pressKey(w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.shown(), QStringLiteral("   "));
 }
