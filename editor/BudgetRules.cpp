@@ -220,9 +220,22 @@ void completeOrder(RuleDocument& doc, qint64 amount, const QString& orderersKind
     checkObligedPerson(doc);
 }
 
+// The leva and the stotinki of each payment line, reported when negative and
+// named by the line; true when one is.
+bool checkLineSigns(RuleDocument& doc) {
+    bool negative = false;
+    for (int line = 1; line <= kLines; ++line) {
+        const QString part = QStringLiteral(" в Част ") + QString::number(line) + u'#';
+        negative |= checkNotNegative(doc, lineField(u"СУМА", line), negativeLevaMessage() + part);
+        negative |= checkNotNegative(doc, lineField(u"СТОТ", line), negativeStotinkiMessage() + part);
+    }
+    return negative;
+}
+
 }  // namespace
 
 void singleBudgetOrderRules(RuleDocument& doc) {
+    const bool negative = checkAmountSigns(doc);
     const qint64 amount = documentAmount(doc);
     checkPaidDocument(doc, singleLineDocument());
     checkPersonAndIbans(doc);
@@ -231,17 +244,21 @@ void singleBudgetOrderRules(RuleDocument& doc) {
         const QString name = QString::fromUtf16(field);
         doc.setPrinted(name, longDateText(doc.typed(name)));
     }
-    writeSumInWords(doc, amount);
+    writeSumInWords(doc, negative ? std::nullopt : std::optional<qint64>(amount));
 }
 
 void multiLineBudgetOrderRules(RuleDocument& doc) {
+    bool negative = checkLineSigns(doc);
     for (int line = 1; line <= kLines; ++line) checkPaidDocument(doc, paymentLineDocument(line));
     checkPersonAndIbans(doc);
     const qint64 sum = sumOfLines(doc);
     writeTotal(doc, sum);
+    // The total replaces what was typed in "ЛЕВА" and "СТОТИНКИ"; only a
+    // total too wide to be written leaves them as typed (a message says so).
+    negative = negative || numberOf(doc.printed(kLeva)) < 0 || numberOf(doc.printed(kStotinki)) < 0;
     const qint64 amount = documentAmount(doc);
     completeOrder(doc, amount, QStringLiteral("ВИД_ПЛ"));
     for (int line = 1; line <= kLines; ++line) writeLineTexts(doc, line);
     checkTotal(doc, amount, sum);
-    writeSumInWords(doc, amount);
+    writeSumInWords(doc, negative ? std::nullopt : std::optional<qint64>(amount));
 }

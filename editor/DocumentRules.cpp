@@ -11,6 +11,7 @@ const QString kIbanMessage = QStringLiteral("Поле 'IBAN' - невалидн�
 
 // The credit transfer and the direct debit order.
 void transferOrderRules(RuleDocument& doc) {
+    checkAmountSigns(doc);
     const qint64 amount = documentAmount(doc);
     checkIban(doc, kIban, kIbanMessage);
     padFeesCode(doc);
@@ -22,9 +23,10 @@ void transferOrderRules(RuleDocument& doc) {
 
 // The deposit slip and the payment receipt order.
 void slipRules(RuleDocument& doc) {
+    const bool negative = checkAmountSigns(doc);
     const qint64 amount = documentAmount(doc);
     protectAmount(doc);
-    writeSumInWords(doc, amount);
+    writeSumInWords(doc, negative ? std::nullopt : std::optional<qint64>(amount));
     padHundredths(doc);
     checkIban(doc, kIban, kIbanMessage);
 }
@@ -34,7 +36,8 @@ void slipRules(RuleDocument& doc) {
 QString runDocumentRules(DocumentFields& document) {
     RuleDocument doc(document);
     const QString type = doc.type();
-    // Every type's list begins with the document's own date.
+    // Every type's list begins with the document's own date; then each checks
+    // that no part of its amount is negative.
     static const QStringList kTypes = {QStringLiteral("pndd"), QStringLiteral("pnkp"), QStringLiteral("sdd"),
                                        QStringLiteral("vb"),   QStringLiteral("nr"),   QStringLiteral("pnvb"),
                                        QStringLiteral("pnvbm")};
@@ -42,7 +45,9 @@ QString runDocumentRules(DocumentFields& document) {
     if (type == u"pndd" || type == u"pnkp") {
         transferOrderRules(doc);
     } else if (type == u"sdd") {
-        // The consent carries no amount in words, hundredths or dates to derive.
+        // The consent carries no amount in words, hundredths or dates to
+        // derive; its amount, the debit's limit, is still no negative one.
+        checkAmountSigns(doc);
         checkIban(doc, kIban, kIbanMessage);
     } else if (type == u"vb") {
         slipRules(doc);

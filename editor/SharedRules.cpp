@@ -81,13 +81,37 @@ void padHundredths(RuleDocument& doc) {
     if (doc.has({kStotinki})) doc.setPrinted(kStotinki, zeroFilled(doc.printed(kStotinki), 2));
 }
 
-void writeSumInWords(RuleDocument& doc, qint64 amount) {
+void writeSumInWords(RuleDocument& doc, std::optional<qint64> amount) {
     if (!doc.hasElement(kWords) || !doc.has({kCurrency})) return;
-    const double value = double(amount) / 100.0;
+    if (!amount) {
+        doc.setElementText(kWords, QString());
+        return;
+    }
+    const double value = double(*amount) / 100.0;
     const std::optional<CurrencyWords> words = findCurrencyWords(doc.printed(kCurrency));
     doc.setElementText(kWords, words ? SUMADUMI(value, true, words->word1, words->wordN, words->cent1,
                                                 words->centN, words->rod)
                                      : SUMADUMI(value, true));
+}
+
+QString negativeLevaMessage() {
+    return QStringLiteral("Поле 'Сума' (лева) не може да бъде отрицателно!");
+}
+
+QString negativeStotinkiMessage() {
+    return QStringLiteral("Поле 'Сума' (стотинки) не може да бъде отрицателно!");
+}
+
+bool checkNotNegative(RuleDocument& doc, const QString& fieldName, const QString& message) {
+    if (!doc.has({fieldName}) || numberOf(doc.printed(fieldName)) >= 0) return false;
+    doc.fail(message);
+    return true;
+}
+
+bool checkAmountSigns(RuleDocument& doc) {
+    const bool leva = checkNotNegative(doc, kLeva, negativeLevaMessage() + u'#');
+    const bool stotinki = checkNotNegative(doc, kStotinki, negativeStotinkiMessage() + u'#');
+    return leva || stotinki;
 }
 
 void checkEgn(RuleDocument& doc) {

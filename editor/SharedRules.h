@@ -4,6 +4,7 @@
 // text; a rule whose field the template lacks does nothing.
 
 #include <QString>
+#include <optional>
 
 class RuleDocument;
 
@@ -30,8 +31,20 @@ void protectAmount(RuleDocument& doc);
 void padHundredths(RuleDocument& doc);
 // The element "С ДУМИ" gets the amount in words of the currency in "ВИД
 // ВАЛУТА", or in the words of the lev when the currency table has no such code
-// or cannot be opened.
-void writeSumInWords(RuleDocument& doc, qint64 amount);
+// or cannot be opened. Without an amount (a part of it is negative, and words
+// would disagree with its figures) it gets no words.
+void writeSumInWords(RuleDocument& doc, std::optional<qint64> amount);
+// A field of an amount whose printed number is negative is reported with
+// `message`; true when it is. A missing field is no fault.
+bool checkNotNegative(RuleDocument& doc, const QString& fieldName, const QString& message);
+// "ЛЕВА" and "СТОТИНКИ", the amount of the order (the consent has "ЛЕВА"
+// alone), each reported when negative; true when one is.
+bool checkAmountSigns(RuleDocument& doc);
+// The messages of a negative leva and stotinki field, by the name the form
+// gives the amount, without the "#" that ends them (a payment line of the
+// multi-line budget order names its part before it).
+QString negativeLevaMessage();
+QString negativeStotinkiMessage();
 // "ЕГН" that does not pass ValidEGN; an empty field passes.
 void checkEgn(RuleDocument& doc);
 

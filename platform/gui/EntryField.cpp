@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -42,7 +43,27 @@ class LineEdit : public QLineEdit {
             e->accept();
             return;
         }
+        // A key that types a character outside the code page (an emoji, a
+        // letter of another script) is refused, as no table could store it.
+        if (asTyped && !isReadOnly() && text::holdsUntypeable(e->text())) {
+            tone(1000);
+            e->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(e);
+    }
+
+    // What an input method commits (a composed letter, a character picked
+    // from a list) comes in as typing would give it.
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        if (!asTyped || isReadOnly() || e->commitString().isEmpty()) return QLineEdit::inputMethodEvent(e);
+        const text::TypedText typed = text::asTyped(e->commitString());
+        if (!typed.leftOut && typed.text == e->commitString()) return QLineEdit::inputMethodEvent(e);
+        if (typed.leftOut) tone(1000);
+        QInputMethodEvent taken(e->preeditString(), e->attributes());
+        taken.setCommitString(typed.text, e->replacementStart(), e->replacementLength());
+        QLineEdit::inputMethodEvent(&taken);
+        e->accept();
     }
 
     void dropEvent(QDropEvent* e) override {

@@ -48,11 +48,13 @@ class EntryField : public Part {
     void setEditable(bool on);
     bool editable() const { return editable_; }
     void setUnreadable(bool on);  // shows stars instead of the text
-    // Text pasted (the clipboard keys, pasteMarked(), the middle button) or
-    // dropped goes in as typing would give it: a tab, a line break or CR LF
-    // becomes one blank, and a character that no key types (outside code page
-    // 1251, a control character) is left out, with a tone. Off by default: the
-    // text goes in as it is.
+    // Text pasted (the clipboard keys, pasteMarked(), the middle button),
+    // dropped or committed by an input method goes in as typing would give
+    // it: composed (a letter and its combining mark become one letter), a tab,
+    // a line break or CR LF becomes one blank, and a character that no key
+    // types (outside code page 1251, a control character) is left out, with
+    // a tone; a key press that would type such a character is refused with a
+    // tone. Off by default: the text goes in as it is, whatever it holds.
     void setPasteAsTyped(bool on);
     bool pasteAsTyped() const { return pasteAsTyped_; }
 

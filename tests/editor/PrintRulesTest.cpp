@@ -196,6 +196,71 @@ TEST_F(PrintRules, AFieldTheTemplateLacksIsNamedWhenTheDocumentHoldsAValue) {
     EXPECT_EQ(runDocumentRules(whole), QString());
 }
 
+// A document whose amount, or a part of it, is negative does not pass
+// printing: the rules name the field. Nothing prints words that disagree with
+// the figures: there are none, also when the settings let the document pass
+// with its errors. One row per amount field that takes a minus.
+TEST_F(PrintRules, ANegativeAmountIsNamedAndHasNoWords) {
+    const QString heading = "Данните съдържат следните грешки:#";
+    const QString note = "#Въпреки това Вашите данни са приети, в съгласие с избраните настройки.";
+    const QString leva = "Поле 'Сума' (лева) не може да бъде отрицателно!";
+    const QString stotinki = "Поле 'Сума' (стотинки) не може да бъде отрицателно!";
+    const struct {
+        const char* what;
+        const char* type;
+        QList<std::pair<QString, QString>> typed;
+        QString errors;                // empty: the document passes
+        std::optional<QString> words;  // "С ДУМИ", for the types that print it
+    } rows[] = {
+        {"a deposit slip's leva", "vb", {{"ЛЕВА", "-5"}}, leva + "#", ""},
+        {"a deposit slip's stotinki", "vb", {{"ЛЕВА", "75"}, {"СТОТИНКИ", "-5"}}, stotinki + "#", ""},
+        {"a payment receipt order's leva", "nr", {{"ЛЕВА", "-75"}, {"СТОТИНКИ", "5"}}, leva + "#", ""},
+        {"a credit transfer's leva", "pnkp", {{"ЛЕВА", "-5"}}, leva + "#", std::nullopt},
+        {"a direct debit order's stotinki",
+         "pndd",
+         {{"ЛЕВА", "5"}, {"СТОТИНКИ", "-1"}},
+         stotinki + "#",
+         std::nullopt},
+        {"the limit of a direct debit consent", "sdd", {{"ЛЕВА", "-5.5"}}, leva + "#", std::nullopt},
+        {"a budget order's leva", "pnvb", {{"ЛЕВА", "-5"}}, leva + "#", ""},
+        {"a budget order's line", "pnvbm", {{"СУМА1", "100"}, {"СУМА2", "-20"}}, leva + " в Част 2#", ""},
+        {"the stotinki of a budget order's line",
+         "pnvbm",
+         {{"СУМА3", "1"}, {"СТОТ3", "-5"}},
+         stotinki + " в Част 3#",
+         ""},
+        // Amounts that are not negative pass with their words.
+        {"a deposit slip of 75.05",
+         "vb",
+         {{"ЛЕВА", "75"}, {"СТОТИНКИ", "5"}},
+         "",
+         "Седемдесет и пет лев\u0061 и 5 ст."},
+        {"a consent of nought", "sdd", {{"ЛЕВА", "0"}}, "", std::nullopt},
+        {"a budget order's lines",
+         "pnvbm",
+         {{"СУМА1", "100"}, {"СТОТ1", "50"}, {"СУМА2", "20"}},
+         "",
+         "Сто и двадесет лев\u0061 и 50 ст."},
+    };
+    vars::Store& store = vars::Store::global();
+    for (const auto& r : rows) {
+        for (bool correction : {true, false}) {
+            SCOPED_TRACE(std::string(r.what) + (correction ? "" : ", corrections off"));
+            store.declare("N_Correction", vars::Value(correction));
+            boxes.clear();
+            FilledDocument doc(r.type);
+            ASSERT_TRUE(doc.loaded());
+            for (const auto& [field, text] : r.typed) doc.typeIn(field, text);
+            const bool printing = handle(doc);
+            EXPECT_EQ(printing, r.errors.isEmpty() || !correction);
+            EXPECT_EQ(boxes.size(), r.errors.isEmpty() ? 0 : 1);
+            if (!r.errors.isEmpty() && !boxes.isEmpty())
+                EXPECT_EQ(boxes[0].text, heading + r.errors + (correction ? "" : note));
+            if (r.words) EXPECT_EQ(doc.printed("С ДУМИ"), *r.words);
+        }
+    }
+}
+
 TEST_F(PrintRules, OtherTypeCodesHaveNoRules) {
     for (const char* type : {"PNKP", "pnkp ", "xyz"}) {
         SCOPED_TRACE(type);

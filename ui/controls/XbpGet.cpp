@@ -1,9 +1,11 @@
 #include "ui/controls/XbpGet.h"
 
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "platform/gui/KeyCodes.h"
 #include "platform/text/Cp1251.h"
 #include "platform/text/TypedText.h"
+#include "platform/text/XbaseDate.h"
 #include "platform/text/XbaseString.h"
 #include "platform/vars/Store.h"
 
@@ -311,11 +314,20 @@ void XbpGet::lbDblClick(QPoint pos) {
 bool XbpGet::widgetEvent(QObject* watched, QEvent* event) {
     // Text reaches the field only through Keyboard and the engine: key presses
     // without a key code (characters outside code page 1251), composed input,
-    // middle-button pastes and drops are not handed to Qt's own editing.
+    // middle-button pastes and drops are not handed to Qt's own editing. A key
+    // that would type such a character, and what an input method commits, are
+    // refused with a tone (a modifier pressed alone types nothing).
     switch (event->type()) {
-        case QEvent::KeyPress:
-            return xb::keyCode(*static_cast<QKeyEvent*>(event)) == 0;
+        case QEvent::KeyPress: {
+            const auto* press = static_cast<QKeyEvent*>(event);
+            if (xb::keyCode(*press) != 0) return false;
+            if (editable() && text::holdsUntypeable(press->text())) xb::tone(1000);
+            return true;
+        }
         case QEvent::InputMethod:
+            if (editable() && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())
+                xb::tone(1000);
+            return true;
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
@@ -511,6 +523,7 @@ XbpGet* XbpGet::BSMarked() {
 }
 
 XbpGet* XbpGet::PasteMarked() {
+    if (!Get || !Get->buffer()) return this;  // nothing is edited without the focus
     const QPoint m = queryMarked();
     const int start = m.x();
     const int end = m.y();
@@ -533,18 +546,81 @@ XbpGet* XbpGet::PasteMarked() {
             return this;
         }
     }
+    if (Get->type() == u'D' && !typed.leftOut) {
+        // A whole date replaces the date, wherever the caret stands in it.
+        if (const std::optional<bool> taken = pasteDate(text::allTrim(text))) {
+            if (!*taken) xb::tone(1000);
+            return this;
+        }
+    }
     DeleteMarked();
     Get->setPos(qMin(start, end));
     const int marked = std::abs(end - start);
     const int n = marked <= 1 ? int(text.size()) : qMin(int(text.size()), marked);
-    for (int i = 0; i < n; ++i) Get->insert(text.at(i));
+    // Each character goes in as its key would. Once the last place has taken
+    // one (or the caret stood past it), the engine stands past the end, as
+    // after a typed key, and what is left is refused: a date is not typed on
+    // over its own year, nor a word into the blank that ends a full text.
+    int taken = 0;
+    while (taken < n) {
+        Get->insert(text.at(taken));
+        const bool typedOut = Get->typeOut() && Get->type() != u'L';
+        if (!typedOut || !Get->refused()) ++taken;
+        if (typedOut) {
+            Get->setPos(Get->pos() + 1);
+            break;
+        }
+    }
+    // Blanks left over fill nothing (a copied cell ends in a line break).
+    if (!text::isBlank(text.mid(taken, n - taken))) xb::tone(1000);
     if (InvisibleGet::insertMode() && qMax(start, end) + n > bufferLength()) Get->setPos(bufferLength() + 1);
     return this;
 }
 
-bool XbpGet::pasteNumber(const QString& number) {
+std::optional<bool> XbpGet::pasteDate(const QString& pasted) {
+    // "15.12.2026", "15/12/2026", "15.12.26" and "15122026".
+    static const QRegularExpression separated(
+        QStringLiteral("^([0-9]{2})([./])([0-9]{2})\\2([0-9]{2}(?:[0-9]{2})?)$"));
+    static const QRegularExpression digits(QStringLiteral("^([0-9]{2})()([0-9]{2})([0-9]{4})$"));
+    QRegularExpressionMatch match = separated.match(pasted);
+    if (!match.hasMatch()) match = digits.match(pasted);
+    if (!match.hasMatch()) return std::nullopt;
+    const QString yearText = match.captured(4);
+    const int year = yearText.size() == 2 ? text::expandYear(yearText.toInt()) : yearText.toInt();
+    const QDate date(year, match.captured(3).toInt(), match.captured(1).toInt());
+    // A date the calendar lacks (31.02.2026) is refused whole, as a number
+    // that the field cannot hold is.
+    if (!date.isValid()) return false;
+    Get->setBuffer(text::dtoc(date));
+    Get->setClearFlag(false);
+    // Where typing the whole date leaves the caret: past its last place.
+    Get->setPos(int(Get->buffer()->size()) + 1);
+    return true;
+}
+
+bool XbpGet::pasteNumber(const QString& pasted) {
     const auto isSeparator = [](QChar c) { return c == u'.' || c == u','; };
     const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const auto isGroupBlank = [](QChar c) { return c == u' ' || c == QChar(0x00A0); };
+    // Banks and spreadsheets set the digit groups of the whole part apart with
+    // a blank or a no-break space ("1 234,56"); typing leaves such a blank out.
+    // Blanks anywhere else (in the decimals, after a sign) stay and refuse it.
+    QString number;
+    number.reserve(pasted.size());
+    bool whole = true;
+    for (qsizetype i = 0; i < pasted.size(); ++i) {
+        const QChar c = pasted.at(i);
+        if (isSeparator(c)) whole = false;
+        if (whole && isGroupBlank(c) && i > 0 && isDigit(pasted.at(i - 1))) {
+            qsizetype next = i;
+            while (next < pasted.size() && isGroupBlank(pasted.at(next))) ++next;
+            if (next < pasted.size() && isDigit(pasted.at(next))) {
+                i = next - 1;
+                continue;
+            }
+        }
+        number += c;
+    }
     if (std::count_if(number.begin(), number.end(), isSeparator) > 1) return false;
     if (std::none_of(number.begin(), number.end(), isDigit)) return false;
     const QString buffer = *Get->buffer();

@@ -23,14 +23,23 @@
 // (Enter, Esc, Tab, Shift+Tab, Up, Down, F1 without F1_Func, Ctrl+F1, ...) goes,
 // after the field has updated `value`, to the toolkit's handling and with it
 // to the owner's keyboard callback; Ctrl+Left and Ctrl+Right reach it too.
+// A key that would type a character outside the code page, and the text an
+// input method commits, are refused with a tone.
 //
 // Pasting (Shift+Ins, Ctrl+V) puts in what typing the clipboard's text would
-// give: a tab, a line break or CR LF becomes one blank, a character that no
-// key types is left out. In a numeric field the pasted text is a number that
-// replaces the field's number whole, "." or "," as its decimal point; a text
-// the picture cannot hold so (a letter or another sign, more digits than it
-// has places, decimals in a whole-number field) is refused with a tone and the
-// field stays as it was.
+// give: a letter with its combining mark is the letter, a tab, a line break or
+// CR LF becomes one blank, a character that no key types is left out. It stops
+// where typing would stop, once the field's last place is taken; what is left
+// over (blanks aside) is refused with a tone. In a numeric field the pasted text
+// is a number that replaces the field's number whole, "." or "," as its
+// decimal point, a blank or no-break space between digit groups of the whole
+// part left out ("1 234,56"); a text the picture cannot hold so (a letter or
+// another sign, more digits than it has places, decimals in a whole-number
+// field, "1.234,56") is refused with a tone and the field stays as it was. In
+// a date field a whole date ("15.12.2026", "15/12/2026", "15.12.26",
+// "15122026", blanks around) replaces the date wherever the caret stands; one
+// the calendar lacks is refused with a tone; any other text is typed from the
+// caret.
 //
 // Leaving the field: a number moves to its decimal point and shows without
 // trailing blanks; a date that reads as a date shows in full (a year typed
@@ -136,9 +145,15 @@ class XbpGet : public xb::EntryField {
     void markAgain(QPoint marked);
     bool isNumeric() const { return Get && Get->type() == u'N'; }
     // Puts a pasted number (blanks trimmed) into a numeric engine in place of
-    // what it holds, as typing it into the emptied field gives it; false, and
-    // the engine as it was, when a character would be refused there.
-    bool pasteNumber(const QString& number);
+    // what it holds, as typing it into the emptied field gives it (a blank or
+    // no-break space between digit groups of the whole part is left out);
+    // false, and the engine as it was, when a character would be refused there.
+    bool pasteNumber(const QString& pasted);
+    // Puts a pasted whole date ("15.12.2026", "15/12/2026", "15.12.26",
+    // "15122026"; blanks trimmed) into a date engine in place of the date it
+    // holds: true. False, and the engine as it was, for a date the calendar
+    // lacks; nothing when the text is no whole date.
+    std::optional<bool> pasteDate(const QString& pasted);
     QString shownBuffer() const;
     // The last place a click may put the caret at: in a text the place after
     // its last character that is not a blank filling it to its length,

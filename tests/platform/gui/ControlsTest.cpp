@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -345,6 +346,8 @@ TEST(EntryFieldTest, PastedAndDroppedTextComesInAsTyped) {
     } cases[] = {
         {true, mixed, QStringLiteral("Име —€ TAB LF CRLF"), 1},
         {true, plain, plain, 0},
+        // Letters written with a combining mark come in as the letters.
+        {true, QStringLiteral("\u0418\u0306ордан \u0418\u0306овев"), QStringLiteral("Йордан Йовев"), 0},
         {false, mixed, mixed, 0},
     };
     for (const auto& w : ways) {
@@ -395,6 +398,57 @@ TEST(EntryFieldTest, TextAsTypedGoesWhereQtWouldPutItAndTheBufferLengthHolds) {
     EXPECT_FALSE(guitest::dropThroughWindow(e, QStringLiteral("中文")));
     EXPECT_EQ(field->editBuffer(), QStringLiteral(" XYZ1 2def"));
     EXPECT_EQ(xb::tonesSounded(), tones + 1);
+}
+
+// A field that takes text as typed refuses what a key or an input method
+// would type outside the code page, with a tone, as the document's entry
+// fields do; what the code page holds comes in, composed. A field that takes
+// text as it is keeps everything. Keys go to the window, as a desktop sends
+// them; an input method sends its text to the focus object.
+TEST(EntryFieldTest, KeysAndInputMethodTextOutsideTheCodePageAreRefusedWithATone) {
+    enum class Way { Key, InputMethod };
+    const struct {
+        const char* what;
+        bool asTyped;
+        Way way;
+        QString given;
+        QString shown;
+        int tones;
+    } rows[] = {
+        {"an emoji key", true, Way::Key, QStringLiteral("😀"), QString(), 1},
+        {"a letter of another script", true, Way::Key, QStringLiteral("中"), QString(), 1},
+        {"a letter of the code page", true, Way::Key, QStringLiteral("б"), QStringLiteral("б"), 0},
+        {"an emoji picked among letters", true, Way::InputMethod, QStringLiteral("a😀б"), QStringLiteral("aб"),
+         1},
+        {"a composed letter", true, Way::InputMethod, QStringLiteral("«\u0418\u0306»"), QStringLiteral("«Й»"),
+         0},
+        {"an emoji key, as it is", false, Way::Key, QStringLiteral("😀"), QStringLiteral("😀"), 0},
+        {"an emoji picked, as it is", false, Way::InputMethod, QStringLiteral("a😀б"), QStringLiteral("a😀б"),
+         0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        guitest::ShownDialog d;
+        auto* field = new xb::EntryField(d.area(), nullptr, QPointF(16, 100), QSizeF(300, 20));
+        field->setBufferLength(50);
+        field->setPasteAsTyped(r.asTyped);
+        field->create();
+        field->setFocus();
+        settle();
+        ASSERT_TRUE(guitest::waitForKeyboard(field->widget()));
+        const int tones = xb::tonesSounded();
+        if (r.way == Way::Key) {
+            const Qt::Key key = r.given == u"б" ? Qt::Key(0x0411) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), key, r.given, Qt::NoModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(r.given);
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+        }
+        settle();
+        EXPECT_EQ(field->editBuffer(), r.shown);
+        EXPECT_EQ(xb::tonesSounded() - tones, r.tones);
+    }
 }
 
 TEST(ComboBoxTest, ProtocolPositionItemsAndKeys) {

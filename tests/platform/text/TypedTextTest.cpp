@@ -27,6 +27,13 @@ TEST(TypedText, BreaksBecomeBlanksAndWhatNoKeyTypesIsLeftOut) {
          QStringLiteral("Наем № 5 „€“ – ok"), false},
         {"a no-break space is typed too", QStringLiteral("1") + QChar(0x00A0) + QStringLiteral("2"),
          QStringLiteral("1") + QChar(0x00A0) + QStringLiteral("2"), false},
+        // A letter written as its base letter and a combining mark is the
+        // letter a key types; a mark that composes with nothing in the code
+        // page is left out.
+        {"decomposed letters", QStringLiteral("\u0418\u0306ордан \u0418\u0306овев, \u0435\u0308ж"),
+         QStringLiteral("Йордан Йовев, ёж"), false},
+        {"a mark with no letter of the code page", QStringLiteral("се\u0301но"), QStringLiteral("сено"),
+         true},
         {"empty", QString(), QString(), false},
     };
     for (const auto& c : cases) {

@@ -443,9 +443,12 @@ TEST(XbpGetTest, APastedNumberGivesTheNumberItsTextSaysOrNothing) {
         {"12中34", amount, std::nullopt},     // a character no key types is a sign as well
         {"123456789", amount, std::nullopt},  // nine digits for eight places
         {"12345678901", whole, std::nullopt},
-        {"1234.567", amount, std::nullopt},  // three decimals for two places
-        {"1.234,56", amount, std::nullopt},  // two decimal points
-        {"1 234", amount, std::nullopt},
+        {"1234.567", amount, std::nullopt},       // three decimals for two places
+        {"1.234,56", amount, std::nullopt},       // two decimal points
+        {"1 234", amount, Value(1234)},           // digit groups apart: the blank is left out
+        {"12 345 678 901", whole, std::nullopt},  // still eleven digits for ten places
+        {"1 234,5 6", amount, std::nullopt},      // a blank among the decimals
+        {"1 ,5", amount, std::nullopt},           // a blank between no two digits
         {"+12", amount, std::nullopt},
         {"4-5", whole, std::nullopt},
         {".", amount, std::nullopt},  // no digit at all
@@ -493,6 +496,115 @@ TEST(XbpGetTest, APastedNumberGivesTheNumberItsTextSaysOrNothing) {
                     guitest::keyboardType(window, "9");
                     EXPECT_EQ(f.get->value, Value(9));
                 }
+            }
+        }
+    }
+}
+
+// A paste puts in what typing its text would. Into a date or a text it stops
+// where the keys would stop, at the field's last place, and what is left over
+// is refused with a tone; a whole date replaces the date wherever a click
+// left the caret in it; a letter written with a combining mark comes in as
+// the letter; an amount's digit groups may stand apart. Every row through
+// both clipboard keys, delivered to the window.
+TEST(XbpGetTest, APasteGivesWhatTypingItsTextWouldAndAWholeDateReplacesTheDate) {
+    InsertMode mode(true);
+    enum class Caret { Home, ClickedInside, Clicked, MarkedWhole };
+    const QString date = QStringLiteral("@D");
+    const QString text30(30, u'X');
+    const QString amount = QStringLiteral("99999999.99");
+    const Value blank30(QString(30, u' '));
+    const Value newYear(QDate(2026, 1, 1));
+    const Value dec15(QDate(2026, 12, 15));
+    const Value dec20(QDate(2026, 12, 20));
+    const QString name = QStringLiteral("Ivan Petrov Ivanov, gr. Sofia ul. Vitosha 1");
+    ASSERT_EQ(name.size(), 43);
+    ASSERT_EQ(name.at(29), u' ');  // the thirtieth place takes a blank, and more follows
+    const struct {
+        const char* what;
+        Value initial;
+        QString picture;
+        Caret caret;
+        QString clipboard;
+        Value value;
+        int tones;
+    } rows[] = {
+        {"a date and a time, at Home", newYear, date, Caret::Home, "15.12.2026 10:30", dec15, 1},
+        {"a table's row, at Home", newYear, date, Caret::Home, "20.12.2026\t1234.50", dec20, 1},
+        {"ten digits, at Home", newYear, date, Caret::Home, "1512202699", dec15, 1},
+        {"43 characters into 30 places", blank30, text30, Caret::Clicked, name, Value(name.left(30)), 1},
+        {"a whole date, the caret inside the old one", newYear, date, Caret::ClickedInside, "20.12.2026",
+         dec20, 0},
+        {"a whole date without points", newYear, date, Caret::ClickedInside, "15122026", dec15, 0},
+        {"a whole date with slashes", newYear, date, Caret::ClickedInside, "15/12/2026", dec15, 0},
+        {"a whole date of a two-digit year, blanks around", newYear, date, Caret::ClickedInside,
+         " 15.12.26\r\n", dec15, 0},
+        {"a whole date the calendar lacks", newYear, date, Caret::ClickedInside, "31.02.2026", newYear, 1},
+        {"decomposed letters", blank30, text30, Caret::Clicked, QStringLiteral("\u0418\u0306ордан"),
+         Value(text::padR(QStringLiteral("Йордан"), 30)), 0},
+        {"an amount in digit groups", Value(75.0), amount, Caret::Clicked, "1 234,56", Value(1234.56), 0},
+        {"digit groups apart by no-break spaces", Value(75.0), amount, Caret::Clicked,
+         QStringLiteral("1\u00a0234\u00a0567,89"), Value(1234567.89), 0},
+        // As before: a date marked whole, and an amount whose separators say
+        // two things.
+        {"the date marked whole", newYear, date, Caret::MarkedWhole, "15.12.2026", dec15, 0},
+        {"a point and a comma", Value(75.0), amount, Caret::Clicked, "1.234,56", Value(75.0), 1},
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+    } pasteKeys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+                     {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
+    for (const auto& r : rows) {
+        for (const auto& k : pasteKeys) {
+            SCOPED_TRACE(std::string(r.what) + ", " + k.name);
+            Field f(r.initial, r.picture, false);
+            QWidget* window = f.dialog.window();
+            auto* line = static_cast<QLineEdit*>(f.get->widget());
+            switch (r.caret) {
+                case Caret::Home:
+                    f.takeFocus();
+                    guitest::keyboardKey(window, Qt::Key_End);
+                    guitest::keyboardKey(window, Qt::Key_Home);
+                    ASSERT_EQ(f.pos(), 1);
+                    break;
+                case Caret::ClickedInside: {
+                    // Between "01.0" and "1.2026".
+                    const QPoint at(line->contentsRect().left() + line->textMargins().left() + 2 +
+                                        line->fontMetrics().horizontalAdvance(QStringLiteral("01.0")),
+                                    line->height() / 2);
+                    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, line->mapTo(window, at));
+                    settle();
+                    ASSERT_TRUE(f.get->Get->hasFocus());
+                    ASSERT_EQ(f.pos(), 5);
+                    break;
+                }
+                case Caret::Clicked:
+                    guitest::clickThroughWindow(line);
+                    ASSERT_TRUE(f.get->Get->hasFocus());
+                    break;
+                case Caret::MarkedWhole:
+                    f.takeFocus();
+                    guitest::keyboardKey(window, Qt::Key_Home);
+                    guitest::keyboardKey(window, Qt::Key_End, Qt::ShiftModifier);
+                    ASSERT_EQ(f.marked(), QPoint(1, 11));
+                    break;
+            }
+            const int tones = xb::tonesSounded();
+            setClipboard(r.clipboard);
+            guitest::keyboardKey(window, k.key, k.modifier);
+            EXPECT_EQ(f.get->value, r.value);
+            // What the field shows is what it holds.
+            const QString shown = InvisibleGet::transform(r.value, r.picture);
+            EXPECT_EQ(f.shown(), r.value.isNumber() ? text::rTrim(shown) : shown);
+            EXPECT_EQ(xb::tonesSounded() - tones, r.tones);
+            // A paste that filled the field leaves the caret where typing
+            // would: past the last place, where the next key is refused.
+            const bool full = (r.value.isDate() && r.value != r.initial) || r.clipboard == name;
+            if (full) {
+                guitest::keyboardType(window, "7");
+                EXPECT_EQ(f.shown(), shown) << "the field is full";
             }
         }
     }
@@ -711,11 +823,15 @@ TEST(XbpGetTest, RealKeyPressesReachTheEngineAndNothingElseEditsTheField) {
     InsertMode mode(true);
     Field f(Value("   "), QStringLiteral("AAA"));
     QWidget* w = f.get->widget();
+    const int tones = xb::tonesSounded();
     guitest::pressKey(w, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
     guitest::pressKey(w, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("中"));  // no key code
-    guitest::pressKey(w, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));         // refused by the picture
+    EXPECT_EQ(xb::tonesSounded(), tones + 1) << "a character outside the code page is refused aloud";
+    guitest::pressKey(w, Qt::Key_Shift, Qt::ShiftModifier);                // no key code, and no character
+    guitest::pressKey(w, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));  // refused by the picture
     guitest::pressKey(w, 0x0413, Qt::NoModifier, QStringLiteral("Г"));
     EXPECT_EQ(f.shown(), QStringLiteral("bГ "));
+    EXPECT_EQ(xb::tonesSounded(), tones + 1);
     guitest::pressKey(w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.shown(), QStringLiteral("   "));
 }
