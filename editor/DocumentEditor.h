@@ -198,7 +198,8 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     enum class SaveOver { Done, AsCopy };
     SaveOver saveOver();
     // The question when another user has changed or deleted the record since
-    // this window had it: 1 as a copy, 2 over it, 3 or 0 cancel.
+    // this window had it: 1 as a copy, 2 over it, 3 or 0 cancel. Over a
+    // deleted record the question says that the mark goes.
     int askOverOtherChange(bool deleted);
     // Tells the user which stored fields the form lacks (the box is shown
     // once the window is up, and not when it is gone by then).

@@ -80,10 +80,11 @@ DocumentEditor::SaveOver DocumentEditor::saveOver() {
     // The record is written only as this window has it; when another user has
     // changed or deleted it since, the user chooses.
     RecordState seen = kept_;
+    bool recall = false;
     for (;;) {
         DocumentStore store;
         RecordState now;
-        const StoreOutcome outcome = store.overwrite(DocID_, today, data, seen, &now);
+        const StoreOutcome outcome = store.overwrite(DocID_, today, data, seen, &now, recall);
         switch (outcome) {
             case StoreOutcome::Written:
                 // Identifier, type, name and title stay.
@@ -106,22 +107,29 @@ DocumentEditor::SaveOver DocumentEditor::saveOver() {
                 saveFailed(int(outcome), true, store.problem());
                 return SaveOver::Done;
         }
-        const int choice = askOverOtherChange(outcome == StoreOutcome::DeletedElsewhere);
+        const bool deleted = outcome == StoreOutcome::DeletedElsewhere;
+        const int choice = askOverOtherChange(deleted);
         if (gone() || choice == 0 || choice == 3) return SaveOver::Done;
         if (choice == 1) return SaveOver::AsCopy;
         // Written over the record as it is now; a change made after this
-        // question is asked about again.
+        // question is asked about again. A record deleted elsewhere that the
+        // user writes over is kept: the write takes the mark away.
         seen = now;
+        recall = recall || deleted;
     }
 }
 
 int DocumentEditor::askOverOtherChange(bool deleted) {
     const QString what = deleted ? QStringLiteral("маркиран за изтриване") : QStringLiteral("променен");
-    return ask(kAttention,
-               QStringLiteral("Документът е ") + what +
-                   QStringLiteral(" на друга работна станция или в друг прозорец, след като е отворен тук.#"
-                                  "Как да бъде записан?"),
-               {QStringLiteral("Като копие"), QStringLiteral("Върху него"), QStringLiteral("Отказ")});
+    return ask(
+        kAttention,
+        QStringLiteral("Документът е ") + what +
+            QStringLiteral(" на друга работна станция или в друг прозорец, след като е отворен тук.#") +
+            (deleted ? QStringLiteral("\"Върху него\" го записва със стойностите от този прозорец и "
+                                      "премахва маркировката за изтриване.#")
+                     : QString()) +
+            QStringLiteral("Как да бъде записан?"),
+        {QStringLiteral("Като копие"), QStringLiteral("Върху него"), QStringLiteral("Отказ")});
 }
 
 void DocumentEditor::saveFailed(int outcome, bool overwrite, const QString& problem) {

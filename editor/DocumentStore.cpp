@@ -153,7 +153,7 @@ StoreOutcome DocumentStore::append(const QString& docId, const QDate& date, cons
 }
 
 StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, const QString& data,
-                                      const RecordState& seen, RecordState* now) {
+                                      const RecordState& seen, RecordState* now, bool recall) {
     DatabaseEngine* store = engine();
     VudiArea vudi(store);
     if (!opened(bool(vudi))) return StoreOutcome::NoTable;
@@ -179,10 +179,13 @@ StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, c
         if (now) *now = found;
         return outcome;
     }
+    // The delete mark goes in the same write of the record as the values.
+    const bool unmark = recall && found.deleted;
     const bool written = vudi->putValue(QStringLiteral("DOC_DATE"), Value(date)) &&
-                         vudi->putValue(QStringLiteral("DOC_DATA"), Value(data)) && vudi->commit();
+                         vudi->putValue(QStringLiteral("DOC_DATA"), Value(data)) &&
+                         (!unmark || vudi->recall()) && vudi->commit();
     store->UnLock();
-    if (now) *now = written ? RecordState{date, asStored(data), found.deleted} : found;
+    if (now) *now = written ? RecordState{date, asStored(data), found.deleted && !unmark} : found;
     return written ? StoreOutcome::Written : StoreOutcome::Failed;
 }
 
