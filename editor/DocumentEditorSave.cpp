@@ -18,9 +18,16 @@ namespace {
 
 const QString kAttention = QStringLiteral("Внимание!");
 
+// The lines of stored values, unchanged.
+QString storedLines(const QList<StoredField>& fields) {
+    QString lines;
+    for (const StoredField& f : fields) lines += fieldValueLine(f.name, Value(f.valueText));
+    return lines;
+}
+
 }  // namespace
 
-QString DocumentEditor::SaveFields() {
+QString DocumentEditor::shownFieldLines() {
     QString data;
     for (EditField& e : EditFields_) {
         if (e.get) {
@@ -29,9 +36,17 @@ QString DocumentEditor::SaveFields() {
         }
         data += fieldValueLine(e.name, e.value);
     }
-    // The stored values that the form has no field for go on unchanged.
-    for (const StoredField& f : unshown_) data += fieldValueLine(f.name, Value(f.valueText));
     return data;
+}
+
+QString DocumentEditor::SaveFields() {
+    // The stored values that the form has no field for go on unchanged.
+    return shownFieldLines() + storedLines(unshown_);
+}
+
+void DocumentEditor::keepStored(const RecordState& state) {
+    kept_ = state;
+    unshown_ = unshownOf(state.data);
 }
 
 void DocumentEditor::SaveDocument() {
@@ -68,7 +83,7 @@ void DocumentEditor::SaveDocument() {
         return;
     }
     DocID_ = id;
-    kept_ = {now.date(), DocumentStore::asStored(data), false};
+    keepStored({now.date(), DocumentStore::asStored(data), false});
     setTitle(savedTitle());
 }
 
@@ -76,7 +91,10 @@ DocumentEditor::SaveOver DocumentEditor::saveOver() {
     const QPointer<DocumentEditor> self(this);
     auto gone = [&self] { return !self || self->destroying_; };
     const QDate today = QDate::currentDate();
-    const QString data = SaveFields();
+    // The values the window shows, and the stored ones that no field shows as
+    // this window has the record.
+    const QString shown = shownFieldLines();
+    QList<StoredField> unshown = unshown_;
     // The record is written only as this window has it; when another user has
     // changed or deleted it since, the user chooses.
     RecordState seen = kept_;
@@ -84,11 +102,12 @@ DocumentEditor::SaveOver DocumentEditor::saveOver() {
     for (;;) {
         DocumentStore store;
         RecordState now;
+        const QString data = shown + storedLines(unshown);
         const StoreOutcome outcome = store.overwrite(DocID_, today, data, seen, &now, recall);
         switch (outcome) {
             case StoreOutcome::Written:
                 // Identifier, type, name and title stay.
-                kept_ = now;
+                keepStored(now);
                 return SaveOver::Done;
             case StoreOutcome::NotFound:
                 // The record was removed (the tables were packed meanwhile): the
@@ -112,9 +131,12 @@ DocumentEditor::SaveOver DocumentEditor::saveOver() {
         if (gone() || choice == 0 || choice == 3) return SaveOver::Done;
         if (choice == 1) return SaveOver::AsCopy;
         // Written over the record as it is now; a change made after this
-        // question is asked about again. A record deleted elsewhere that the
-        // user writes over is kept: the write takes the mark away.
+        // question is asked about again. The user writes over what the window
+        // shows: the values no field shows are taken as stored now. A record
+        // deleted elsewhere that the user writes over is kept: the write takes
+        // the mark away.
         seen = now;
+        unshown = unshownOf(now.data);
         recall = recall || deleted;
     }
 }
