@@ -198,7 +198,9 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     void storeGroup(const QString& table, const QList<std::pair<QString, vars::Value>>& pairs);
     void wheel(int delta, xb::Part* self);
     int ask(const QString& title, const QString& text, const QStringList& buttons);
-    void saveFailed(int outcome, bool overwrite, const QString& problem);
+    // Tells why a save wrote nothing; `reachedFile`: the record holds what
+    // the save wrote although the write failed after it (at the flush).
+    void saveFailed(int outcome, bool overwrite, const QString& problem, bool reachedFile = false);
     // The stored record as it is now, taken as what this window holds of it.
     void keepStored(const RecordState& state);
     // Writes the document over its stored record ("Не" at the copy question).

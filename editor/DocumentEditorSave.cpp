@@ -119,6 +119,16 @@ DocumentEditor::SaveOver DocumentEditor::saveOver() {
                                !gone()
                            ? SaveOver::AsCopy
                            : SaveOver::Done;
+            case StoreOutcome::Failed: {
+                // The record as the store read it again after the failure: the
+                // next save compares with what the file holds, which may be
+                // this save's own values (a flush that failed after the write).
+                keepStored(now);
+                const bool reached = now.date == today && now.data == DocumentStore::asStored(data) &&
+                                     (!recall || !now.deleted);
+                saveFailed(int(outcome), true, store.problem(), reached);
+                return SaveOver::Done;
+            }
             case StoreOutcome::ChangedElsewhere:
             case StoreOutcome::DeletedElsewhere:
                 break;
@@ -154,7 +164,7 @@ int DocumentEditor::askOverOtherChange(bool deleted) {
         {QStringLiteral("Като копие"), QStringLiteral("Върху него"), QStringLiteral("Отказ")});
 }
 
-void DocumentEditor::saveFailed(int outcome, bool overwrite, const QString& problem) {
+void DocumentEditor::saveFailed(int outcome, bool overwrite, const QString& problem, bool reachedFile) {
     QString text;
     switch (StoreOutcome(outcome)) {
         case StoreOutcome::NoTable:
@@ -172,5 +182,12 @@ void DocumentEditor::saveFailed(int outcome, bool overwrite, const QString& prob
             if (!problem.isEmpty()) text += u'#' + problem;
             break;
     }
-    ask(kAttention, text + QStringLiteral("#Документът не е записан."), {QStringLiteral("ОК")});
+    // A write that reached the table and failed at its flush to the disk is
+    // not said to be lost: the table holds it, but the disk has not taken it
+    // for sure, and a save again writes it once more.
+    ask(kAttention,
+        text + (reachedFile ? QStringLiteral("#Документът е в таблицата, но не е потвърдено, че е на диска.#"
+                                             "Запишете го отново.")
+                            : QStringLiteral("#Документът не е записан.")),
+        {QStringLiteral("ОК")});
 }

@@ -93,7 +93,10 @@ class DocumentStore {
     // or other values ChangedElsewhere, and nothing is written. A mark that
     // `seen` has is no difference, nor one that has been taken away since.
     // `now` (when given) receives the record as it is stored after the call:
-    // as found, when it was not written, as written when it was.
+    // as found, when it was not written, as written when it was, and as read
+    // again under the lock when the write failed (Failed; problem() names the
+    // file that could not be written and why): a write can reach the file
+    // and fail after it, when the file is flushed to the disk.
     StoreOutcome overwrite(const QString& docId, const QDate& date, const QString& data,
                            const RecordState& seen, RecordState* now = nullptr, bool recall = false);
 
