@@ -161,7 +161,10 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
   private:
     void PreRun();
     void LoadDocument();
+    // The field value text: the lines of the fields the window shows
+    // (shownFieldLines), then the stored lines that no field shows.
     QString SaveFields();
+    QString shownFieldLines();
     void SpecialLoading();
     // A step of printing after the rules and before the preview; nothing for
     // the shipped types.
@@ -176,6 +179,8 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
 
     // Loading helpers.
     void applyStoredValues(const QString& data);
+    // The lines of a stored field value text that no field of the form shows.
+    QList<StoredField> unshownOf(const QString& data) const;
     void makeEntryField(ReportEngineElement& element, const FieldProperties& props);
     void makeFieldIcons(XbpGet* get, const QString& fieldName);
     int entryBackground(const ReportEngineElement& element) const;
@@ -193,12 +198,17 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     void storeGroup(const QString& table, const QList<std::pair<QString, vars::Value>>& pairs);
     void wheel(int delta, xb::Part* self);
     int ask(const QString& title, const QString& text, const QStringList& buttons);
-    void saveFailed(int outcome, bool overwrite, const QString& problem);
+    // Tells why a save wrote nothing; `reachedFile`: the record holds what
+    // the save wrote although the write failed after it (at the flush).
+    void saveFailed(int outcome, bool overwrite, const QString& problem, bool reachedFile = false);
+    // The stored record as it is now, taken as what this window holds of it.
+    void keepStored(const RecordState& state);
     // Writes the document over its stored record ("Не" at the copy question).
     enum class SaveOver { Done, AsCopy };
     SaveOver saveOver();
     // The question when another user has changed or deleted the record since
-    // this window had it: 1 as a copy, 2 over it, 3 or 0 cancel.
+    // this window had it: 1 as a copy, 2 over it, 3 or 0 cancel. Over a
+    // deleted record the question says that the mark goes.
     int askOverOtherChange(bool deleted);
     // Tells the user which stored fields the form lacks (the box is shown
     // once the window is up, and not when it is gone by then).
@@ -223,7 +233,7 @@ class DocumentEditor : public xb::Dialog, public DocumentFields {
     QString openedId_;                      // the identifier the window was opened with
     std::optional<StoredDocument> stored_;  // the stored record, until its values are loaded
     RecordState kept_;                      // the stored record as loaded or last written here
-    QList<StoredField> unshown_;            // stored values the form has no field for
+    QList<StoredField> unshown_;            // stored values the form has no field for (of kept_)
     bool tableOpened_ = true;               // the VUDI table opened at construction
     QString openProblem_;                   // why it did not, as the data store tells it
     int wheelRest_ = 0;                     // wheel delta not yet turned into a scroll unit

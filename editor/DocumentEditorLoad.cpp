@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDebug>
 #include <QHash>
+#include <QSet>
 
 #include "editor/DocumentEditor.h"
 #include "editor/FieldPicture.h"
@@ -107,6 +108,16 @@ void DocumentEditor::applyStoredValues(const QString& data) {
         }
         for (ReportEngineElement* element : *elements) element->Text = f.valueText;
     }
+}
+
+QList<StoredField> DocumentEditor::unshownOf(const QString& data) const {
+    QSet<QString> shown;
+    for (const auto& [name, element] : Document_->GetElements())
+        if (element && isFieldElement(name)) shown.insert(fieldNameOf(name));
+    QList<StoredField> unshown;
+    for (const StoredField& f : readFieldValueText(data))
+        if (!shown.contains(f.name)) unshown.append(f);
+    return unshown;
 }
 
 void DocumentEditor::SpecialLoading() {

@@ -18,9 +18,16 @@ namespace {
 
 const QString kAttention = QStringLiteral("Внимание!");
 
+// The lines of stored values, unchanged.
+QString storedLines(const QList<StoredField>& fields) {
+    QString lines;
+    for (const StoredField& f : fields) lines += fieldValueLine(f.name, Value(f.valueText));
+    return lines;
+}
+
 }  // namespace
 
-QString DocumentEditor::SaveFields() {
+QString DocumentEditor::shownFieldLines() {
     QString data;
     for (EditField& e : EditFields_) {
         if (e.get) {
@@ -29,9 +36,17 @@ QString DocumentEditor::SaveFields() {
         }
         data += fieldValueLine(e.name, e.value);
     }
-    // The stored values that the form has no field for go on unchanged.
-    for (const StoredField& f : unshown_) data += fieldValueLine(f.name, Value(f.valueText));
     return data;
+}
+
+QString DocumentEditor::SaveFields() {
+    // The stored values that the form has no field for go on unchanged.
+    return shownFieldLines() + storedLines(unshown_);
+}
+
+void DocumentEditor::keepStored(const RecordState& state) {
+    kept_ = state;
+    unshown_ = unshownOf(state.data);
 }
 
 void DocumentEditor::SaveDocument() {
@@ -68,7 +83,7 @@ void DocumentEditor::SaveDocument() {
         return;
     }
     DocID_ = id;
-    kept_ = {now.date(), DocumentStore::asStored(data), false};
+    keepStored({now.date(), DocumentStore::asStored(data), false});
     setTitle(savedTitle());
 }
 
@@ -76,18 +91,23 @@ DocumentEditor::SaveOver DocumentEditor::saveOver() {
     const QPointer<DocumentEditor> self(this);
     auto gone = [&self] { return !self || self->destroying_; };
     const QDate today = QDate::currentDate();
-    const QString data = SaveFields();
+    // The values the window shows, and the stored ones that no field shows as
+    // this window has the record.
+    const QString shown = shownFieldLines();
+    QList<StoredField> unshown = unshown_;
     // The record is written only as this window has it; when another user has
     // changed or deleted it since, the user chooses.
     RecordState seen = kept_;
+    bool recall = false;
     for (;;) {
         DocumentStore store;
         RecordState now;
-        const StoreOutcome outcome = store.overwrite(DocID_, today, data, seen, &now);
+        const QString data = shown + storedLines(unshown);
+        const StoreOutcome outcome = store.overwrite(DocID_, today, data, seen, &now, recall);
         switch (outcome) {
             case StoreOutcome::Written:
                 // Identifier, type, name and title stay.
-                kept_ = now;
+                keepStored(now);
                 return SaveOver::Done;
             case StoreOutcome::NotFound:
                 // The record was removed (the tables were packed meanwhile): the
@@ -99,6 +119,16 @@ DocumentEditor::SaveOver DocumentEditor::saveOver() {
                                !gone()
                            ? SaveOver::AsCopy
                            : SaveOver::Done;
+            case StoreOutcome::Failed: {
+                // The record as the store read it again after the failure: the
+                // next save compares with what the file holds, which may be
+                // this save's own values (a flush that failed after the write).
+                keepStored(now);
+                const bool reached = now.date == today && now.data == DocumentStore::asStored(data) &&
+                                     (!recall || !now.deleted);
+                saveFailed(int(outcome), true, store.problem(), reached);
+                return SaveOver::Done;
+            }
             case StoreOutcome::ChangedElsewhere:
             case StoreOutcome::DeletedElsewhere:
                 break;
@@ -106,25 +136,35 @@ DocumentEditor::SaveOver DocumentEditor::saveOver() {
                 saveFailed(int(outcome), true, store.problem());
                 return SaveOver::Done;
         }
-        const int choice = askOverOtherChange(outcome == StoreOutcome::DeletedElsewhere);
+        const bool deleted = outcome == StoreOutcome::DeletedElsewhere;
+        const int choice = askOverOtherChange(deleted);
         if (gone() || choice == 0 || choice == 3) return SaveOver::Done;
         if (choice == 1) return SaveOver::AsCopy;
         // Written over the record as it is now; a change made after this
-        // question is asked about again.
+        // question is asked about again. The user writes over what the window
+        // shows: the values no field shows are taken as stored now. A record
+        // deleted elsewhere that the user writes over is kept: the write takes
+        // the mark away.
         seen = now;
+        unshown = unshownOf(now.data);
+        recall = recall || deleted;
     }
 }
 
 int DocumentEditor::askOverOtherChange(bool deleted) {
     const QString what = deleted ? QStringLiteral("маркиран за изтриване") : QStringLiteral("променен");
-    return ask(kAttention,
-               QStringLiteral("Документът е ") + what +
-                   QStringLiteral(" на друга работна станция или в друг прозорец, след като е отворен тук.#"
-                                  "Как да бъде записан?"),
-               {QStringLiteral("Като копие"), QStringLiteral("Върху него"), QStringLiteral("Отказ")});
+    return ask(
+        kAttention,
+        QStringLiteral("Документът е ") + what +
+            QStringLiteral(" на друга работна станция или в друг прозорец, след като е отворен тук.#") +
+            (deleted ? QStringLiteral("\"Върху него\" го записва със стойностите от този прозорец и "
+                                      "премахва маркировката за изтриване.#")
+                     : QString()) +
+            QStringLiteral("Как да бъде записан?"),
+        {QStringLiteral("Като копие"), QStringLiteral("Върху него"), QStringLiteral("Отказ")});
 }
 
-void DocumentEditor::saveFailed(int outcome, bool overwrite, const QString& problem) {
+void DocumentEditor::saveFailed(int outcome, bool overwrite, const QString& problem, bool reachedFile) {
     QString text;
     switch (StoreOutcome(outcome)) {
         case StoreOutcome::NoTable:
@@ -142,5 +182,12 @@ void DocumentEditor::saveFailed(int outcome, bool overwrite, const QString& prob
             if (!problem.isEmpty()) text += u'#' + problem;
             break;
     }
-    ask(kAttention, text + QStringLiteral("#Документът не е записан."), {QStringLiteral("ОК")});
+    // A write that reached the table and failed at its flush to the disk is
+    // not said to be lost: the table holds it, but the disk has not taken it
+    // for sure, and a save again writes it once more.
+    ask(kAttention,
+        text + (reachedFile ? QStringLiteral("#Документът е в таблицата, но не е потвърдено, че е на диска.#"
+                                             "Запишете го отново.")
+                            : QStringLiteral("#Документът не е записан.")),
+        {QStringLiteral("ОК")});
 }

@@ -153,7 +153,7 @@ StoreOutcome DocumentStore::append(const QString& docId, const QDate& date, cons
 }
 
 StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, const QString& data,
-                                      const RecordState& seen, RecordState* now) {
+                                      const RecordState& seen, RecordState* now, bool recall) {
     DatabaseEngine* store = engine();
     VudiArea vudi(store);
     if (!opened(bool(vudi))) return StoreOutcome::NoTable;
@@ -167,8 +167,11 @@ StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, c
         store->UnLock();
         return StoreOutcome::NotFound;
     }
-    const RecordState found{vudi->value(QStringLiteral("DOC_DATE")).toDate(),
-                            vudi->value(QStringLiteral("DOC_DATA")).toText(), vudi->deleted()};
+    const auto stateHere = [&vudi] {
+        return RecordState{vudi->value(QStringLiteral("DOC_DATE")).toDate(),
+                           vudi->value(QStringLiteral("DOC_DATA")).toText(), vudi->deleted()};
+    };
+    const RecordState found = stateHere();
     StoreOutcome outcome = StoreOutcome::Written;
     if (found.deleted && !seen.deleted)
         outcome = StoreOutcome::DeletedElsewhere;
@@ -179,10 +182,26 @@ StoreOutcome DocumentStore::overwrite(const QString& docId, const QDate& date, c
         if (now) *now = found;
         return outcome;
     }
+    // The delete mark goes in the same write of the record as the values.
+    const bool unmark = recall && found.deleted;
     const bool written = vudi->putValue(QStringLiteral("DOC_DATE"), Value(date)) &&
-                         vudi->putValue(QStringLiteral("DOC_DATA"), Value(data)) && vudi->commit();
+                         vudi->putValue(QStringLiteral("DOC_DATA"), Value(data)) &&
+                         (!unmark || vudi->recall()) && vudi->commit();
+    RecordState after = written ? RecordState{date, asStored(data), found.deleted && !unmark} : found;
+    if (!written) {
+        failedWrite(vudi.area());
+        // The change that could not be written is dropped, not tried again at
+        // the unlock. Part of it may have reached the file all the same (a
+        // record written whose flush to the disk failed): the record is read
+        // again, still under the lock, and what it holds is handed back, so
+        // that the caller's next save compares with what the file has. A
+        // record that cannot be read again stays as found.
+        const qint64 recNo = vudi->recNo();
+        vudi->revert();
+        if (vudi->goTo(recNo) && vudi.holds(text::rTrim(docId))) after = stateHere();
+    }
     store->UnLock();
-    if (now) *now = written ? RecordState{date, asStored(data), found.deleted} : found;
+    if (now) *now = after;
     return written ? StoreOutcome::Written : StoreOutcome::Failed;
 }
 

@@ -86,15 +86,19 @@ class DocumentStore {
     StoreOutcome append(const QString& docId, const QDate& date, const QString& type, const QString& name,
                         const QString& data);
     // Writes DOC_DATE and DOC_DATA of the record of an identifier; the other
-    // columns, and a delete mark, stay. Under the record's lock the record is
+    // columns stay, and so does a delete mark unless `recall` asks for it to
+    // be taken away (in the same write). Under the record's lock the record is
     // first compared with `seen`, what the caller loaded or last wrote of it:
     // a delete mark that `seen` has not gives DeletedElsewhere, another date
     // or other values ChangedElsewhere, and nothing is written. A mark that
     // `seen` has is no difference, nor one that has been taken away since.
     // `now` (when given) receives the record as it is stored after the call:
-    // as found, when it was not written, as written when it was.
+    // as found, when it was not written, as written when it was, and as read
+    // again under the lock when the write failed (Failed; problem() names the
+    // file that could not be written and why): a write can reach the file
+    // and fail after it, when the file is flushed to the disk.
     StoreOutcome overwrite(const QString& docId, const QDate& date, const QString& data,
-                           const RecordState& seen, RecordState* now = nullptr);
+                           const RecordState& seen, RecordState* now = nullptr, bool recall = false);
 
     // A value text as the table gives it back once written (its characters
     // in the table's code page).

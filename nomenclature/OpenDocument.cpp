@@ -187,6 +187,8 @@ void OpenDocument::PreRun() {
 
 void OpenDocument::Run() {
     PreRun();
+    // A box of the rebuild runs events: the application may have ended meanwhile.
+    if (destroying_ || isDestroyed()) return;
     // No document could be read (the user has been told which table and
     // why): an empty list would say that there are none.
     if (!listRead_ && listed_.size() == 0) {
@@ -229,12 +231,25 @@ int OpenDocument::chosenType() const {
 void OpenDocument::SetFilter() {
     const JournalFilter filter = JournalFilter::fromFields(oDay->editBuffer(), oMonth->editBuffer(),
                                                            oYear->editBuffer(), chosenType());
+    // The list shows nothing while the table is read: a walk that cannot read
+    // it tells the user through a box, whose event loop paints the journal
+    // (and lets the user choose again, or close it). The documents read go
+    // into a list of their own, which takes the place of the shown one only
+    // when it is whole and the newest rebuild.
+    oList->clear();
+    const int rebuild = ++rebuilds_;
+    JournalList fresh;
     DocumentStore store;
-    listRead_ = listed_.rebuild(store, filter, DocFiles_);
+    const bool read = fresh.rebuild(store, filter, DocFiles_);
+    if (destroying_ || isDestroyed() || !oList || rebuild != rebuilds_) return;
+    listed_ = std::move(fresh);
+    listRead_ = read;
     oList->setRepainting(false);
     oList->setItems(listed_.size(), [this](int p) {
+        if (p < 1 || p > listed_.size()) return QString();
         const JournalEntry e = listed_.at(p - 1);
-        return journalItemText(e, DocFiles_.at(e.type).name);
+        return e.type >= 0 && e.type < DocFiles_.size() ? journalItemText(e, DocFiles_.at(e.type).name)
+                                                        : QString();
     });
     oList->setRepainting(true);
 }
@@ -262,6 +277,7 @@ void OpenDocument::DeleteDoc() {
     }
     const int top = oList->topItem();
     SetFilter();
+    if (destroying_ || isDestroyed() || !oList) return;
     oList->setData({p});
     oList->setTopItem(top);
     oList->setFocus();

@@ -125,6 +125,7 @@ class OpenDocument : public xb::Dialog {
 
     JournalList listed_;
     bool listRead_ = true;  // the last rebuild read the whole table (the user is told when not)
+    int rebuilds_ = 0;      // rebuilds of the list begun, so that only the newest one is shown
     QString savedData_;     // DOC_DATA of the document loaded, until it is filled in
     // The texts of the day, month and year fields as last accepted, and the
     // marked range of the field before the key it is handling.

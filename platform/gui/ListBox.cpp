@@ -103,7 +103,16 @@ void ListBox::setItem(int position, const QString& text) {
 
 QString ListBox::getItem(int position) const {
     if (position < 1 || position > numItems()) return QString();
-    return itemText_ ? itemText_(position) : items_.at(position - 1);
+    if (!itemText_) return items_.at(position - 1);
+    // The view asks for texts while it paints, also from the event loop of a
+    // box that its owner's code opened half-way through a change of what the
+    // items stand for: an item the function no longer has is shown empty
+    // until the items are given anew, and nothing escapes into the paint.
+    try {
+        return itemText_(position);
+    } catch (...) {
+        return QString();
+    }
 }
 
 void ListBox::clear() {

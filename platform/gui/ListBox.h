@@ -43,7 +43,9 @@ class ListBox : public Part {
     int numItems() const;
     // Replaces every item by `count` items whose texts `text` makes when they
     // are needed (position 1 to count); nothing is marked afterwards. The
-    // texts must stay the same until the next change of the items.
+    // texts must stay the same until the next change of the items. A function
+    // asked for an item it no longer has gives "" (an exception it throws
+    // counts as that).
     void setItems(int count, ItemText text);
 
     // Marked items in ascending order; {} when none.

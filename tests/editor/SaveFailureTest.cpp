@@ -147,3 +147,96 @@ TEST_F(SaveFailure, TheSaveSaysWhichFileCouldNotBeWrittenAndWhy) {
         settle();
     }
 }
+
+// A save over whose record reached the table but whose flush to the disk
+// failed (on a network share a full disk or quota is often told only then):
+// the user is told which file and why, and that the table holds the
+// document; the window holds the record as the file has it, so that its next
+// save asks nothing about another workstation and writes the values again.
+TEST_F(SaveFailure, ASaveOverWhoseFlushFailedGoesOnFromWhatTheFileHolds) {
+    ASSERT_TRUE(
+        addVudiRecord(world.firm, {kStoredId, QDate(2024, 1, 2), QStringLiteral("vb"),
+                                   QStringLiteral("[FIELD:КЛОН      ]Пловдив\r\n"), QStringLiteral("Стар")}));
+    DocumentEditor* editor = OpenStoredDocument(kStoredId);
+    ASSERT_TRUE(editor);
+    editor->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Варна")));
+    {
+        Script script;
+        Seen seen;
+        answer(script, kQuestion, QStringLiteral("Не"));
+        answer(script, kAttention, QStringLiteral("ОК"), &seen);
+        bool failed = false;
+        dbf::ScopedIoFault once(
+            [&failed](dbf::IoOp op, const QString& path) {
+                if (failed || op != dbf::IoOp::Sync || !onFile(path, "vudi.dbf")) return false;
+                failed = true;
+                return true;
+            },
+            ENOSPC);
+        press(editor->SaveBtn());
+        settle();
+        EXPECT_TRUE(failed);
+        const QString file = fs::displayPath(fs::resolve(world.firm + QStringLiteral("vudi.dbf")));
+        EXPECT_EQ(
+            seen.texts,
+            QStringList{QStringLiteral("Документът не може да бъде записан във файла!#Файлът \"") + file +
+                        QStringLiteral("\" не може да нарасне: няма свободно място на диска.#"
+                                       "Документът е в таблицата, но не е потвърдено, че е на диска.#"
+                                       "Запишете го отново.")});
+    }
+    EXPECT_TRUE(vudiRows(world.firm).value(0).data.contains(QStringLiteral("[FIELD:КЛОН      ]Варна\r\n")));
+
+    Script script;
+    answer(script, kQuestion, QStringLiteral("Не"));
+    guitest::ShowWatch asked(kAttention);
+    press(editor->SaveBtn());
+    settle();
+    EXPECT_FALSE(asked.shown) << "no question about another workstation";
+    const QList<VudiRow> rows = vudiRows(world.firm);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].data.contains(QStringLiteral("[FIELD:КЛОН      ]Варна\r\n")));
+    EXPECT_EQ(rows[0].date, QDate::currentDate());
+    editor->Destroy();
+}
+
+// A save over whose memo file cannot grow (the disk is full): one box names
+// the memo file and the full disk, the record stays as it was, and with room
+// again the next save writes it without a question.
+TEST_F(SaveFailure, ASaveOverWhoseMemoCannotGrowNamesTheMemoFile) {
+    ASSERT_TRUE(
+        addVudiRecord(world.firm, {kStoredId, QDate(2024, 1, 2), QStringLiteral("vb"),
+                                   QStringLiteral("[FIELD:КЛОН      ]Пловдив\r\n"), QStringLiteral("Стар")}));
+    DocumentEditor* editor = OpenStoredDocument(kStoredId);
+    ASSERT_TRUE(editor);
+    editor->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Варна")));
+    const QString before = vudiRows(world.firm).value(0).data;
+    {
+        Script script;
+        Seen seen;
+        answer(script, kQuestion, QStringLiteral("Не"));
+        answer(script, kAttention, QStringLiteral("ОК"), &seen);
+        dbf::ScopedIoFault full(
+            [](dbf::IoOp op, const QString& path) {
+                return op == dbf::IoOp::Write && onFile(path, "vudi.fpt");
+            },
+            ENOSPC);
+        press(editor->SaveBtn());
+        settle();
+        const QString file = fs::displayPath(fs::resolve(world.firm + QStringLiteral("vudi.fpt")));
+        EXPECT_EQ(
+            seen.texts,
+            QStringList{QStringLiteral("Документът не може да бъде записан във файла!#Файлът \"") + file +
+                        QStringLiteral("\" не може да нарасне: няма свободно място на диска.#"
+                                       "Документът не е записан.")});
+    }
+    EXPECT_EQ(vudiRows(world.firm).value(0).data, before);
+
+    Script script;
+    answer(script, kQuestion, QStringLiteral("Не"));
+    guitest::ShowWatch asked(kAttention);
+    press(editor->SaveBtn());
+    settle();
+    EXPECT_FALSE(asked.shown);
+    EXPECT_TRUE(vudiRows(world.firm).value(0).data.contains(QStringLiteral("[FIELD:КЛОН      ]Варна\r\n")));
+    editor->Destroy();
+}

@@ -30,9 +30,11 @@ QString slip(const QString& branch, int leva) {
 QString otherChange(bool deleted) {
     return QStringLiteral("Документът е ") +
            (deleted ? QStringLiteral("маркиран за изтриване") : QStringLiteral("променен")) +
-           QStringLiteral(
-               " на друга работна станция или в друг прозорец, след като е отворен тук.#"
-               "Как да бъде записан?");
+           QStringLiteral(" на друга работна станция или в друг прозорец, след като е отворен тук.#") +
+           (deleted ? QStringLiteral("\"Върху него\" го записва със стойностите от този прозорец и премахва "
+                                     "маркировката за изтриване.#")
+                    : QString()) +
+           QStringLiteral("Как да бъде записан?");
 }
 
 }  // namespace
@@ -142,6 +144,26 @@ TEST_F(SavingOver, TheStoreComparesTheRecordWithWhatTheCallerLoaded) {
     }
 }
 
+// Written over with the mark taken away: the record holds the values and no
+// mark; a record without a mark stays without one.
+TEST_F(SavingOver, TheStoreTakesTheMarkAwayWithTheValuesWhenAsked) {
+    const QDate today = QDate::currentDate();
+    const QString mine = slip(QStringLiteral("Варна"), 80);
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "marked" : "not marked");
+        const QString id = kId.left(22) + (deleted ? QStringLiteral("01") : QStringLiteral("02"));
+        addStored(deleted, id);
+        DocumentStore store;
+        const std::optional<StoredDocument> loaded = store.find(id);
+        ASSERT_TRUE(loaded);
+        RecordState now;
+        EXPECT_EQ(store.overwrite(id, today, mine, loaded->state(), &now, true), StoreOutcome::Written);
+        EXPECT_EQ(now, (RecordState{today, mine, false}));
+        EXPECT_EQ(stored(id).data, mine);
+        EXPECT_FALSE(stored(id).deleted);
+    }
+}
+
 // One document open in two windows: the second window's save over changes
 // the record; the first is asked, and "Като копие" keeps both versions. After
 // each save a window's next save over goes through without a question.
@@ -196,8 +218,9 @@ TEST_F(SavingOver, ACopyKeepsBothVersionsAndEachWindowGoesOnFromWhatItWrote) {
 }
 
 // The record marked deleted in the journal after the window opened it: the
-// question says so; "Върху него" writes over it and the mark stays, "Отказ",
-// Esc, or a window closed while the question is open write nothing.
+// question says so, and that "Върху него" keeps the document; "Върху него"
+// writes over it and takes the mark away, "Отказ", Esc, or a window closed
+// while the question is open write nothing.
 TEST_F(SavingOver, ARecordDeletedElsewhereIsWrittenOverOnlyWhenTheUserSaysSo) {
     const struct {
         const char* name;
@@ -243,11 +266,11 @@ TEST_F(SavingOver, ARecordDeletedElsewhereIsWrittenOverOnlyWhenTheUserSaysSo) {
         } else {
             const VudiRow row = stored();
             EXPECT_TRUE(row.data.contains(QStringLiteral("[FIELD:КЛОН      ]Бургас\r\n")));
-            EXPECT_TRUE(row.deleted) << "the mark stays";
+            EXPECT_FALSE(row.deleted) << "the document is kept";
             EXPECT_EQ(vudiRows(world.firm).size(), 1);
             EXPECT_EQ(editor->DocID(), kId);
             EXPECT_EQ(editor->title(), title);
-            // The window now holds the record as written, mark included.
+            // The window now holds the record as written, without the mark.
             Script again;
             answer(again, kQuestion, kNo);
             guitest::ShowWatch asked(kAttention);
@@ -256,6 +279,68 @@ TEST_F(SavingOver, ARecordDeletedElsewhereIsWrittenOverOnlyWhenTheUserSaysSo) {
         }
         if (alive) alive->close();
         settle();
-        ASSERT_EQ(journal.toggleDeleteMark(kId), StoreOutcome::Written);
+        if (stored().deleted) ASSERT_EQ(journal.toggleDeleteMark(kId), StoreOutcome::Written);
     }
+}
+
+// Two workstations on one firm folder. The window loads a document; the
+// other workstation marks it deleted in its journal; the window's user
+// writes over it. The document is kept: the record holds the window's values
+// and no mark, the other workstation's pack leaves it, and the window's next
+// save asks nothing. A document that carried the mark when the window opened
+// it keeps the mark when it is written over another user's change.
+TEST_F(SavingOver, WrittenOverADeletionElsewhereTheDocumentIsKeptThroughAPack) {
+    dbf::Engine otherTables;
+    DatabaseEngine other(otherTables);
+    other.SetAppContext(world.app);
+    other.SetRetryInterval(10);
+    DocumentStore theirs(&other);
+    const QString markedAtOpening = kId.left(22) + QStringLiteral("99");
+    addStored();
+    addStored(true, markedAtOpening);
+
+    DocumentEditor* editor = OpenStoredDocument(kId);
+    DocumentEditor* marked = OpenStoredDocument(markedAtOpening);
+    ASSERT_TRUE(editor && marked);
+    ASSERT_EQ(theirs.toggleDeleteMark(kId), StoreOutcome::Written);
+    {
+        const std::optional<StoredDocument> loaded = theirs.find(markedAtOpening);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(theirs.overwrite(markedAtOpening, QDate::currentDate(), slip(QStringLiteral("Русе"), 90),
+                                   loaded->state()),
+                  StoreOutcome::Written);
+    }
+    for (DocumentEditor* e : {editor, marked}) {
+        e->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Бургас")));
+        Script script;
+        Seen seen;
+        answer(script, kQuestion, kNo);
+        answer(script, kAttention, kOverIt, &seen);
+        save(e);
+        EXPECT_EQ(seen.texts, QStringList{otherChange(e == editor)});
+    }
+    EXPECT_TRUE(stored(kId).data.contains(QStringLiteral("[FIELD:КЛОН      ]Бургас\r\n")));
+    EXPECT_FALSE(stored(kId).deleted) << "the document is kept";
+    EXPECT_TRUE(stored(markedAtOpening).data.contains(QStringLiteral("[FIELD:КЛОН      ]Бургас\r\n")));
+    EXPECT_TRUE(stored(markedAtOpening).deleted) << "marked when it was opened, it stays marked";
+
+    // The other workstation packs the tables: the document kept stays.
+    const QString alias = other.UseConf(QStringLiteral("VUDI"), true);
+    ASSERT_FALSE(alias.isEmpty());
+    ASSERT_TRUE(other.Pack());
+    other.Close(alias);
+    const QList<VudiRow> rows = vudiRows(world.firm);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(text::rTrim(rows[0].id), kId);
+    EXPECT_TRUE(rows[0].data.contains(QStringLiteral("[FIELD:ЛЕВА      ]75\r\n")));
+
+    editor->SetEntryValue(QStringLiteral("ЛЕВА"), Value(99.0, 0));
+    Script script;
+    answer(script, kQuestion, kNo);
+    guitest::ShowWatch asked(kAttention);
+    save(editor);
+    EXPECT_FALSE(asked.shown);
+    EXPECT_TRUE(stored(kId).data.contains(QStringLiteral("[FIELD:ЛЕВА      ]99\r\n")));
+    EXPECT_FALSE(stored(kId).deleted);
+    marked->Destroy();
 }

@@ -5,6 +5,7 @@
 
 #include "EditorTestSupport.h"
 #include "editor/DocumentCommands.h"
+#include "editor/DocumentStore.h"
 #include "editor/FieldValueText.h"
 
 using namespace editortest;
@@ -113,4 +114,59 @@ TEST_F(UnshownFields, NothingIsSaidForAWindowGoneOrADocumentWithEveryField) {
     EXPECT_EQ(editor->editField(QStringLiteral("IBAN"))->get->value,
               Value(QStringLiteral("BG80BNBG96611020345678")));
     EXPECT_TRUE(editor->unshownFields().isEmpty());
+}
+
+// Another workstation, whose form is whole, changes the IBAN after this
+// window loaded the document; this window's user changes the branch and
+// writes over the other change. The user could neither see nor mean the
+// IBAN: it stays as the other workstation stored it, also at the next save.
+TEST_F(UnshownFields, WrittenOverAnotherUsersChangeTheyAreTakenAsStoredNow) {
+    const QString theirIban = QStringLiteral("[FIELD:IBAN      ]BG18RZBB91550123456789\r\n");
+    addStored(QStringLiteral("[FIELD:КЛОН      ]Централен\r\n") + kIbanLine);
+    Seen opening;
+    DocumentEditor* editor = open(&opening);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(opening.texts, QStringList{lacking(QStringLiteral("IBAN"))});
+
+    dbf::Engine otherTables;
+    DatabaseEngine other(otherTables);
+    other.SetAppContext(world.app);
+    other.SetRetryInterval(10);
+    DocumentStore theirs(&other);
+    const std::optional<StoredDocument> loaded = theirs.find(kId);
+    ASSERT_TRUE(loaded);
+    QString changed = loaded->data;
+    changed.replace(kIbanLine, theirIban);
+    ASSERT_EQ(theirs.overwrite(kId, QDate::currentDate(), changed, loaded->state()), StoreOutcome::Written);
+
+    editor->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Варна")));
+    {
+        Script script;
+        Seen seen;
+        answer(script, kQuestion, QStringLiteral("Не"));
+        answer(script, kAttention, QStringLiteral("Върху него"), &seen);
+        press(editor->SaveBtn());
+        settle();
+        ASSERT_EQ(seen.texts.size(), 1);
+        EXPECT_TRUE(seen.texts[0].startsWith(QStringLiteral("Документът е променен")))
+            << seen.texts[0].toStdString();
+    }
+    QString data = vudiRows(world.firm).value(0).data;
+    EXPECT_TRUE(data.contains(QStringLiteral("[FIELD:КЛОН      ]Варна\r\n"))) << data.toStdString();
+    EXPECT_TRUE(data.contains(theirIban)) << data.toStdString();
+    EXPECT_FALSE(data.contains(kIbanLine)) << data.toStdString();
+
+    // The window holds the IBAN as stored now: its next save asks nothing and keeps it.
+    editor->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Русе")));
+    {
+        Script script;
+        answer(script, kQuestion, QStringLiteral("Не"));
+        guitest::ShowWatch asked(kAttention);
+        press(editor->SaveBtn());
+        settle();
+        EXPECT_FALSE(asked.shown);
+    }
+    data = vudiRows(world.firm).value(0).data;
+    EXPECT_TRUE(data.contains(QStringLiteral("[FIELD:КЛОН      ]Русе\r\n"))) << data.toStdString();
+    EXPECT_TRUE(data.contains(theirIban)) << data.toStdString();
 }

@@ -350,3 +350,131 @@ TEST_F(Journal, AFirmFolderThatWentAwayIsToldAndNoEmptyListIsShown) {
             EXPECT_TRUE(j->isDestroyed() || !w->isVisible());
     ASSERT_TRUE(QDir().rename(away, folder));
 }
+
+// The documents go away under a journal that is open: the firm folder renamed
+// away (a share that went away), or the document table replaced by one that
+// cannot be read. Choosing a type or typing a day rebuilds the list; the
+// user is told which table and why while the journal is on the screen, the
+// program goes on, and the journal lists nothing that it no longer holds.
+// With the documents back, the same choice narrows the list again.
+TEST_F(Journal, DocumentsThatGoAwayUnderAnOpenJournalAreToldAndNoStaleRowIsShown) {
+    const QString folder = QDir::cleanPath(world.firm);
+    const QString away = folder + QStringLiteral("-away");
+    const QString table = world.firm + QStringLiteral("vudi.dbf");
+    QByteArray tableBytes;
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        tableBytes = f.readAll();
+    }
+    const auto replaceTable = [&table](const QByteArray& bytes) {
+        QFile f(table);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    enum Change { FolderAway, TableUnreadable };
+    enum Input { TypeChosen, DayTyped };
+    const struct {
+        const char* name;
+        Change change;
+        Input input;
+        const char16_t* why;  // how the box ends
+    } rows[] = {
+        {"folder away, a type chosen", FolderAway, TypeChosen, u"vudi.dbf\" не съществува."},
+        {"folder away, a day typed", FolderAway, DayTyped, u"vudi.dbf\" не съществува."},
+        {"table unreadable, a type chosen", TableUnreadable, TypeChosen,
+         u"vudi.dbf\" е повредена или не може да бъде прочетена."},
+        {"table unreadable, a day typed", TableUnreadable, DayTyped,
+         u"vudi.dbf\" е повредена или не може да бъде прочетена."},
+    };
+    // The input as the keyboard gives it to the journal's window: End in the
+    // type chooser chooses its last type, "Съгласие за директен дебит"; a day
+    // digit goes into the day field.
+    const auto give = [](OpenDocument* j, Input input) {
+        if (input == TypeChosen) {
+            j->oType->setFocus();
+            guitest::keyboardKey(j->widget(), Qt::Key_End);
+        } else {
+            j->oDay->setFocus();
+            guitest::keyboardType(j->widget(), "1");
+        }
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QPointer<OpenDocument> j = open();
+        ASSERT_TRUE(j);
+        guitest::activateWindow(j->widget());
+        ASSERT_EQ(items(j).size(), 4);
+        if (r.change == FolderAway)
+            ASSERT_TRUE(QDir().rename(folder, away));
+        else
+            ASSERT_TRUE(replaceTable(QByteArrayLiteral("no table here")));
+
+        apptest::Script script;
+        editortest::Seen seen;
+        QStringList listedUnderTheBox;
+        bool ran = false;
+        script.when(
+            QStringLiteral("Внимание!"),
+            [&](xb::Dialog* d) {
+                if (auto* box = qobject_cast<ButtonsBox*>(d)) seen.texts << box->text();
+                // The journal stands under the box, painted by the box's event loop: what it lists then.
+                if (j) listedUnderTheBox = items(j);
+                editortest::press(d, QStringLiteral("ОК"));
+            },
+            &ran);
+        give(j, r.input);
+        EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 10000)) << "the journal told why";
+        guitest::settle();
+
+        ASSERT_EQ(seen.texts.size(), 1);
+        EXPECT_TRUE(
+            seen.texts[0].startsWith(QStringLiteral("Таблицата с документи не може да бъде отворена!#")))
+            << seen.texts[0].toStdString();
+        EXPECT_TRUE(seen.texts[0].endsWith(QString::fromUtf16(r.why))) << seen.texts[0].toStdString();
+        EXPECT_EQ(listedUnderTheBox, QStringList()) << "no row the journal no longer holds";
+        ASSERT_TRUE(j);
+        EXPECT_FALSE(j->isDestroyed());
+        EXPECT_EQ(items(j), QStringList());
+        EXPECT_EQ(j->Listed().size(), 0);
+
+        // The documents are back, and the user goes back to the journal: it
+        // goes on from its fields.
+        if (r.change == FolderAway)
+            ASSERT_TRUE(QDir().rename(away, folder));
+        else
+            ASSERT_TRUE(replaceTable(tableBytes));
+        guitest::activateWindow(j->widget());
+        if (r.input == TypeChosen) {
+            EXPECT_EQ(j->oType->editBuffer(), QStringLiteral("Съгласие за директен дебит"));
+            guitest::keyboardKey(j->widget(), Qt::Key_Up);
+            EXPECT_EQ(ids(j), QStringList{"11"});
+        } else {
+            guitest::keyboardType(j->widget(), "4");
+            EXPECT_EQ(j->oDay->editBuffer(), QStringLiteral("14"));
+            EXPECT_EQ(ids(j), QStringList{"12"});
+        }
+        j->Destroy();
+        guitest::settle();
+        guitest::flushDeletes();
+    }
+}
+
+// Control: with the documents in place, the same keys narrow the open list.
+TEST_F(Journal, TheTypeChooserAndTheDayNarrowTheListFromTheKeyboard) {
+    OpenDocument* j = open();
+    ASSERT_TRUE(j);
+    guitest::activateWindow(j->widget());
+    j->oType->setFocus();
+    guitest::keyboardKey(j->widget(), Qt::Key_End);
+    EXPECT_EQ(j->oType->editBuffer(), QStringLiteral("Съгласие за директен дебит"));
+    EXPECT_EQ(ids(j), QStringList());
+    guitest::keyboardKey(j->widget(), Qt::Key_Up);
+    EXPECT_EQ(ids(j), QStringList{"11"});
+    guitest::keyboardKey(j->widget(), Qt::Key_Home);
+    EXPECT_EQ(ids(j).size(), 4);
+    j->oDay->setFocus();
+    guitest::keyboardType(j->widget(), "1");
+    EXPECT_EQ(ids(j), QStringList{"14"});
+    guitest::keyboardType(j->widget(), "4");
+    EXPECT_EQ(ids(j), QStringList{"12"});
+}

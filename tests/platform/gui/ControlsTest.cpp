@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QSpinBox>
 #include <functional>
+#include <vector>
 
 #include "common/GuiTestSupport.h"
 #include "common/QtPrinters.h"
@@ -624,6 +625,30 @@ TEST(ListBoxTest, ALongListAsksOnlyForTheItemsItShows) {
     EXPECT_EQ(list->getItem(2), QStringLiteral("2"));
     list->clear();
     EXPECT_EQ(list->numItems(), 0);
+}
+
+// The rows behind an item function shrank before the list was given its new
+// count (a box shown half-way through a refill paints the list): the items
+// the function no longer has are shown empty, and nothing escapes the paint.
+TEST(ListBoxTest, AnItemTheFunctionNoLongerHasIsEmpty) {
+    guitest::ShownDialog d;
+    auto* list = new xb::ListBox(d.area(), nullptr, QPointF(16, 50), QSizeF(150, 120));
+    list->create();
+    std::vector<QString> rows{QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в")};
+    list->setItems(int(rows.size()), [&rows](int p) { return rows.at(size_t(p - 1)); });
+    settle();
+    rows.resize(1);
+    list->widget()->update();
+    settle();
+    (void)list->widget()->grab();
+    EXPECT_EQ(list->numItems(), 3);
+    EXPECT_EQ(list->getItem(1), QStringLiteral("а"));
+    EXPECT_EQ(list->getItem(3), QString());
+    EXPECT_EQ(list->listView()->model()->index(2, 0).data().toString(), QString());
+    // Given its new count, the list is whole again.
+    list->setItems(int(rows.size()), [&rows](int p) { return rows.at(size_t(p - 1)); });
+    EXPECT_EQ(list->numItems(), 1);
+    EXPECT_EQ(list->getItem(1), QStringLiteral("а"));
 }
 
 TEST(CheckBoxTest, TheUserTogglingRunsSelectedWithTheNewState) {
