@@ -34,18 +34,20 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
     // An exclusive lock needs a file open for writing, even for a read-only use.
     const auto mode = readOnly && !exclusive ? RawFile::Mode::Read : RawFile::Mode::ReadWrite;
     QString why;
-    if (!file_.open(path, mode, &why)) {
-        if (error) *error = why;
-        return false;
-    }
-    if (!file_.tryLock(LockLayout::kOpenLock, 1,
-                       exclusive ? RawFile::LockKind::Exclusive : RawFile::LockKind::Shared)) {
-        if (error)
-            *error = exclusive ? tableWhere(path) + QStringLiteral(" is in use by another user")
-                               : tableWhere(path) + QStringLiteral(" is in exclusive use by another user");
-        if (busy) *busy = true;
-        file_.close();
-        return false;
+    switch (openLocked(file_, path, mode,
+                       exclusive ? RawFile::LockKind::Exclusive : RawFile::LockKind::Shared, &why)) {
+        case OpenLock::Held:
+            break;
+        case OpenLock::Failed:
+            if (error) *error = why;
+            return false;
+        case OpenLock::Busy:
+            if (error)
+                *error = exclusive
+                             ? tableWhere(path) + QStringLiteral(" is in use by another user")
+                             : tableWhere(path) + QStringLiteral(" is in exclusive use by another user");
+            if (busy) *busy = true;
+            return false;
     }
     // The header first, the size after it: another opener appends the record
     // before it counts it, so a size taken after the count covers every
@@ -90,6 +92,28 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
         }
     }
     return true;
+}
+
+TableFile::OpenLock TableFile::openLocked(RawFile& file, const QString& path, RawFile::Mode mode,
+                                          RawFile::LockKind kind, QString* error) {
+    // A table is replaced by renaming a new file over its path (a pack, a
+    // table made anew, an upgrade) while the replacer holds the old file's
+    // exclusive open lock, which goes when it closes the old file. An opener
+    // that opened the path before the rename and takes its lock after it
+    // would hold the old, unlinked file: what it appends there nobody else
+    // ever reads. So the path must still name the file once its lock is
+    // held; from then on no replacer can take the exclusive lock it needs.
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!file.open(path, mode, error)) return OpenLock::Failed;
+        if (!file.tryLock(LockLayout::kOpenLock, 1, kind)) {
+            file.close();
+            return OpenLock::Busy;
+        }
+        if (file.isNamedBy(path)) return OpenLock::Held;
+        file.close();  // replaced meanwhile: the file that has the name now
+    }
+    return OpenLock::Busy;
 }
 
 void TableFile::close() {

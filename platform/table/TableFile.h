@@ -35,6 +35,16 @@ class TableFile {
     // Opens an existing table. `busy` tells that the failure is another
     // opener's lock (the network error case).
     bool open(const QString& path, bool exclusive, bool readOnly, QString* error, bool* busy);
+
+    // Opens the table file at `path` into `file` and takes its open lock of
+    // `kind`, on the file that the path still names once the lock is held (a
+    // file that another opener replaced by a rename meanwhile is let go and
+    // the path opened again, a few times). Busy: another opener's lock is in
+    // the way, or the table was replaced at every try; Failed: the file
+    // cannot be opened (*error tells).
+    enum class OpenLock { Held, Busy, Failed };
+    static OpenLock openLocked(RawFile& file, const QString& path, RawFile::Mode mode, RawFile::LockKind kind,
+                               QString* error);
     void close();
     bool isOpen() const { return file_.isOpen(); }
 
