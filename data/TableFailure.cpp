@@ -8,6 +8,10 @@
 
 namespace {
 
+// What the user can do about a damaged count: nothing in the program
+// repairs it.
+const QString kRestoreFromCopy = QStringLiteral(" Възстановете я от резервно копие.");
+
 QString quoted(const QString& path) {
     return u'"' + fs::displayPath(dbf::resolveTablePath(path)) + u'"';
 }
@@ -93,9 +97,10 @@ QString tableFailureText(TableFailure failure, const QString& path) {
             return QStringLiteral("Файлът ") + quoted(path) +
                    QStringLiteral(" не може да нарасне: няма свободно място на диска.");
         case TableFailure::CountDamaged:
-            return file + QStringLiteral(
-                              "е повредена: заглавието ѝ отчита по-малко записи, "
-                              "отколкото съдържа файлът.");
+            return file +
+                   QStringLiteral(
+                       "е повредена: заглавието ѝ отчита по-малко записи, отколкото съдържа файлът.") +
+                   kRestoreFromCopy;
     }
     return file;
 }
@@ -107,5 +112,5 @@ QString TableProblem::text() const {
         counted == 1 ? QStringLiteral("1 запис") : QString::number(counted) + QStringLiteral(" записа");
     return QStringLiteral("Таблицата ") + quoted(path) +
            QStringLiteral(" е повредена: заглавието ѝ отчита ") + records +
-           QStringLiteral(", а файлът съдържа ") + QString::number(held) + u'.';
+           QStringLiteral(", а файлът съдържа ") + QString::number(held) + u'.' + kRestoreFromCopy;
 }

@@ -46,7 +46,8 @@ struct TableProblem {
     // CountDamaged: the records the header counts and the records the file holds.
     qint64 counted = -1;
     qint64 held = -1;
-    // The sentence for the user; of a damaged count with both counts.
+    // The sentence for the user; of a damaged count with both counts and
+    // what to do (restore the table from a copy).
     QString text() const;
 };
 

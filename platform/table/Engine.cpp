@@ -57,10 +57,13 @@ bool Engine::createTable(const QString& path, const QList<FieldDef>& fields, con
     const QString real =
         resolveTablePath(fs::extension(path).isEmpty() ? path + QStringLiteral(".dbf") : path);
 
-    // An existing table may be replaced only when nobody has it open.
+    // An existing table may be replaced only when nobody has it open. Its
+    // exclusive lock (on the file the name has) is held until the new table
+    // has taken the name, so that no opener gets in between.
     RawFile old;
-    if (fs::isFile(real) && old.open(real, RawFile::Mode::ReadWrite) &&
-        !old.tryLock(LockLayout::kOpenLock, 1, RawFile::LockKind::Exclusive)) {
+    if (fs::isFile(real) &&
+        TableFile::openLocked(old, real, RawFile::Mode::ReadWrite, RawFile::LockKind::Exclusive, &why) ==
+            TableFile::OpenLock::Busy) {
         netErr_ = true;
         return fail(QStringLiteral("table file \"%1\" is in use and cannot be replaced").arg(real));
     }
@@ -71,12 +74,14 @@ bool Engine::createTable(const QString& path, const QList<FieldDef>& fields, con
     RawFile::remove(temp);
     RawFile out;
     if (!out.open(temp, RawFile::Mode::CreateNew, &why)) return fail(why);
-    if (!out.writeAt(0, bytes) || !out.sync()) {
+    // The new table stays locked until its memo file has taken its name as
+    // well: an opener in between would write its memos into the old one.
+    if (!out.writeAt(0, bytes) || !out.sync() ||
+        !out.tryLock(LockLayout::kOpenLock, 1, RawFile::LockKind::Exclusive)) {
         out.close();
         RawFile::remove(temp);
         return fail(QStringLiteral("table file \"%1\": cannot write").arg(real));
     }
-    out.close();
 
     QString memoTemp;
     const QString memoPath = memoPathFor(real);

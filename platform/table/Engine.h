@@ -79,8 +79,12 @@
 // - More than one record beyond the header's count is not a trace of an
 //   append of ours either: such a table opens and reads what its count says,
 //   but nothing is written to it (an append would overwrite the records
-//   beyond the count). Shared, the new record is locked before it is
-//   written, so an append returns with its record locked or fails.
+//   beyond the count); nor is a count that went down while the table was
+//   shared, while the file still holds the records beyond it. The count is
+//   judged afresh at each read of it (one that looks damaged is read again
+//   under the append section first), so a table put right is written to
+//   again. Shared, the new record is locked before it is written, so an
+//   append returns with its record locked or fails.
 //
 // Failures are values: false / empty results with lastError() naming the file;
 // malformed files are reported, never read past their end.

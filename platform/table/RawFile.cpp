@@ -151,6 +151,17 @@ qint64 RawFile::size() const {
     return plain.st_size;
 }
 
+bool RawFile::isNamedBy(const QString& path) const {
+    if (fd_ < 0) return false;
+    const QByteArray native = path.toLocal8Bit();
+    struct statx mine {};
+    struct statx named {};
+    if (::statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_INO, &mine) != 0) return false;
+    if (::statx(AT_FDCWD, native.constData(), AT_STATX_FORCE_SYNC, STATX_INO, &named) != 0) return false;
+    return mine.stx_dev_major == named.stx_dev_major && mine.stx_dev_minor == named.stx_dev_minor &&
+           mine.stx_ino == named.stx_ino;
+}
+
 qint64 RawFile::readSomeAt(qint64 offset, char* buffer, qint64 length) const {
     if (fd_ < 0 || offset < 0 || length < 0) return -1;
     if (injected(IoOp::Read, path_)) {

@@ -69,6 +69,10 @@ class RawFile {
     const QString& path() const { return path_; }
     // After the open file was renamed to another name.
     void setPath(const QString& path) { path_ = path; }
+    // Whether `path` names this open file now (the same device and inode, as
+    // the file server has them): false once another file was renamed over
+    // it, or it was removed.
+    bool isNamedBy(const QString& path) const;
 
     // The size as the file server has it now (never a cached size, so another
     // machine's appends are seen); -1 on error.

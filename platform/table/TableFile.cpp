@@ -18,6 +18,16 @@ QString tableWhere(const QString& path) {
     return QStringLiteral("table file \"%1\"").arg(path);
 }
 
+// Whether the header's record count in `head` is above what a file of
+// `size` bytes can hold.
+bool countBeyond(const QByteArray& head, qint64 size) {
+    if (head.size() < 12) return false;
+    const qint64 recordLength = bytes::le16(head.constData() + 10);
+    return recordLength > 0 && qint64(bytes::le16(head.constData() + 8)) +
+                                       qint64(bytes::le32(head.constData() + 4)) * recordLength >
+                                   size;
+}
+
 }  // namespace
 
 QString memoPathFor(const QString& tablePath) {
@@ -34,48 +44,46 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
     // An exclusive lock needs a file open for writing, even for a read-only use.
     const auto mode = readOnly && !exclusive ? RawFile::Mode::Read : RawFile::Mode::ReadWrite;
     QString why;
-    if (!file_.open(path, mode, &why)) {
-        if (error) *error = why;
-        return false;
+    switch (openLocked(file_, path, mode,
+                       exclusive ? RawFile::LockKind::Exclusive : RawFile::LockKind::Shared, &why)) {
+        case OpenLock::Held:
+            break;
+        case OpenLock::Failed:
+            if (error) *error = why;
+            return false;
+        case OpenLock::Busy:
+            if (error)
+                *error = exclusive
+                             ? tableWhere(path) + QStringLiteral(" is in use by another user")
+                             : tableWhere(path) + QStringLiteral(" is in exclusive use by another user");
+            if (busy) *busy = true;
+            return false;
     }
-    if (!file_.tryLock(LockLayout::kOpenLock, 1,
-                       exclusive ? RawFile::LockKind::Exclusive : RawFile::LockKind::Shared)) {
-        if (error)
-            *error = exclusive ? tableWhere(path) + QStringLiteral(" is in use by another user")
-                               : tableWhere(path) + QStringLiteral(" is in exclusive use by another user");
-        if (busy) *busy = true;
-        file_.close();
-        return false;
-    }
-    // The header first, the size after it: another opener appends the record
-    // before it counts it, so a size taken after the count covers every
-    // record the count includes.
-    // One read for the usual header and the first record's delete mark; a
-    // longer one (up to 64 KB) is read on.
-    QByteArray head(4096, Qt::Uninitialized);
-    qint64 got = file_.readSomeAt(0, head.data(), head.size());
-    if (got == head.size() && bytes::le16(head.constData() + 8) >= got) {
-        head.resize(65536);
-        const qint64 more = file_.readSomeAt(got, head.data() + got, head.size() - got);
-        got = more < 0 ? more : got + more;
-    }
-    if (got < 0) {
+    QByteArray head;
+    qint64 size = -1;
+    if (!readHead(&head, &size)) {
         if (error) *error = tableWhere(path) + QStringLiteral(": cannot read the header");
         file_.close();
         return false;
     }
-    head.resize(got);
-    const qint64 size = file_.size();
     auto parsed = TableHeader::parse(head, size, path, error);
+    if (!parsed && !exclusive && countBeyond(head, size)) {
+        // A count read while another opener wrote it may be torn: it is read
+        // again while no append is half-way before the table is refused.
+        const bool locked = file_.lockWithin(LockLayout::kAppendLock, 1, RawFile::LockKind::Shared,
+                                             LockLayout::kSectionWaitMs);
+        const bool read = readHead(&head, &size);
+        if (locked) file_.unlock(LockLayout::kAppendLock, 1);
+        if (read) parsed = TableHeader::parse(head, size, path, error);
+    }
     if (!parsed) {
         file_.close();
         return false;
     }
     header_ = *parsed;
-    count_ = header_.recordCount;
-    damagedCount_ = -1;
-    if ((size - header_.headerLength) / header_.recordLength > count_ + 1 && countTooLow())
-        damagedCount_ = (file_.size() - header_.headerLength) / header_.recordLength;
+    soundCount_ = 0;
+    damage_.reset();
+    judgeCount(header_.recordCount, heldBy(size));
     if (header_.hasMemo()) {
         const QString memoPath = memoPathFor(path);
         if (!fs::isFile(memoPath)) {
@@ -92,6 +100,47 @@ bool TableFile::open(const QString& path, bool exclusive, bool readOnly, QString
     return true;
 }
 
+TableFile::OpenLock TableFile::openLocked(RawFile& file, const QString& path, RawFile::Mode mode,
+                                          RawFile::LockKind kind, QString* error) {
+    // A table is replaced by renaming a new file over its path (a pack, a
+    // table made anew, an upgrade) while the replacer holds the old file's
+    // exclusive open lock, which goes when it closes the old file. An opener
+    // that opened the path before the rename and takes its lock after it
+    // would hold the old, unlinked file: what it appends there nobody else
+    // ever reads. So the path must still name the file once its lock is
+    // held; from then on no replacer can take the exclusive lock it needs.
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!file.open(path, mode, error)) return OpenLock::Failed;
+        if (!file.tryLock(LockLayout::kOpenLock, 1, kind)) {
+            file.close();
+            return OpenLock::Busy;
+        }
+        if (file.isNamedBy(path)) return OpenLock::Held;
+        file.close();  // replaced meanwhile: the file that has the name now
+    }
+    return OpenLock::Busy;
+}
+
+bool TableFile::readHead(QByteArray* head, qint64* size) {
+    // The header first, the size after it: another opener appends the record
+    // before it counts it, so a size taken after the count covers every
+    // record the count includes.
+    // One read for the usual header and the first record's delete mark; a
+    // longer one (up to 64 KB) is read on.
+    head->resize(4096);
+    qint64 got = file_.readSomeAt(0, head->data(), head->size());
+    if (got == head->size() && bytes::le16(head->constData() + 8) >= got) {
+        head->resize(65536);
+        const qint64 more = file_.readSomeAt(got, head->data() + got, head->size() - got);
+        got = more < 0 ? more : got + more;
+    }
+    if (got < 0) return false;
+    head->resize(got);
+    *size = file_.size();
+    return true;
+}
+
 void TableFile::close() {
     unwrittenTail_ = 0;
     window_.clear();
@@ -101,33 +150,63 @@ void TableFile::close() {
     memo_.close();
     file_.close();
     count_ = 0;
+    soundCount_ = 0;
+    damage_.reset();
 }
 
-bool TableFile::countTooLow() {
-    const bool locked = exclusive_ || file_.lockWithin(LockLayout::kAppendLock, 1, RawFile::LockKind::Shared,
-                                                       LockLayout::kSectionWaitMs);
+bool TableFile::readCount(qint64* counted, qint64* held, QString* error) {
     char c[4];
-    const bool read = file_.readAt(4, c, 4);
+    if (!file_.readAt(4, c, 4)) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(": cannot read the record count");
+        return false;
+    }
     const qint64 size = file_.size();
-    if (locked && !exclusive_) file_.unlock(LockLayout::kAppendLock, 1);
-    if (!read || size < 0) return false;
-    // Read together, so an append in between cannot look like damage.
-    return (size - header_.headerLength) / header_.recordLength > qint64(bytes::le32(c)) + 1;
+    if (size < 0) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(": cannot read its size");
+        return false;
+    }
+    *counted = bytes::le32(c);
+    *held = heldBy(size);
+    return true;
 }
 
-bool TableFile::checkWritable(QString* error) const {
+qint64 TableFile::judgeCount(qint64 counted, qint64 held) {
+    if (looksDamaged(counted, held) && !exclusive_ && sectionDepth_ == 0) {
+        const bool locked = file_.lockWithin(LockLayout::kAppendLock, 1, RawFile::LockKind::Shared,
+                                             LockLayout::kSectionWaitMs);
+        qint64 again = 0, heldAgain = 0;
+        const bool read = readCount(&again, &heldAgain, nullptr);
+        if (locked) file_.unlock(LockLayout::kAppendLock, 1);
+        if (read) {
+            counted = again;
+            held = heldAgain;
+        }
+    }
+    if (looksDamaged(counted, held))
+        damage_ = CountDamage{counted, held};
+    else
+        damage_.reset();
+    // A count the file cannot hold (damage after opening) is not believed.
+    count_ = qBound<qint64>(0, counted, held);
+    if (!damage_) soundCount_ = count_;
+    return counted;
+}
+
+bool TableFile::checkWritable(QString* error) {
     if (readOnly_) {
         if (error) *error = tableWhere(path()) + QStringLiteral(" is open read-only");
         return false;
     }
-    if (damagedCount_ >= 0) {
+    // Shared, another user may have put the count right since it was read.
+    if (damage_ && !exclusive_) freshCount(nullptr);
+    if (damage_) {
         if (error)
             *error = tableWhere(path()) +
                      QStringLiteral(
                          ": the header counts %1 records, but the file holds %2; the table is "
                          "damaged and nothing is written to it")
-                         .arg(count_)
-                         .arg(damagedCount_);
+                         .arg(damage_->counted)
+                         .arg(damage_->held);
         return false;
     }
     return true;
@@ -142,14 +221,15 @@ std::optional<qint64> TableFile::freshCount(QString* error) {
         return std::nullopt;
     }
     const qint64 n = bytes::le32(c);
-    if (n == count_) return count_;
-    // Records are never removed while the table is shared: a count that went
-    // down is damage.
-    if (n < count_ && damagedCount_ < 0) damagedCount_ = count_;
-    // A count the file cannot hold (damage after opening) is not believed.
-    const qint64 fits = (file_.size() - header_.headerLength) / header_.recordLength;
-    count_ = qBound<qint64>(0, n, qMax<qint64>(fits, 0));
-    if (n > count_ && error)
+    // The usual case: the count as it was, and sound.
+    if (n == count_ && !damage_) return count_;
+    // Judged afresh from the header and the file as they are now.
+    const qint64 size = file_.size();
+    if (size < 0) {
+        if (error) *error = tableWhere(path()) + QStringLiteral(": cannot read its size");
+        return std::nullopt;
+    }
+    if (judgeCount(n, heldBy(size)) > count_ && error)
         *error = tableWhere(path()) + QStringLiteral(": the header counts more records than the file holds");
     return count_;
 }
@@ -255,6 +335,7 @@ bool TableFile::writeTail(qint64 recno, const char* data, QString* error) {
         return false;
     }
     count_ = recno;
+    soundCount_ = recno;
     header_.recordCount = quint32(recno);
     return true;
 }
@@ -390,7 +471,7 @@ bool TableFile::replaceRecords(const QByteArray& records, qint64 count, QString*
     file_ = std::move(fresh);  // closes the old file, and with it the old locks
     file_.setPath(target);
     header_ = h;
-    count_ = count;
+    count_ = soundCount_ = count;
     return true;
 }
 

@@ -35,6 +35,16 @@ class TableFile {
     // Opens an existing table. `busy` tells that the failure is another
     // opener's lock (the network error case).
     bool open(const QString& path, bool exclusive, bool readOnly, QString* error, bool* busy);
+
+    // Opens the table file at `path` into `file` and takes its open lock of
+    // `kind`, on the file that the path still names once the lock is held (a
+    // file that another opener replaced by a rename meanwhile is let go and
+    // the path opened again, a few times). Busy: another opener's lock is in
+    // the way, or the table was replaced at every try; Failed: the file
+    // cannot be opened (*error tells).
+    enum class OpenLock { Held, Busy, Failed };
+    static OpenLock openLocked(RawFile& file, const QString& path, RawFile::Mode mode, RawFile::LockKind kind,
+                               QString* error);
     void close();
     bool isOpen() const { return file_.isOpen(); }
 
@@ -56,20 +66,22 @@ class TableFile {
     // Whether the table may be written: not when it is open read-only, nor
     // when its count is damaged. An interrupted append leaves at most one
     // record beyond the count; more (or a count that went down while the
-    // table was shared) means the count cannot be trusted: the table reads
-    // what its count says, and an append or a write would overwrite or hide
-    // the records beyond it.
-    bool checkWritable(QString* error) const;
-    // The damaged count (see checkWritable): the records the header counts
-    // and the records the file holds. Nothing while the count is sound.
+    // table was shared, with the records it no longer counts still in the
+    // file) means the count cannot be trusted: the table reads what its
+    // count says, and an append or a write would overwrite or hide the
+    // records beyond it. The damage is judged from the header and the file
+    // as they are at each read of the count (shared, a damaged count is read
+    // again here): a table put right, or replaced by a sound copy, is
+    // written to again.
+    bool checkWritable(QString* error);
+    // The damaged count (see checkWritable) as last read: the records the
+    // header counts and the records the file holds. Nothing while the count
+    // is sound.
     struct CountDamage {
         qint64 counted = 0;
         qint64 held = 0;
     };
-    std::optional<CountDamage> countDamage() const {
-        if (damagedCount_ < 0) return std::nullopt;
-        return CountDamage{count_, damagedCount_};
-    }
+    const std::optional<CountDamage>& countDamage() const { return damage_; }
 
     qint64 recordOffset(qint64 recno) const {
         return qint64(header_.headerLength) + (recno - 1) * header_.recordLength;
@@ -132,9 +144,26 @@ class TableFile {
 
   private:
     bool writeTail(qint64 recno, const char* data, QString* error);
-    // Whether the file holds more than one record beyond count_ (under the
-    // append section when shared, so no append is half-way).
-    bool countTooLow();
+    // Reads the header (with the first record's delete mark) and then the
+    // file's size.
+    bool readHead(QByteArray* head, qint64* size);
+    // The records that a file of `size` bytes holds.
+    qint64 heldBy(qint64 size) const {
+        return size <= header_.headerLength ? 0 : (size - header_.headerLength) / header_.recordLength;
+    }
+    // The header's record count and the records that the file's size holds,
+    // read now (the count first: an append writes its record before it
+    // counts it, so the size covers every record counted).
+    bool readCount(qint64* counted, qint64* held, QString* error);
+    // Takes `counted` and `held` as the table's count (bounded by what the
+    // file holds) and judges whether it is damaged. Shared, a count that
+    // looks damaged is read again under the append section first: an append
+    // between the two reads, or a count read while another opener wrote it,
+    // can look like damage. Gives the count as finally read.
+    qint64 judgeCount(qint64 counted, qint64 held);
+    bool looksDamaged(qint64 counted, qint64 held) const {
+        return held > counted + 1 || (counted < soundCount_ && held > counted);
+    }
 
     RawFile file_;
     MemoFile memo_;
@@ -146,7 +175,11 @@ class TableFile {
     RecordWindow window_;
     qint64 unwrittenTail_ = 0;  // exclusive use: appended record not yet in the file
     bool sectionExclusive_ = false;
-    qint64 damagedCount_ = -1;  // the file's records when its count is damaged
+    // The count last judged sound: records are never removed while the table
+    // is shared, so a count below it is damage while the file still holds
+    // the records beyond it.
+    qint64 soundCount_ = 0;
+    std::optional<CountDamage> damage_;
     QSet<qint64> locks_;
 };
 

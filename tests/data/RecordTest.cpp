@@ -234,7 +234,8 @@ TEST_F(Records, AnAppendTheTableRefusesIsToldWithItsReason) {
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text,
               QStringLiteral("Таблицата ") + file +
-                  QStringLiteral(" е повредена: заглавието ѝ отчита 1 запис, а файлът съдържа 3.") +
+                  QStringLiteral(" е повредена: заглавието ѝ отчита 1 запис, а файлът съдържа 3. "
+                                 "Възстановете я от резервно копие.") +
                   notAdded);
     EXPECT_TRUE(readFile(path) == damaged);
 }

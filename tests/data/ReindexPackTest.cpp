@@ -253,7 +253,9 @@ TEST_F(Reindex, ATableWhoseCountIsTooLowIsNamedAndNothingIsCut) {
     const QByteArray damaged = readFile(bank);
     const QByteArray index = readFile(firm + QStringLiteral("bank1.cdx"));
     const QString told = QStringLiteral("Таблицата \"") + fs::resolve(bank) +
-                         QStringLiteral("\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6.");
+                         QStringLiteral(
+                             "\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6. "
+                             "Възстановете я от резервно копие.");
     const struct {
         const char* name;
         bool pack;

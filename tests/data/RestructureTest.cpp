@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "DataTestSupport.h"
+#include "common/HelperProcess.h"
 #include "data/DataCommands.h"
 #include "platform/table/RawFile.h"
 
@@ -271,6 +272,50 @@ TEST_F(Restructure, ATableInUseElsewhere) {
     ASSERT_TRUE(other.use(currency));
     EXPECT_TRUE(RestructureDBF(firm));
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// The upgrade renames the new table over the old one while it holds the old
+// one for exclusive use. Another workstation (the table engine's helper) that
+// opened the bank table before the rename and takes its open lock only after
+// the upgrade let the old file go works on the new table, not on the old,
+// unlinked file: what it appends is in the bank table that the next open
+// finds, with a whole index (or its open fails). Control: a current table,
+// which the upgrade does not replace.
+TEST_F(Restructure, AnOpenWhoseLockComesAfterTheUpgradeWorksOnTheNewTable) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "upgraded" : "current");
+        if (older) makeOldTables();
+        const int before = dbfread(bank)[QStringLiteral("count")].toInt();
+        int appended = 0;
+        {
+            HelperProcess other(QStringLiteral(TABLE_HELPER));
+            ASSERT_EQ(other.ask(QStringLiteral("fault pausefirstlock ") + bank), QStringLiteral("ok"));
+            ASSERT_EQ(other.ask(QStringLiteral("open %1 shared").arg(bank)), QStringLiteral("paused"));
+            EXPECT_TRUE(RestructureDBF(firm));
+            const QString opened = other.ask(QStringLiteral("resume"));
+            if (opened == u"ok") {
+                ASSERT_EQ(other.ask(QStringLiteral("attach ") + firm + QStringLiteral("bank1.cdx")),
+                          QStringLiteral("ok"));
+                ASSERT_EQ(other.ask(QStringLiteral("append 3 NEW BANK_NAME")), QStringLiteral("ok"));
+                ASSERT_EQ(other.ask(QStringLiteral("close")), QStringLiteral("ok"));
+                appended = 3;
+            } else {
+                EXPECT_TRUE(older) << "nothing was replaced, yet the open failed: " << opened.toStdString();
+                EXPECT_TRUE(opened.startsWith(u"fail")) << opened.toStdString();
+            }
+        }
+        EXPECT_EQ(fieldNames(bank), kBankFields);
+        ASSERT_EQ(engine.UseConf(QStringLiteral("BANK")), QStringLiteral("BANK"));
+        EXPECT_EQ(current()->recCount(), before + appended);
+        EXPECT_EQ(current()->keyCount(), before + appended);
+        QStringList names;
+        for (current()->goTop(); !current()->eof(); current()->skip())
+            names.append(current()->value(QStringLiteral("BANK_NAME")).toText().trimmed());
+        for (int i = 0; i < appended; ++i) EXPECT_TRUE(names.contains(QStringLiteral("NEW%1").arg(i))) << i;
+        QString problem;
+        EXPECT_TRUE(current()->verifyIndexes(&problem)) << problem.toStdString();
+        engine.Close(QStringLiteral("BANK"));
+    }
 }
 
 TEST_F(Restructure, MissingTablesAreNotAnError) {

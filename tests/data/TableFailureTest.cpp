@@ -77,6 +77,11 @@ TEST_F(TableFailures, EachFailureAUserCanMeetIsToldInBulgarianWithItsFile) {
     EXPECT_EQ(tableFailureText(TableFailure::CannotWrite, firm + QStringLiteral("x.dbf")),
               QStringLiteral("Таблицата \"") + real(QStringLiteral("x.dbf")) +
                   QStringLiteral("\" не може да бъде записана."));
+    // A damaged count says what the user can do: nothing in the program repairs it.
+    EXPECT_EQ(tableFailureText(TableFailure::CountDamaged, firm + QStringLiteral("x.dbf")),
+              QStringLiteral("Таблицата \"") + real(QStringLiteral("x.dbf")) +
+                  QStringLiteral("\" е повредена: заглавието ѝ отчита по-малко записи, отколкото съдържа "
+                                 "файлът. Възстановете я от резервно копие."));
     other.closeAll();
 }
 

@@ -326,7 +326,9 @@ TEST_F(StoringGroups, AnAppendTheTableRefusesIsToldWithItsReason) {
     answer(script, QStringLiteral("Внимание!"), QStringLiteral("ОК"), &seen);
     pressIn(editor->editField(QStringLiteral("ИМЕ"))->get, xb::key::CtrlF1);
     const QString told = QStringLiteral("Таблицата \"") + fs::resolve(budget) +
-                         QStringLiteral("\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6.") +
+                         QStringLiteral(
+                             "\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6. "
+                             "Възстановете я от резервно копие.") +
                          QStringLiteral("#Новият запис не е добавен.");
     EXPECT_EQ(seen.texts, QStringList{told});
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -171,7 +171,9 @@ TEST_F(StandAlone, ANameTheRegistryDoesNotKnowOrATableThatDoesNotOpenIsReportedA
     } cases[] = {
         {"NOSUCH", u"Таблицата не е описана в \"dbf\\dconf.dbf\"."},
         {"REASON", u"reason.dbf"},
-        {"BANK", u"bank.dbf\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6."},
+        {"BANK",
+         u"bank.dbf\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6. "
+         u"Възстановете я от резервно копие."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);

@@ -579,6 +579,108 @@ TEST_F(Damage, ACountTooLowByMoreThanOneRecordIsReadButNotWritten) {
     }
 }
 
+// A count that goes down while the table is open shared is damage as long as
+// the file still holds the records it no longer counts. The damage is judged
+// from the header and the file as they are at each read: a count put right,
+// or the table replaced by a sound copy with fewer records (as a restore
+// does), is written to again, and a damaged count is named with the counts
+// the file has now.
+TEST_F(Damage, ACountPutRightOrASoundCopyOverItIsWrittenToAgain) {
+    const QList<FieldDef> fields = {{"NAME", 'C', 10}, {"N", 'N', 5}};
+    const QString copy = path("copy.dbf");
+    ASSERT_TRUE(engine.createTable(copy, fields));
+    WorkArea* a = engine.use(copy);
+    ASSERT_TRUE(a->appendBlank() && a->putValue("N", 1));
+    engine.closeAll();
+    const QByteArray soundCopy = readFile(copy);  // one record
+
+    const QString file = path("two.dbf");
+    ASSERT_TRUE(engine.createTable(file, fields));
+    a = engine.use(file);
+    for (int i = 1; i <= 2; ++i) ASSERT_TRUE(a->appendBlank() && a->putValue("N", i) && a->unlock());
+    ASSERT_EQ(a->recCount(), 2);
+    const auto damage = [&]() -> std::pair<qint64, qint64> {
+        const auto d = a->countDamage();
+        return d ? std::pair{d->counted, d->held} : std::pair<qint64, qint64>{-1, -1};
+    };
+
+    patch(file, 4, le32(1));
+    EXPECT_EQ(a->recCount(), 1);
+    EXPECT_EQ(damage(), (std::pair<qint64, qint64>{1, 2}));
+    EXPECT_FALSE(a->appendBlank());
+    EXPECT_TRUE(a->lastError().contains("counts 1 records, but the file holds 2")) << a->lastError();
+
+    patch(file, 4, le32(2));
+    ASSERT_TRUE(a->appendBlank()) << a->lastError();
+    EXPECT_EQ(damage(), (std::pair<qint64, qint64>{-1, -1}));
+    EXPECT_EQ(a->recNo(), 3);
+    ASSERT_TRUE(a->putValue("N", 3) && a->unlock()) << a->lastError();
+
+    ASSERT_TRUE(writeFile(file, soundCopy));
+    EXPECT_EQ(a->recCount(), 1);
+    EXPECT_EQ(damage(), (std::pair<qint64, qint64>{-1, -1}));
+    ASSERT_TRUE(a->appendBlank()) << a->lastError();
+    ASSERT_TRUE(a->putValue("N", 2) && a->unlock()) << a->lastError();
+
+    // Damaged again: named with what the file holds now.
+    patch(file, 4, le32(0));
+    EXPECT_EQ(a->recCount(), 0);
+    EXPECT_EQ(damage(), (std::pair<qint64, qint64>{0, 2}));
+    EXPECT_FALSE(a->appendBlank());
+    engine.closeAll();
+    patch(file, 4, le32(2));
+    const QJsonArray records = dbfread(file)["records"].toArray();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[1].toObject()["values"].toObject()["N"].toInt(), 2);
+}
+
+// A count read while another opener writes it can come out torn: a byte of
+// the new count beside one of the old (here the count goes from 255 to 256).
+// Such a read is no damage: a count below the one known, and at open one
+// above what the file holds, is read again under the append section (where
+// no write of the count is half-way) before the table is called damaged.
+// Here the hook makes the first read of the table's file meet the torn count,
+// and the next one the count as it was written.
+TEST_F(Damage, ACountReadTornIsReadAgainBeforeItIsCalledDamage) {
+    const QString file = path("torn.dbf");
+    ASSERT_TRUE(engine.createTable(file, {{"N", 'N', 5}}));
+    WorkArea* a = engine.use(file, {.exclusive = true});
+    for (int i = 1; i <= 256; ++i) ASSERT_TRUE(a->appendBlank() && a->putValue("N", i));
+    engine.closeAll();
+    const QByteArray written = readFile(file);
+    const struct {
+        const char* name;
+        QByteArray torn;
+        bool opened;  // torn at the open, or at a later read of the count
+    } cases[] = {
+        {"below the known count", le32(0x000), true},
+        {"above what the file holds, at the open", le32(0x1FF), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.opened) {
+            a = engine.use(file);
+            ASSERT_TRUE(a) << engine.lastError();
+        }
+        int stage = 0;
+        ScopedIoFault tear([&](IoOp op, const QString& p) {
+            if (op != IoOp::Read || p != file || stage >= 2) return false;
+            patch(file, 4, ++stage == 1 ? c.torn : le32(256));
+            return false;
+        });
+        if (!c.opened) {
+            a = engine.use(file);
+            ASSERT_TRUE(a) << engine.lastError();
+        }
+        EXPECT_EQ(a->recCount(), 256);
+        EXPECT_EQ(stage, 2);
+        EXPECT_FALSE(a->countDamage());
+        EXPECT_TRUE(a->appendBlank()) << a->lastError();
+        engine.closeAll();
+        ASSERT_TRUE(writeFile(file, written));
+    }
+}
+
 // Packing and index creation rewrite what the count says, so they refuse a
 // count too low as every write does: each names the table and both counts,
 // and the file keeps every byte (no index file is made). A sound count, with

@@ -10,6 +10,8 @@
 #include "TableTestSupport.h"
 #include "common/HelperProcess.h"
 #include "common/QtPrinters.h"
+#include "platform/fs/Path.h"
+#include "platform/table/RawFile.h"
 #include "platform/table/TableFile.h"
 
 using namespace dbf;
@@ -296,6 +298,126 @@ TEST_F(MultiProcess, ARebuildKilledOrFailingLeavesNoWorkstationWritingIntoAFileN
         engine.closeAll();
         EXPECT_EQ(perlCdx(path("k.cdx"), "K", "char").records.size(), 6 + appended);
     }
+}
+
+// A table is replaced by renaming a new file over it (a pack, a table made
+// anew over it) while the replacer holds the old file for exclusive use. The
+// other workstation (the helper) opened the path before that and takes its
+// open lock only afterwards, when the old file is let go: it must not work
+// on that old, unlinked file, which nobody else reads. Its open takes the
+// file the path names now (or fails), so the records it appends are found by
+// the next opener, with whole indexes. Control: nothing replaced meanwhile.
+TEST_F(MultiProcess, AnOpenWhoseLockComesAfterTheTableWasReplacedWorksOnTheTableAtItsPath) {
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+        qint64 kept;  // records of the table after the replacement
+    } rows[] = {
+        {"nothing replaced", [] {}, 6},
+        {"pack",
+         [&] {
+             WorkArea* a = engine.use(path("t.dbf"), {.exclusive = true});
+             ASSERT_TRUE(a) << engine.lastError();
+             ASSERT_TRUE(a->attachIndex(path("k.cdx")) && a->attachIndex(path("n.cdx")));
+             for (const qint64 r : {2, 5}) ASSERT_TRUE(a->goTo(r) && a->deleteRecord());
+             ASSERT_TRUE(a->pack()) << a->lastError();
+             engine.closeAll();
+         },
+         4},
+        {"table made anew",
+         [&] {
+             ASSERT_TRUE(engine.createTable(path("t.dbf"), {{"K", 'C', 10}, {"N", 'N', 8}}))
+                 << engine.lastError();
+             WorkArea* a = engine.use(path("t.dbf"), {.exclusive = true});
+             ASSERT_TRUE(a) << engine.lastError();
+             ASSERT_TRUE(a->createIndex(path("k.cdx"), "K", "K", false));
+             ASSERT_TRUE(a->createIndex(path("n.cdx"), "N", "N", true));
+             engine.closeAll();
+         },
+         0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        makeTable(6);
+        qint64 appended = 0;
+        {
+            HelperProcess other(QStringLiteral(TABLE_HELPER));
+            ASSERT_EQ(other.ask("fault pausefirstlock " + path("t.dbf")), "ok");
+            ASSERT_EQ(other.ask("open " + path("t.dbf") + " shared"), "paused");
+            row.replace();
+            const QString opened = other.ask("resume");
+            if (opened == "ok") {
+                ASSERT_EQ(other.ask("attach " + path("k.cdx")), "ok");
+                ASSERT_EQ(other.ask("attach " + path("n.cdx")), "ok");
+                ASSERT_EQ(other.ask("append 3 P"), "ok");
+                ASSERT_EQ(other.ask("close"), "ok");
+                appended = 3;
+            } else {
+                EXPECT_NE(row.kept, 6) << "nothing was replaced, yet the open failed: " << opened;
+                EXPECT_TRUE(opened.startsWith("fail") && opened.contains("t.dbf")) << opened;
+            }
+        }
+        WorkArea* fresh = engine.use(path("t.dbf"));
+        ASSERT_TRUE(fresh) << engine.lastError();
+        ASSERT_TRUE(fresh->attachIndex(path("k.cdx")) && fresh->attachIndex(path("n.cdx")));
+        EXPECT_EQ(fresh->recCount(), row.kept + appended);
+        for (qint64 i = 0; i < appended; ++i) {
+            const QString key = QStringLiteral("P%1").arg(i);
+            EXPECT_TRUE(fresh->seek(vars::Value(key))) << key;
+            EXPECT_EQ(fresh->value("K").toText().trimmed(), key);
+        }
+        EXPECT_EQ(fresh->keyCount(), fresh->recCount());
+        QString problem;
+        EXPECT_TRUE(fresh->verifyIndexes(&problem)) << problem;
+        engine.closeAll();
+        EXPECT_EQ(perlCdx(path("k.cdx"), "K", "char").records.size(), row.kept + appended);
+        EXPECT_EQ(perlCdx(path("n.cdx"), "N", "numeric").records.size(), row.kept + appended);
+    }
+}
+
+// A table made anew over one with a memo file takes its name before its new
+// memo file does. In between, another workstation that opens it would write
+// its memos into the old memo file, which the new one then replaces: the new
+// table stays locked for exclusive use until both have their names.
+TEST_F(MultiProcess, ATableMadeAnewIsNotOpenedBeforeItsMemoFileHasTakenItsName) {
+    const QList<FieldDef> fields = {{"K", 'C', 10}, {"M", 'M', 10}};
+    ASSERT_TRUE(engine.createTable(path("m.dbf"), fields));
+    WorkArea* a = engine.use(path("m.dbf"));
+    ASSERT_TRUE(a && a->appendBlank() && a->putValue("M", QStringLiteral("старата бележка")));
+    engine.closeAll();
+
+    HelperProcess other(QStringLiteral(TABLE_HELPER));
+    QString opened, appended;
+    {
+        const QString memo = fs::resolve(path("m.fpt"));
+        ScopedIoFault between([&](IoOp op, const QString& p) {
+            if (op == IoOp::Rename && p == memo && opened.isEmpty()) {
+                opened = other.ask("open " + path("m.dbf") + " shared");
+                if (opened == "ok") appended = other.ask("append 1 NOTE M");
+            }
+            return false;
+        });
+        ASSERT_TRUE(engine.createTable(path("m.dbf"), fields)) << engine.lastError();
+    }
+    ASSERT_FALSE(opened.isEmpty()) << "the memo file was not renamed";
+    EXPECT_TRUE(opened.startsWith("fail") && opened.contains("m.dbf")) << opened;
+    if (opened == "ok") {
+        EXPECT_EQ(appended, "ok");
+        EXPECT_EQ(other.ask("close"), "ok");
+    }
+    a = engine.use(path("m.dbf"));
+    ASSERT_TRUE(a) << engine.lastError();
+    for (a->goTop(); !a->eof(); a->skip()) EXPECT_EQ(a->value("M").toText(), QStringLiteral("NOTE0"));
+
+    // Made anew with nobody in between, it opens and takes memos.
+    engine.closeAll();
+    ASSERT_TRUE(engine.createTable(path("m.dbf"), fields)) << engine.lastError();
+    ASSERT_EQ(other.ask("open " + path("m.dbf") + " shared"), "ok");
+    ASSERT_EQ(other.ask("append 1 NOTE M"), "ok");
+    ASSERT_EQ(other.ask("close"), "ok");
+    a = engine.use(path("m.dbf"));
+    ASSERT_TRUE(a && a->goTo(1));
+    EXPECT_EQ(a->value("M").toText(), QStringLiteral("NOTE0"));
 }
 
 // The check of the indexes right after an index file is attached, before

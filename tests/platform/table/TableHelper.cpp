@@ -5,7 +5,9 @@
 //
 //   open <path> shared|exclusive|readonly    attach <index path>
 //   lock <record>      unlock <record>       close
-//   append <count> <prefix>    appends records K = prefix + number, N = number
+//   append <count> <prefix> [field]   appends records with prefix + number
+//                      in the field (K unless named) and the number in N (when
+//                      the table has one)
 //   appendloop <prefix>        appends until killed, "committed <n>" after each
 //   index <path> <tag> <key>   builds that one-tag index file anew (a rebuild)
 //   holdappend <path>  holdrecord <path> <record>   the append lock or a
@@ -15,7 +17,10 @@
 //                      killbeforerename / killafterrename kill this process
 //                      right before the rename over <path> / at the next
 //                      operation on <path> after it; failmark fails the
-//                      writes to <path>, failrename the rename; none ends it
+//                      writes to <path>, failrename the rename;
+//                      pausefirstlock answers "paused" at the first lock of
+//                      <path> (an open's open lock) and holds it back until
+//                      the next line ("resume"); none ends it
 //   quit
 
 #include <signal.h>
@@ -30,6 +35,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/fs/Path.h"
 #include "platform/table/Engine.h"
 #include "platform/table/LockLayout.h"
 #include "platform/table/RawFile.h"
@@ -43,11 +49,11 @@ void reply(const QString& line) {
 }
 
 // Appends one record, retrying while another process holds the append lock.
-bool appendOne(WorkArea* a, const QString& key, int n) {
+bool appendOne(WorkArea* a, const QString& field, const QString& key, int n) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (a->appendBlank()) {
-            a->putValue("K", key);
-            a->putValue("N", n);
+            if (!a->putValue(field, key)) return false;
+            if (a->fieldPos("N") > 0) a->putValue("N", n);
             return a->unlock();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -77,6 +83,17 @@ bool setFault(const QString& kind, const QString& path) {
         setIoFaultHook([=](IoOp op, const QString& p) { return op == IoOp::Write && p == path; });
     } else if (kind == "failrename") {
         setIoFaultHook([=](IoOp op, const QString& p) { return op == IoOp::Rename && p == path; });
+    } else if (kind == "pausefirstlock") {
+        const QString table = fs::resolve(path);
+        auto paused = std::make_shared<bool>(false);
+        setIoFaultHook([=](IoOp op, const QString& p) {
+            if (op != IoOp::Lock || p != table || *paused) return false;
+            *paused = true;
+            reply("paused");
+            std::string resume;
+            std::getline(std::cin, resume);
+            return false;
+        });
     } else {
         return false;
     }
@@ -116,14 +133,15 @@ int main(int argc, char** argv) {
             reply(area->rlock(cmd[1].toLongLong()) ? QStringLiteral("ok") : "fail " + area->lastError());
         } else if (c == "unlock" && cmd.size() == 2) {
             reply(area->unlock(cmd[1].toLongLong()) ? QStringLiteral("ok") : "fail " + area->lastError());
-        } else if (c == "append" && cmd.size() == 3) {
+        } else if (c == "append" && (cmd.size() == 3 || cmd.size() == 4)) {
             const int count = cmd[1].toInt();
+            const QString field = cmd.size() == 4 ? cmd[3] : QStringLiteral("K");
             bool ok = true;
-            for (int i = 0; i < count && ok; ++i) ok = appendOne(area, cmd[2] + QString::number(i), i);
+            for (int i = 0; i < count && ok; ++i) ok = appendOne(area, field, cmd[2] + QString::number(i), i);
             reply(ok ? QStringLiteral("ok") : "fail " + area->lastError());
         } else if (c == "appendloop" && cmd.size() == 2) {
             for (int i = 0;; ++i) {
-                if (!appendOne(area, cmd[1] + QString::number(i), i)) {
+                if (!appendOne(area, QStringLiteral("K"), cmd[1] + QString::number(i), i)) {
                     reply("fail " + area->lastError());
                     break;
                 }

@@ -263,7 +263,8 @@ TEST_F(GridNavigation, AFailedAppendToADamagedTableSaysWhy) {
     EXPECT_TRUE(ui.messages[0].text.startsWith(
         QStringLiteral("Новият запис не е добавен!#Таблицата не е променена.#Таблицата \"")));
     EXPECT_TRUE(ui.messages[0].text.endsWith(
-        QStringLiteral("low.dbf\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6.")))
+        QStringLiteral("low.dbf\" е повредена: заглавието ѝ отчита 2 записа, а файлът съдържа 6. "
+                       "Възстановете я от резервно копие.")))
         << ui.messages[0].text.toStdString();
     EXPECT_TRUE(bytes() == damaged);
 }
