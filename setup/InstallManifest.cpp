@@ -212,7 +212,7 @@ void InstallManifest::addFolder(const Place& folder) {
     put(folders_, folder);
 }
 
-void InstallManifest::merge(const InstallManifest& older) {
+void InstallManifest::merge(const InstallManifest& older, Before before) {
     for (const Entry& e : older.files_)
         if (!holds(files_, e.path)) files_.append(e);
     for (const Entry& e : older.links_)
@@ -222,12 +222,16 @@ void InstallManifest::merge(const InstallManifest& older) {
     for (const Place& f : folders_)
         if (!holds(folders, f.path)) folders.append(f);
     folders_ = folders;
-    // What was in the folder before an installation stays the user's,
-    // whichever record is the earlier one: a record names only what was there
-    // when its run began (a run killed at its first record names nothing the
-    // user put there afterwards).
-    for (const QString& name : older.runtimeBefore)
-        if (!runtimeBefore.contains(name)) runtimeBefore << name;
+    // What was in the folder before the first installation stays the user's.
+    // A record that took its place knows it; what is found now besides is
+    // what that installation's program made. A killed run's record names only
+    // what was there when its run began, so what is found now counts as well.
+    if (before == Before::Known) {
+        runtimeBefore = older.runtimeBefore;
+    } else {
+        for (const QString& name : older.runtimeBefore)
+            if (!runtimeBefore.contains(name)) runtimeBefore << name;
+    }
     if (desktop.isEmpty() && startMenu.isEmpty()) {
         desktop = older.desktop;
         startMenu = older.startMenu;

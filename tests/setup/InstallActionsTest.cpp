@@ -226,11 +226,18 @@ TEST_F(Actions, TheManifestKeepsWhatItRecordsAndMergesAnOlderOne) {
     EXPECT_EQ(loaded->links(), m.links());
     EXPECT_EQ(loaded->program(), older.program());
     EXPECT_EQ(loaded->data().identity, *folderIdentity(home + QStringLiteral("/a/b/data")));
-    // What was there before either installation: the older record's names
-    // and those this one found.
-    EXPECT_EQ(loaded->runtimeBefore, (QStringList{QStringLiteral("config.xpf"), QStringLiteral("red"),
-                                                  QStringLiteral("red/vb.red"), QStringLiteral("red/nr.red")}));
+    // What was there before the first installation is the older record's:
+    // what this one found besides, the earlier installation's program made.
+    EXPECT_EQ(loaded->runtimeBefore, older.runtimeBefore);
     EXPECT_EQ(loaded->desktop, older.desktop);
+    // A killed run's record names only what was there when its run began:
+    // what is found now counts as well.
+    InstallManifest afterAKill;
+    afterAKill.runtimeBefore = QStringList{QStringLiteral("config.xpf"), QStringLiteral("red/vb.red")};
+    afterAKill.merge(older, InstallManifest::Before::Partial);
+    EXPECT_EQ(afterAKill.runtimeBefore,
+              (QStringList{QStringLiteral("config.xpf"), QStringLiteral("red/vb.red"),
+                           QStringLiteral("red/nr.red")}));
 
     for (const QByteArray& damaged :
          {QByteArray("{"),

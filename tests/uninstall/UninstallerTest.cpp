@@ -322,6 +322,30 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                         ASSERT_TRUE(at.write(QStringLiteral("~/.config/user-dirs.dirs"),
                                              "XDG_DESKTOP_DIR=\"$HOME/Работен плот\"\n"));
                     }),
+        // What the program made between two installations is its own, also
+        // after several; what was there before the first stays the user's.
+        reinstalled("installed again after the program ran: what it made goes", true, true, programRan),
+        {.situation = "installed twice more, the program run before each: what it made goes, the user's "
+                      "files from before the first installation stay",
+         .before =
+             [](const Places& at) {
+                 for (const char* f : {"P/config.xpf", "P/red/vb.red"})
+                     ASSERT_TRUE(at.write(QLatin1String(f), "the user's own"));
+             },
+         .after =
+             [=](const Places& at) {
+                 for (int i = 0; i < 2; ++i) {
+                     for (const char* f : {"P/dbf/Menus.cdx", "P/red/nr.red", "P/red/temp0123456789.red"})
+                         ASSERT_TRUE(at.write(QLatin1String(f), "made by the program"));
+                     installAgain(at, true, true);
+                 }
+             },
+         .remain = {QStringLiteral("P/config.xpf"), QStringLiteral("P/red/vb.red")},
+         .gone = {QStringLiteral("P/dbf"), QStringLiteral("P/red/nr.red"),
+                  QStringLiteral("P/red/temp0123456789.red"), QStringLiteral("P/vudi"),
+                  QStringLiteral("P/install-manifest.json"), QStringLiteral("~/Desktop"),
+                  QStringLiteral("~/.local")},
+         .which = [](const Places& at) { return Installation::of(at.program); }},
         {.situation = "installed again with only the desktop link, a link of the user's in the group folder "
                       "stays with its folders",
          .after =
