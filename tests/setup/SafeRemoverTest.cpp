@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "common/EndedProcess.h"
+#include "common/WaitingChild.h"
 #include "platform/fs/FileSystem.h"
 #include "setup/FolderIdentity.h"
 #include "setup/InstallLayout.h"
@@ -264,9 +265,13 @@ TEST_F(Remover, ALeftoverIsOneOnlyWhenItsWriterHasEnded) {
     ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString();
     const qint64 ended = endedProcessId();
     ASSERT_GT(ended, 0);
+    // A child that has ended but is not yet collected: its id is still taken.
+    const WaitingChild zombie;
+    ASSERT_TRUE(zombie.end());
     const QMap<QString, QString> ids{{QStringLiteral("{own}"), QString::number(::getpid())},
                                      {QStringLiteral("{child}"), QString::number(child.processId())},
-                                     {QStringLiteral("{ended}"), QString::number(ended)}};
+                                     {QStringLiteral("{ended}"), QString::number(ended)},
+                                     {QStringLiteral("{zombie}"), QString::number(zombie.id())}};
     const auto named = [&](QString name) {
         for (auto it = ids.cbegin(); it != ids.cend(); ++it) name.replace(it.key(), it.value());
         return name;
@@ -285,6 +290,8 @@ TEST_F(Remover, ALeftoverIsOneOnlyWhenItsWriterHasEnded) {
         {"FIRMS.DBF.~{child}-1", "FIRMS.DBF", false},
         {"НУВ Документи.desktop.~{ended}-7", "НУВ Документи.desktop", true},
         {"НУВ Документи.desktop.~{child}-7", "НУВ Документи.desktop", false},
+        {".libvudi.so.{zombie}-0-0123abcd.tmp", "libvudi.so", true},
+        {"FIRMS.DBF.~{zombie}-1", "FIRMS.DBF", true},
         // A temporary file of a temporary file: each writer on the way.
         {"FIRMS.DBF.~{ended}-1.~{ended}-2", "FIRMS.DBF", true},
         {"FIRMS.DBF.~{child}-1.~{ended}-2", "FIRMS.DBF", false},
