@@ -124,6 +124,20 @@ bool namesSameFolder(const QString& a, const QString& b) {
     return !x.isEmpty() && x == QFileInfo(b).canonicalFilePath();
 }
 
+// A temporary file that a writer that runs still works on: it stays, and
+// holds the removal back until that writer has ended.
+QString beingWrittenBy(const QString& file, const QString& program) {
+    if (within(file, program))
+        return QStringLiteral(
+                   "Програмата работи от папката \"%1\" и записва \"%2\": затворете я и стартирайте "
+                   "програмата за премахване отново")
+            .arg(program, file);
+    return QStringLiteral(
+               "\"%1\" се записва от програма, която работи: затворете я и стартирайте програмата за "
+               "премахване отново")
+        .arg(file);
+}
+
 // A firm folder below the data folder: <year>/F<nn>/VUDI.
 bool isFirmFolderShape(const QStringList& parts) {
     static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
@@ -347,6 +361,8 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     UninstallReport report;
     report.refused = refused_;
     const bool firmData = hasFirmData();
+    // The temporary files that writers that run still work on.
+    QStringList beingWritten;
 
     // 1. The firms this installation's firm list names, only when asked for.
     // A firm list that cannot be read names none; firm folders it does not
@@ -412,6 +428,17 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     for (const QString& pattern : runtimeFilePatterns())
         for (const QString& file : remover_.matching(program_, pattern))
             if (!before(file)) note(report, remover_.removeFile(file));
+    // What a killed write of one of them left beside it (the program's
+    // temporary files); those of a program that runs stay.
+    for (const QString& pattern : runtimeFilePatterns()) {
+        const qsizetype slash = pattern.lastIndexOf(u'/');
+        const QStringList folders =
+            slash < 0 ? QStringList{program_} : remover_.matching(program_, pattern.left(slash), true);
+        for (const QString& folder : folders)
+            for (const SafeRemover::Result& r :
+                 remover_.removeLeftoversMatching(folder, pattern.mid(slash + 1), &beingWritten))
+                note(report, r);
+    }
 
     // 3. The files the installation wrote, with what a killed write of one of
     // them left beside it; the uninstaller itself goes last.
@@ -420,7 +447,8 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     QStringList changed;
     if (manifest_)
         for (const QString& name : installerFileNames())
-            for (const SafeRemover::Result& r : remover_.removeLeftoversOf(program_ + u'/' + name))
+            for (const SafeRemover::Result& r :
+                 remover_.removeLeftoversOf(program_ + u'/' + name, &beingWritten))
                 note(report, r);
     for (const InstallManifest::Entry& e : manifest.files()) {
         const QString path = QDir::cleanPath(e.path);
@@ -429,7 +457,7 @@ UninstallReport Uninstaller::run(bool removeFirms) {
             report.refused << QStringLiteral("\"%1\" е извън папката на програмата").arg(e.path);
             continue;
         }
-        for (const SafeRemover::Result& r : remover_.removeLeftoversOf(path)) note(report, r);
+        for (const SafeRemover::Result& r : remover_.removeLeftoversOf(path, &beingWritten)) note(report, r);
         if (path == self) {
             selfEntry = e;
             continue;
@@ -447,7 +475,8 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     const QStringList links = linkFiles(inst_.desktop, inst_.startMenu);
     if (manifest_)
         for (const QString& link : links)
-            for (const SafeRemover::Result& r : remover_.removeLeftoversOf(link)) note(report, r);
+            for (const SafeRemover::Result& r : remover_.removeLeftoversOf(link, &beingWritten))
+                note(report, r);
     for (const InstallManifest::Entry& e : manifest.links()) {
         if (!links.contains(QDir::cleanPath(e.path))) {
             report.refused << QStringLiteral("\"%1\" не е от връзките на инсталацията").arg(e.path);
@@ -470,6 +499,11 @@ UninstallReport Uninstaller::run(bool removeFirms) {
             std::any_of(changed.begin(), changed.end(), [&](const QString& c) { return within(c, f.path); }))
             report.notices << QStringLiteral("Папката \"%1\" остава с променените файлове в нея").arg(f.path);
     }
+
+    // A program that writes in the folders of the installation would put its
+    // file in place after the removal: the removal waits for it to end.
+    beingWritten.removeDuplicates();
+    for (const QString& file : beingWritten) report.failed << beingWrittenBy(file, program_);
 
     // 5. The record of the installation, once everything else is gone; the
     // registry key only when it names this installation.

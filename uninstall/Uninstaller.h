@@ -24,7 +24,8 @@
 //      and itself, whatever the answer, and says so;
 //   2. the files the program makes at run time in its folder (settings, menu
 //      index, form templates, preview backups), except those that were there
-//      before the installation;
+//      before the first installation, with what a killed write of one of them
+//      left beside it;
 //   3. every file of the record whose contents are still what the
 //      installation wrote, and the temporary files that an installer killed
 //      while writing one of them, the record or the firm list left beside it;
@@ -39,10 +40,13 @@
 //      made.
 // A run that fails or refuses something leaves the registry key and the
 // record, so that running the uninstaller again finishes the job once the
-// cause is gone. Files the installation did not write (the user's own,
-// exported pictures), files the user changed and the firms (unless they were
-// asked for) stay without holding the removal back; what stays on purpose is
-// told (UninstallReport::notices).
+// cause is gone. So does a temporary file beside a file of the installation
+// that a writer that runs still works on (the program running from its
+// folder): it stays, and the removal waits for that writer to end. Files the
+// installation did not write (the user's own, exported pictures), files the
+// user changed and the firms (unless they were asked for) stay without
+// holding the removal back; what stays on purpose is told
+// (UninstallReport::notices).
 
 #include <QString>
 #include <QStringList>

@@ -315,14 +315,43 @@ TEST_F(Remover, ALeftoverIsOneOnlyWhenItsWriterHasEnded) {
         stay << program + u'/' + named(QLatin1String(f));
     for (const QString& f : gone + stay) ASSERT_TRUE(writeFile(f, "a table being written"));
     SafeRemover r({program});
-    QStringList removed;
-    for (const SafeRemover::Result& result : r.removeLeftoversOf(list)) {
+    QStringList removed, writing;
+    for (const SafeRemover::Result& result : r.removeLeftoversOf(list, &writing)) {
         EXPECT_EQ(result.outcome, Outcome::Removed) << result.detail;
         removed << result.detail;
     }
     EXPECT_EQ(removed.size(), gone.size()) << removed.join(u'\n');
     for (const QString& f : gone) EXPECT_FALSE(exists(f)) << f;
     for (const QString& f : stay) EXPECT_TRUE(exists(f)) << f;
+    // The running writers' files are told.
+    writing.sort();
+    stay.sort();
+    EXPECT_EQ(writing, stay);
+
+    // Beside the files the program makes at run time, by a pattern of their
+    // names, whether such a file is there or not.
+    const QString red = program + QStringLiteral("/red");
+    gone.clear();
+    stay.clear();
+    for (const char* f : {".temp0123456789.red.{ended}-0-0123abcd.tmp", "TEMP0123456789.RED.~{ended}-1",
+                          "temp0123456789.red.~{zombie}-4"})
+        gone << red + u'/' + named(QLatin1String(f));
+    for (const char* f :
+         {".temp0123456789.red.{child}-0-0123abcd.tmp", ".temp012345678.red.{ended}-0-0123abcd.tmp",
+          "notes.red.~{ended}-1", "temp0123456789.red"})
+        stay << red + u'/' + named(QLatin1String(f));
+    for (const QString& f : gone + stay) ASSERT_TRUE(writeFile(f, "a preview being written"));
+    writing.clear();
+    removed.clear();
+    for (const SafeRemover::Result& result :
+         r.removeLeftoversMatching(red, QStringLiteral("temp??????????.red"), &writing)) {
+        EXPECT_EQ(result.outcome, Outcome::Removed) << result.detail;
+        removed << result.detail;
+    }
+    EXPECT_EQ(removed.size(), gone.size()) << removed.join(u'\n');
+    for (const QString& f : gone) EXPECT_FALSE(exists(f)) << f;
+    for (const QString& f : stay) EXPECT_TRUE(exists(f)) << f;
+    EXPECT_EQ(writing, QStringList{stay.first()});
     child.kill();
     child.waitForFinished(10000);
 }

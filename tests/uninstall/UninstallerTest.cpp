@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/EndedProcess.h"
+#include "common/WaitingChild.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/os/ShellLink.h"
 #include "platform/table/Engine.h"
@@ -154,7 +155,10 @@ struct Row {
     // The installation the uninstaller is given (the registry's unless told).
     std::function<Installation(const Places&)> which;
     bool keepsKey = false;  // the key stays although the removal finished (another installation's)
-    QString tells;          // part of what the closing message says stays on purpose
+    QString tells;          // part of what the closing message says
+    // After the fix, the second removal leaves the home folder as it was and
+    // says nothing.
+    bool fixLeavesNothing = false;
 };
 
 class Uninstalling : public Scratch {
@@ -207,9 +211,16 @@ class Uninstalling : public Scratch {
 
         if (row.fix) {
             row.fix(at);
-            const UninstallReport second = Uninstaller(which()).run(row.firms);
+            // As the program asks: the answer about the firms counts only
+            // when there are firms to ask about.
+            Uninstaller again(which());
+            const UninstallReport second = again.run(again.hasFirmData() && row.firms);
             EXPECT_TRUE(second.finished) << (second.refused + second.failed).join(u'\n');
             EXPECT_FALSE(keyExists());
+            if (row.fixLeavesNothing) {
+                EXPECT_EQ(removalNotice(second), QString());
+                EXPECT_EQ(listing(root), before);
+            }
         }
     }
 
@@ -293,14 +304,19 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
     };
     const auto previousVersion = [](const Places& at) { ASSERT_TRUE(previousversion::rewrite(at.program)); };
     const QString group = QStringLiteral("~/.local/share/applications/Tiveron Ltd/НУВ Документи");
-    // Temporary names of a writer that has ended, and of one that runs (this
-    // test's own process).
+    // Temporary names of a writer that has ended, and of writers that run
+    // (children that wait until a row ends them).
     const QString ended = QString::number(endedProcessId());
     ASSERT_NE(ended, QStringLiteral("0"));
-    const QString running = QString::number(::getpid());
+    const auto writer = std::make_shared<WaitingChild>();
+    const auto program = std::make_shared<WaitingChild>();
+    ASSERT_GT(writer->id(), 0);
+    ASSERT_GT(program->id(), 0);
+    const QString running = QString::number(writer->id());
     const QStringList runningWrites{QStringLiteral("P/FIRMS.DBF.~%1-1").arg(running),
                                     QStringLiteral("P/.libvudi.so.%1-0-0123abcd.tmp").arg(running),
                                     QStringLiteral("~/Desktop/НУВ Документи.desktop.~%1-7").arg(running)};
+    const QString newMenuIndex = QStringLiteral("P/dbf/Menus.cdx.~%1-1").arg(program->id());
     const QList<Row> rows{
         reinstalled("installed again with only the desktop link, the group links of the first go as well",
                     true, false),
@@ -759,8 +775,8 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                                           "half a copy"));
              },
          .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")}},
-        {.situation =
-             "the temporary files of a writer that runs stay through a new installation and the removal",
+        {.situation = "the temporary files of a writer that runs stay through a new installation and the "
+                      "removal, which names them and keeps the record until the writer has ended",
          .after =
              [=](const Places& at) {
                  for (const QString& f : runningWrites) ASSERT_TRUE(at.write(f, "being written"));
@@ -768,10 +784,36 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                  for (const QString& f : runningWrites)
                      EXPECT_TRUE(exists(at(f))) << "after the installation: " << f;
              },
-         .remain = runningWrites,
-         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json"),
-                  QStringLiteral("~/Desktop/НУВ Документи.desktop")},
-         .which = [](const Places& at) { return Installation::of(at.program); }},
+         .finished = false,
+         .remain = runningWrites + QStringList{QStringLiteral("P/install-manifest.json")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("~/Desktop/НУВ Документи.desktop")},
+         .says = QStringLiteral("Програмата работи от папката \"P\" и записва \"P/FIRMS.DBF.~%1-1\"")
+                     .arg(running),
+         .fix = [=](const Places&) { ASSERT_TRUE(writer->end()); },
+         .which = [](const Places& at) { return Installation::of(at.program); },
+         .tells =
+             QStringLiteral("\"~/Desktop/НУВ Документи.desktop.~%1-7\" се записва от програма, която работи: "
+                            "затворете я и стартирайте програмата за премахване отново")
+                 .arg(running),
+         .fixLeavesNothing = true},
+        {.situation =
+             "the menu index a program running from the folder writes stays, is named, and keeps the "
+             "record; once the program has ended (a zombie not yet collected), a second removal "
+             "leaves nothing",
+         .after =
+             [=](const Places& at) {
+                 programRan(at);
+                 ASSERT_TRUE(at.write(newMenuIndex, "being written"));
+             },
+         .finished = false,
+         .remain = {newMenuIndex, QStringLiteral("P/install-manifest.json"), QStringLiteral("P/uninstall")},
+         .gone = {QStringLiteral("P/dbf/Menus.cdx"), QStringLiteral("P/config.xpf"),
+                  QStringLiteral("P/vudi")},
+         .fix = [=](const Places&) { ASSERT_TRUE(program->end()); },
+         .tells = QStringLiteral("Премахването не е завършено. Остана:#Програмата работи от папката \"P\" и "
+                                 "записва \"%1\": затворете я и стартирайте програмата за премахване отново")
+                      .arg(newMenuIndex),
+         .fixLeavesNothing = true},
         {.situation = "a hidden file of the user's that only looks like such a leftover stays",
          .after =
              [](const Places& at) {
