@@ -124,6 +124,20 @@ bool namesSameFolder(const QString& a, const QString& b) {
     return !x.isEmpty() && x == QFileInfo(b).canonicalFilePath();
 }
 
+// The folder a row of the firm list names, with "/" between its parts and no
+// "/" at its end.
+QString rowFolder(const QString& row) {
+    QString folder = row;
+    folder.replace(u'\\', u'/');
+    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+    return folder;
+}
+
+// What stays of the firm list's rows is told with this.
+QString firmStays(const QString& row, const QString& why) {
+    return QStringLiteral("Папката на фирмата \"%1\" остава: %2").arg(row, why);
+}
+
 // A temporary file that a writer that runs still works on: it stays, and
 // holds the removal back until that writer has ended.
 QString beingWrittenBy(const QString& file, const QString& program) {
@@ -284,6 +298,12 @@ void Uninstaller::checkFolders() {
 }
 
 void Uninstaller::readFirmList() {
+    firmList_.clear();
+    firmRows_.reset();
+    firmListError_.clear();
+    firms_.clear();
+    firmsKept_.clear();
+    firmsStay_.clear();
     if (program_.isEmpty()) return;
     const QStringList lists = remover_.matching(program_, firmListFileName());
     if (lists.isEmpty()) return;
@@ -297,27 +317,23 @@ void Uninstaller::readFirmList() {
                              .arg(firmList_, why);
         return;
     }
-    if (data_.isEmpty()) {
+    if (data_.isEmpty() || !exists(data_)) {
         // Without the data folder no firm folder is known to be this
         // installation's: every firm of the list stays, whatever the answer.
         // So it does when the recorded data folder is not there (moved away,
-        // or on a disk that is not mounted): its firms are somewhere else.
+        // or on a disk that is not mounted, also since it was first looked
+        // at): its firms are somewhere else.
         const QString why =
             inst_.data.isEmpty() ? QStringLiteral("директорията за данни на тази инсталация не е известна")
             : dataRefused_
                 ? QStringLiteral("директорията за данни \"%1\" не може да бъде използвана").arg(inst_.data)
                 : QStringLiteral("директорията за данни \"%1\" не съществува").arg(inst_.data);
-        for (const QString& row : *firmRows_)
-            firmsStay_ << QStringLiteral("Папката на фирмата \"%1\" остава: %2").arg(row, why);
+        for (const QString& row : *firmRows_) firmsStay_ << firmStays(row, why);
         return;
     }
     for (const QString& row : *firmRows_) {
-        QString folder = row;
-        folder.replace(u'\\', u'/');
-        while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
-        const auto stays = [&](const QString& why) {
-            firmsKept_ << QStringLiteral("Папката на фирмата \"%1\" остава: %2").arg(row, why);
-        };
+        const QString folder = rowFolder(row);
+        const auto stays = [&](const QString& why) { firmsKept_ << firmStays(row, why); };
         if (!isFullPath(folder) || !within(folder, data_) || folder == data_) {
             stays(QStringLiteral("тя не е в директорията за данни \"%1\"").arg(data_));
             continue;
@@ -330,9 +346,13 @@ void Uninstaller::readFirmList() {
         const QStringList found = remover_.matching(data_, parts.join(u'/'), true);
         for (const QString& f : found)
             if (!firms_.contains(f)) firms_ << f;
-        if (found.isEmpty())
-            if (const QString link = linkOnTheWay(data_, parts); !link.isEmpty())
-                stays(QStringLiteral("\"%1\" е символна връзка").arg(link));
+        if (!found.isEmpty()) continue;
+        // Not there: elsewhere (on a share that is not mounted, in a data
+        // folder moved away), so the firm and the list that names it stay.
+        if (const QString link = linkOnTheWay(data_, parts); !link.isEmpty())
+            stays(QStringLiteral("\"%1\" е символна връзка").arg(link));
+        else
+            stays(QStringLiteral("тя не е намерена в директорията за данни \"%1\"").arg(data_));
     }
 }
 
@@ -354,13 +374,15 @@ std::optional<InstallManifest::Entry> Uninstaller::writtenFirmList() const {
 }
 
 bool Uninstaller::hasFirmData() const {
-    return !firms_.isEmpty() || (firmRows_ && !firmRows_->isEmpty() && firmsStay_.isEmpty());
+    return !firms_.isEmpty();
 }
 
 UninstallReport Uninstaller::run(bool removeFirms) {
     UninstallReport report;
     report.refused = refused_;
-    const bool firmData = hasFirmData();
+    // What is there is looked at again: the data folder or a firm folder may
+    // have gone (a share unmounted) while the question was shown.
+    readFirmList();
     // The temporary files that writers that run still work on.
     QStringList beingWritten;
 
@@ -375,10 +397,12 @@ UninstallReport Uninstaller::run(bool removeFirms) {
                                                    "фирмите на тази инсталация")
                                         .arg(f));
     for (const QString& why : firmsStay_) keepAndTell(report, why);
-    bool firmsGone = firmListError_.isEmpty() && firmsStay_.isEmpty();
-    if (removeFirms) {
+    // The firms that stay although they were to go, or without a question
+    // (there was no firm to ask about), are told.
+    if (removeFirms || firms_.isEmpty())
         for (const QString& why : firmsKept_) keepAndTell(report, why);
-        firmsGone = firmsGone && firmsKept_.isEmpty();
+    bool firmsGone = firmListError_.isEmpty() && firmsStay_.isEmpty() && firmsKept_.isEmpty();
+    if (removeFirms) {
         for (const QString& firm : firms_) {
             const SafeRemover::Result r = remover_.removeTree(firm);
             note(report, r);
@@ -390,10 +414,11 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     } else {
         for (const QString& firm : firms_)
             report.kept << QStringLiteral("Данните на фирмата в \"%1\" остават").arg(firm);
+        firmsGone = firmsGone && firms_.isEmpty();
     }
-    // The firm list names the firms: it goes with them, or, when there are
-    // none, as the installation wrote it. One the installation did not write
-    // is the user's.
+    // The firm list names the firms: it goes once every firm in it is gone
+    // (one that names none, without a question, only as the installation
+    // wrote it). One the installation did not write is the user's.
     const std::optional<InstallManifest::Entry> firmList = writtenFirmList();
     if (!firmList_.isEmpty() && firmListError_.isEmpty()) {
         if (!firmList) {
@@ -401,16 +426,16 @@ UninstallReport Uninstaller::run(bool removeFirms) {
                 keepAndTell(report, QStringLiteral("Списъкът на фирмите \"%1\" остава: той не е записан от "
                                                    "инсталацията")
                                         .arg(firmList_));
-        } else if (removeFirms || !firmsStay_.isEmpty()) {
-            if (firmsGone)
-                note(report, remover_.removeFile(firmList_));
-            else
+        } else if (!firmsGone) {
+            if (removeFirms || firms_.isEmpty())
                 keepAndTell(report,
                             QStringLiteral("Списъкът на фирмите \"%1\" остава: в него има фирми, чиито "
                                            "папки остават")
                                 .arg(firmList_));
-        } else if (firmData) {
-            report.kept << QStringLiteral("Списъкът на фирмите \"%1\" остава").arg(firmList_);
+            else
+                report.kept << QStringLiteral("Списъкът на фирмите \"%1\" остава").arg(firmList_);
+        } else if (removeFirms) {
+            note(report, remover_.removeFile(firmList_));
         } else {
             const SafeRemover::Result r = remover_.removeFile(firmList_, firmList->sha256);
             note(report, r);

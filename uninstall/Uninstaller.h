@@ -21,7 +21,10 @@
 //      list, when the installation wrote it and every firm in it is gone (one
 //      it did not write is never removed); a firm list that cannot be read,
 //      or without a data folder known, there and usable, leaves every firm
-//      and itself, whatever the answer, and says so;
+//      and itself, whatever the answer, and says so; a row whose firm folder
+//      is not found there is a firm elsewhere (a share that is not mounted),
+//      which keeps the list and is named. The list and the folders are read
+//      again when the removal acts;
 //   2. the files the program makes at run time in its folder (settings, menu
 //      index, form templates, preview backups), except those that were there
 //      before the first installation, with what a killed write of one of them
@@ -98,13 +101,15 @@ class Uninstaller {
     // The firm folders that this installation's firm list names and that are
     // there, as spelled on disk.
     QStringList firmFolders() const { return firms_; }
-    // Whether there are firms to ask about: a firm folder the firm list names,
-    // or a row in it while the data folder is known, there and usable.
+    // Whether there are firms to ask about: a firm folder the firm list names
+    // that is there.
     bool hasFirmData() const;
+    // The removal; the firm list and the folders are looked at again first.
     UninstallReport run(bool removeFirms);
 
   private:
     void checkFolders();
+    // The firm list and what it names, read (again) as they are now.
     void readFirmList();
     // The firm folders below the data folder (<year>/F<nn>/VUDI), named or not.
     QStringList firmFoldersOnDisk() const;
@@ -122,7 +127,7 @@ class Uninstaller {
     std::optional<QStringList> firmRows_;
     QString firmListError_;
     QStringList firms_;      // named and there
-    QStringList firmsKept_;  // named, but staying: each with its reason
+    QStringList firmsKept_;  // named, but staying (not there among them): each with its reason
     // Every firm of the list, staying whatever the answer (each with its
     // reason): the data folder is not known, not there or cannot be used.
     QStringList firmsStay_;

@@ -156,6 +156,8 @@ struct Row {
     std::function<Installation(const Places&)> which;
     bool keepsKey = false;  // the key stays although the removal finished (another installation's)
     QString tells;          // part of what the closing message says
+    // Between the question about the firms and the removal.
+    std::function<void(const Places&)> whileAsked;
     // After the fix, the second removal leaves the home folder as it was and
     // says nothing.
     bool fixLeavesNothing = false;
@@ -190,6 +192,7 @@ class Uninstalling : public Scratch {
         const auto which = [&] { return row.which ? row.which(at) : Installation::fromRegistry(); };
         Uninstaller uninstaller(which());
         EXPECT_EQ(uninstaller.hasFirmData(), row.asks);
+        if (row.whileAsked) row.whileAsked(at);
         const UninstallReport report = uninstaller.run(row.firms);
         const QStringList told = report.refused + report.failed + report.kept;
         EXPECT_EQ(report.finished, row.finished) << told.join(u'\n');
@@ -317,6 +320,10 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                                     QStringLiteral("P/.libvudi.so.%1-0-0123abcd.tmp").arg(running),
                                     QStringLiteral("~/Desktop/НУВ Документи.desktop.~%1-7").arg(running)};
     const QString newMenuIndex = QStringLiteral("P/dbf/Menus.cdx.~%1-1").arg(program->id());
+    // A firm of the firm list whose folder is not in the data folder.
+    const QString firmNotFound = QStringLiteral(
+        "Папката на фирмата \"D\\2026\\F01\\VUDI\\\" остава: тя не е намерена в директорията за данни "
+        "\"D\"#Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито папки остават");
     const QList<Row> rows{
         reinstalled("installed again with only the desktop link, the group links of the first go as well",
                     true, false),
@@ -403,18 +410,20 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                   QStringLiteral("P/install-manifest.json")}},
 
         // 1. Run-time names and the firm list.
-        {.situation = "run-time files and a firm list that were there before the installation stay",
+        {.situation = "run-time files and a firm list that were there before the installation stay; the "
+                      "list's firm, whose folder is not there, is named and not asked about",
          .before = userFiles,
          .after =
              [](const Places& at) {
                  ASSERT_TRUE(at.write(QStringLiteral("P/red/nr.red"), "made by the program"));
              },
-         .asks = true,
          .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("P/config.xpf"),
                     QStringLiteral("P/dbf/menus.cdx"), QStringLiteral("P/red/vb.red"),
                     QStringLiteral("P/red/TEMP0123456789.RED")},
          .gone = {QStringLiteral("P/red/nr.red"), QStringLiteral("P/vudi"), QStringLiteral("P/dbf/dconf.dbf"),
-                  QStringLiteral("P/install-manifest.json")}},
+                  QStringLiteral("P/install-manifest.json")},
+         .tells = QStringLiteral("Папката на фирмата \"D\\2026\\F01\\VUDI\\\" остава: тя не е намерена в "
+                                 "директорията за данни \"D\"")},
         {.situation = "with the firms, a firm list the installation did not write still stays, and says so",
          .before = userFiles,
          .after = aFirm,
@@ -441,12 +450,12 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                     QStringLiteral("~/Documents/vudi"), QStringLiteral("P/vudi")},
          .says = QStringLiteral("В папката \"~/Documents\" няма запис на инсталацията"),
          .fix = [](const Places& at) { setRegistry(QStringLiteral("Program"), at.program); }},
-        {.situation = "a firm list that holds a firm is asked about, and stays after \"Не\"",
+        {.situation = "a firm list whose firm's folder is not there is not asked about; it stays and the "
+                      "closing message names the firm",
          .after = aRow,
-         .asks = true,
          .remain = {QStringLiteral("P/FIRMS.DBF")},
          .gone = {QStringLiteral("P/vudi")},
-         .says = QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" остава")},
+         .tells = firmNotFound},
         {.situation = "a firm list that holds a firm goes after \"Да\", with the firm",
          .after = listedFirm,
          .firms = true,
@@ -685,6 +694,60 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .fix = [&](const Places& at) { putBack(at, at.data); },
          .tells = QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито папки "
                                  "остават")},
+        // A data folder that is there but empty, or that goes while the
+        // question is shown: the firms are somewhere else.
+        {.situation = "\"Да\" with the data folder left empty (its share not mounted) keeps the firm list, "
+                      "asks nothing, and names the firm",
+         .after =
+             [&](const Places& at) {
+                 listedFirm(at);
+                 ASSERT_TRUE(QDir().rename(at(QStringLiteral("D/2026")), at(QStringLiteral("~/share-2026"))));
+             },
+         .firms = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/share-2026/F01/VUDI/BANK.DBF")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .tells = firmNotFound},
+        {.situation = "\"Да\" with the data folder moved away and made again by a reinstall keeps the firm "
+                      "list, asks nothing, and names the firm",
+         .after =
+             [&](const Places& at) {
+                 listedFirm(at);
+                 ASSERT_TRUE(QDir().rename(at.data, at(QStringLiteral("~/elsewhere"))));
+                 installAgain(at, true, true);
+                 ASSERT_TRUE(QFileInfo(at.data).isDir());
+             },
+         .firms = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/elsewhere/2026/F01/VUDI/BANK.DBF")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .which = [](const Places& at) { return Installation::of(at.program); },
+         .tells = firmNotFound},
+        {.situation = "\"Да\" after the firm's folder left the data folder while the question was shown "
+                      "keeps the firm list and names the firm",
+         .after = listedFirm,
+         .firms = true,
+         .asks = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/share-2026/F01/VUDI/BANK.DBF")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .tells = firmNotFound,
+         .whileAsked =
+             [](const Places& at) {
+                 ASSERT_TRUE(QDir().rename(at(QStringLiteral("D/2026")), at(QStringLiteral("~/share-2026"))));
+             }},
+        {.situation = "\"Да\" after the data folder went while the question was shown keeps the firm list "
+                      "and names the firm",
+         .after = listedFirm,
+         .firms = true,
+         .asks = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/elsewhere/2026/F01/VUDI/BANK.DBF")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .tells = QStringLiteral(
+             "Папката на фирмата \"D\\2026\\F01\\VUDI\\\" остава: директорията за данни \"D\" "
+             "не съществува#Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито "
+             "папки остават"),
+         .whileAsked =
+             [](const Places& at) {
+                 ASSERT_TRUE(QDir().rename(at.data, at(QStringLiteral("~/elsewhere"))));
+             }},
         {.situation =
              "\"Да\" with the data folder moved away keeps the firm list and its firm, asks nothing, "
              "and names the firm",
