@@ -20,9 +20,15 @@
 //    "data":    {...},
 //    "desktop": "...", "startMenu": "...",
 //    "runtimeBefore": ["config.xpf", "red", ...],
+//    "firmsRemoved": ["<data>/2026/F01/VUDI", ...],
 //    "files":   [{"path": "...", "sha256": "<hex>"}, ...],
 //    "links":   [{"path": "...", "sha256": "<hex>"}, ...],
 //    "folders": [{"path": "...", "real": "...", "device": "..", "inode": ".."}, ...]}
+//
+// "firmsRemoved" names the firm folders that a removal of the installation
+// deleted when it could not finish (the firm list stayed): the firm list
+// still names them, and they are gone, not somewhere else. A record without it
+// names none.
 //
 // A made folder that is not found again when the numbers are recorded anew
 // keeps the ones it had (it is removed only while empty in any case). The
@@ -73,6 +79,9 @@ class InstallManifest {
     // Run-time names, relative to the program folder and spelled as found,
     // that were there before the first installation into it.
     QStringList runtimeBefore;
+    // The firm folders a removal that could not finish has deleted, as they
+    // were spelled on disk.
+    QStringList firmsRemoved;
 
     // A file or link written with these bytes (replacing an entry of that path).
     void addFile(const QString& path, const QByteArray& bytes);
@@ -89,10 +98,11 @@ class InstallManifest {
     // was there when that run began; the user may have put more there since).
     enum class Before { Known, Partial };
     // Takes the entries of an older manifest that this one does not hold, its
-    // link folders when this one has none, and its run-time names found
-    // before the first installation: in place of those this one found when
-    // the older one knows them (what the earlier installation's program made
-    // since is not the user's), else together with them.
+    // link folders when this one has none, the firm folders a removal
+    // deleted, and its run-time names found before the first installation:
+    // in place of those this one found when the older one knows them (what
+    // the earlier installation's program made since is not the user's), else
+    // together with them.
     void merge(const InstallManifest& older, Before before = Before::Known);
     // The program and data folders and the link folders of another manifest.
     void takePlacesOf(const InstallManifest& other);

@@ -12,12 +12,14 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/os/RegistryStore.h"
+#include "setup/FailureReason.h"
 #include "setup/FolderIdentity.h"
 #include "setup/FolderRules.h"
 #include "setup/InstallActions.h"
 #include "setup/InstallLayout.h"
 #include "setup/InstallLock.h"
 #include "setup/SetupResources.h"
+#include "setup/StandardError.h"
 #include "ui/WindowsServices.h"
 #include "uninstall/FirmListFolders.h"
 #include "uninstall/QuestionBox.h"
@@ -328,7 +330,10 @@ void Uninstaller::readFirmList() {
             : dataRefused_
                 ? QStringLiteral("директорията за данни \"%1\" не може да бъде използвана").arg(inst_.data)
                 : QStringLiteral("директорията за данни \"%1\" не съществува").arg(inst_.data);
-        for (const QString& row : *firmRows_) firmsStay_ << firmStays(row, why);
+        // A firm folder that an earlier removal deleted is not elsewhere.
+        const QString recorded = inst_.data.isEmpty() ? QString() : QDir::cleanPath(inst_.data);
+        for (const QString& row : *firmRows_)
+            if (!removedBefore(row, recorded)) firmsStay_ << firmStays(row, why);
         return;
     }
     for (const QString& row : *firmRows_) {
@@ -347,13 +352,26 @@ void Uninstaller::readFirmList() {
         for (const QString& f : found)
             if (!firms_.contains(f)) firms_ << f;
         if (!found.isEmpty()) continue;
-        // Not there: elsewhere (on a share that is not mounted, in a data
-        // folder moved away), so the firm and the list that names it stay.
+        // Not there, nor deleted by an earlier removal: elsewhere (on a share
+        // that is not mounted, in a data folder moved away), so the firm and
+        // the list that names it stay.
         if (const QString link = linkOnTheWay(data_, parts); !link.isEmpty())
             stays(QStringLiteral("\"%1\" е символна връзка").arg(link));
-        else
+        else if (!removedBefore(row, data_))
             stays(QStringLiteral("тя не е намерена в директорията за данни \"%1\"").arg(data_));
     }
+}
+
+bool Uninstaller::removedBefore(const QString& row, const QString& data) const {
+    if (!manifest_ || data.isEmpty()) return false;
+    const QString folder = QDir::cleanPath(rowFolder(row));
+    if (!isFullPath(folder) || !within(folder, data) || folder == data) return false;
+    const QString relative = folder.mid(data.size() + 1);
+    return std::any_of(manifest_->firmsRemoved.begin(), manifest_->firmsRemoved.end(), [&](const QString& f) {
+        const QString removed = QDir::cleanPath(f);
+        return within(removed, data) && removed != data &&
+               removed.mid(data.size() + 1).compare(relative, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QStringList Uninstaller::firmFoldersOnDisk() const {
@@ -385,6 +403,8 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     readFirmList();
     // The temporary files that writers that run still work on.
     QStringList beingWritten;
+    // The firm folders this run deletes.
+    QStringList firmsRemoved;
 
     // 1. The firms this installation's firm list names, only when asked for.
     // A firm list that cannot be read names none; firm folders it does not
@@ -406,6 +426,7 @@ UninstallReport Uninstaller::run(bool removeFirms) {
         for (const QString& firm : firms_) {
             const SafeRemover::Result r = remover_.removeTree(firm);
             note(report, r);
+            if (r.outcome == Outcome::Removed) firmsRemoved << firm;
             firmsGone = firmsGone && gone(r);
             const QString number = QFileInfo(firm).absolutePath();
             note(report, remover_.removeEmptyFolder(number));
@@ -434,7 +455,7 @@ UninstallReport Uninstaller::run(bool removeFirms) {
                                 .arg(firmList_));
             else
                 report.kept << QStringLiteral("Списъкът на фирмите \"%1\" остава").arg(firmList_);
-        } else if (removeFirms) {
+        } else if (removeFirms || !firmRows_->isEmpty()) {
             note(report, remover_.removeFile(firmList_));
         } else {
             const SafeRemover::Result r = remover_.removeFile(firmList_, firmList->sha256);
@@ -531,22 +552,43 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     for (const QString& file : beingWritten) report.failed << beingWrittenBy(file, program_);
 
     // 5. The record of the installation, once everything else is gone; the
-    // registry key only when it names this installation.
-    if (!report.failed.isEmpty() || !report.refused.isEmpty()) return report;
+    // registry key only when it names this installation. A removal that
+    // cannot finish keeps the record for the next run, with the firm folders
+    // it deleted: the firm list may still name them, and they are not
+    // somewhere else.
+    const auto unfinished = [&] {
+        keepRecordWith(firmsRemoved, report);
+        return report;
+    };
+    if (!report.failed.isEmpty() || !report.refused.isEmpty()) return unfinished();
     if (inst_.ownsKey && !REMOVEREGS()) {
         report.failed << QStringLiteral("Записът в регистъра \"%1\" не може да бъде изтрит")
                              .arg(os::RegistryStore::global().fileName());
-        return report;
+        return unfinished();
     }
     if (manifest_) {
         const SafeRemover::Result record = remover_.removeFile(InstallManifest::pathIn(program_));
         note(report, record);
-        if (record.outcome == Outcome::Failed || record.outcome == Outcome::Refused) return report;
+        if (record.outcome == Outcome::Failed || record.outcome == Outcome::Refused) return unfinished();
     }
     if (selfEntry) note(report, remover_.removeFile(self, selfEntry->sha256));
     for (const Place& f : deepestFirst(last)) note(report, remover_.removeMadeFolder(f));
     report.finished = true;
     return report;
+}
+
+void Uninstaller::keepRecordWith(const QStringList& firmsRemoved, UninstallReport& report) const {
+    // The previous version's record names no folders to write it anew with.
+    if (!manifest_ || manifest_->earlierVersion() || firmsRemoved.isEmpty()) return;
+    InstallManifest record = *manifest_;
+    for (const QString& firm : firmsRemoved)
+        if (!record.firmsRemoved.contains(firm)) record.firmsRemoved << firm;
+    const QString file = InstallManifest::pathIn(program_);
+    QString detail;
+    if (record.save(file, &detail)) return;
+    toStandardError(file, detail);
+    report.failed << QStringLiteral("Записът на инсталацията \"%1\" не може да бъде записан: %2")
+                         .arg(file, failureReason(detail));
 }
 
 QString removalQuestion() {

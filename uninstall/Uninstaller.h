@@ -24,7 +24,9 @@
 //      and itself, whatever the answer, and says so; a row whose firm folder
 //      is not found there is a firm elsewhere (a share that is not mounted),
 //      which keeps the list and is named. The list and the folders are read
-//      again when the removal acts;
+//      again when the removal acts. A firm folder that a removal which could
+//      not finish deleted is written into the record it keeps: the list may
+//      still name it, and the next run takes it for gone;
 //   2. the files the program makes at run time in its folder (settings, menu
 //      index, form templates, preview backups), except those that were there
 //      before the first installation, with what a killed write of one of them
@@ -111,6 +113,11 @@ class Uninstaller {
     void checkFolders();
     // The firm list and what it names, read (again) as they are now.
     void readFirmList();
+    // Whether a removal that could not finish deleted the firm folder of this
+    // row of the firm list (below the recorded data folder `data`).
+    bool removedBefore(const QString& row, const QString& data) const;
+    // The record kept for the next run, with the firm folders this one deleted.
+    void keepRecordWith(const QStringList& firmsRemoved, UninstallReport& report) const;
     // The firm folders below the data folder (<year>/F<nn>/VUDI), named or not.
     QStringList firmFoldersOnDisk() const;
     std::optional<InstallManifest::Entry> writtenFirmList() const;

@@ -748,6 +748,27 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
              [](const Places& at) {
                  ASSERT_TRUE(QDir().rename(at.data, at(QStringLiteral("~/elsewhere"))));
              }},
+        // A firm list that could not go the first time.
+        {.situation = "\"Да\" with a firm list that cannot be deleted once: the first removal names it and "
+                      "keeps the record, the second takes the firm it deleted for gone and leaves nothing",
+         .after = listedFirm,
+         .firms = true,
+         .asks = true,
+         .finished = false,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("P/install-manifest.json")},
+         .gone = {QStringLiteral("D/2026"), QStringLiteral("P/vudi")},
+         .says = QStringLiteral("\"P/FIRMS.DBF\" не може да бъде изтрит"),
+         .fix = [](const Places&) { fs::setFaultHook({}); },
+         .whileAsked =
+             [](const Places& at) {
+                 const QString list = at(QStringLiteral("P/FIRMS.DBF"));
+                 const auto failed = std::make_shared<bool>(false);
+                 fs::setFaultHook([=](fs::Op op, const QString& path) {
+                     if (op != fs::Op::Erase || path != list || *failed) return false;
+                     return *failed = true;
+                 });
+             },
+         .fixLeavesNothing = true},
         {.situation =
              "\"Да\" with the data folder moved away keeps the firm list and its firm, asks nothing, "
              "and names the firm",
