@@ -1,8 +1,10 @@
 #include "setup/InstallLayout.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/Path.h"
 #include "platform/os/HelpFile.h"
 #include "platform/os/ProcessRunning.h"
 #include "platform/table/TemporaryName.h"
@@ -62,15 +64,45 @@ QStringList installerFileNames() {
     return {InstallManifest::fileName(), firmListFileName(), firmListFileName() + QStringLiteral(".new")};
 }
 
-bool isLeftoverOf(const QString& name, const QString& target) {
-    if (fs::isTemporaryFor(name, target)) return !os::processRunning(fs::temporaryWriter(name));
-    // The engine's temporary file of a temporary file carries the id of each
-    // writer on the way: none of them may still run.
+namespace {
+
+TemporaryFile written(bool writerRuns) {
+    return writerRuns ? TemporaryFile::BeingWritten : TemporaryFile::Leftover;
+}
+
+// The table engine's temporary file of a file whose name `isTarget` takes,
+// also its temporary file of such a file: that carries the id of each writer
+// on the way, and none of them may still run.
+template <class IsTarget>
+TemporaryFile engineTemporary(const QString& name, IsTarget isTarget) {
     bool writerRuns = false;
     for (QString at = name, of = dbf::temporaryTarget(at); !of.isEmpty();
          at = of, of = dbf::temporaryTarget(of)) {
         writerRuns = writerRuns || os::processRunning(dbf::temporaryWriter(at));
-        if (of == target) return !writerRuns;
+        if (isTarget(of)) return written(writerRuns);
     }
-    return false;
+    return TemporaryFile::None;
+}
+
+}  // namespace
+
+TemporaryFile temporaryFileOf(const QString& name, const QString& target) {
+    if (fs::isTemporaryFor(name, target)) return written(os::processRunning(fs::temporaryWriter(name)));
+    return engineTemporary(name, [&](const QString& of) { return of == target; });
+}
+
+TemporaryFile temporaryFileMatching(const QString& name, const QString& pattern) {
+    // The file layer's temporary name: "." + the target's name + the writer's
+    // tail (a run-time name is short enough to be kept whole in it).
+    static const QRegularExpression form(QStringLiteral("(?s)^\\.(.+)\\.\\d+-\\d+-[0-9a-f]{8}\\.tmp\\z"));
+    if (const QRegularExpressionMatch m = form.match(name); m.hasMatch()) {
+        const QString target = m.captured(1);
+        if (fs::wildcardMatch(pattern, target) && fs::isTemporaryFor(name, target))
+            return written(os::processRunning(fs::temporaryWriter(name)));
+    }
+    return engineTemporary(name, [&](const QString& of) { return fs::wildcardMatch(pattern, of); });
+}
+
+bool isLeftoverOf(const QString& name, const QString& target) {
+    return temporaryFileOf(name, target) == TemporaryFile::Leftover;
 }

@@ -32,11 +32,18 @@ QStringList runtimeNamesIn(const QString& folder);
 // the previous version made the firm list.
 QStringList installerFileNames();
 
-// Whether `name` is a file that a write of the file named `target` (file
-// names) leaves beside it when it is killed before its rename: the file
-// layer's temporary file of it, or the table engine's, also the engine's
-// temporary file of such a file (a table made under a work name first), and
-// only while no process whose id the name carries runs on this machine (a
-// writer that runs still works on it). The layer that makes a temporary name
-// tells it (fs::isTemporaryFor, dbf::temporaryTarget, and their writers).
+// What the file `name` is beside the file named `target` (file names): no
+// temporary file of a write of it; a leftover, which a write killed before
+// its rename left; or one that a writer that runs still works on. A temporary
+// file is the file layer's of the target, or the table engine's, also the
+// engine's temporary file of such a file (a table made under a work name
+// first); it is a leftover only while no process whose id the name carries
+// runs on this machine. The layer that makes a temporary name tells it
+// (fs::isTemporaryFor, dbf::temporaryTarget, and their writers).
+enum class TemporaryFile { None, Leftover, BeingWritten };
+TemporaryFile temporaryFileOf(const QString& name, const QString& target);
+// The same for the files whose names match a wildcard pattern, without regard
+// to case: the files the program writes at run time ("temp??????????.red").
+TemporaryFile temporaryFileMatching(const QString& name, const QString& pattern);
+// Whether `name` is a leftover of a write of the file named `target`.
 bool isLeftoverOf(const QString& name, const QString& target);

@@ -127,6 +127,7 @@ std::optional<InstallManifest> InstallManifest::load(const QString& file, QStrin
     const auto links = entriesOf(root.value(QStringLiteral("links")));
     const QJsonValue folders = root.value(QStringLiteral("folders"));
     const QJsonValue before = root.value(QStringLiteral("runtimeBefore"));
+    const QJsonValue firmsRemoved = root.value(QStringLiteral("firmsRemoved"));
     InstallManifest m;
     // The previous version recorded only the files, the links and the folders
     // it made (as paths): an earlier installation, not damage. Its program
@@ -144,6 +145,11 @@ std::optional<InstallManifest> InstallManifest::load(const QString& file, QStrin
     for (const QJsonValue& v : before.toArray()) {
         ok = ok && v.isString() && !v.toString().isEmpty();
         m.runtimeBefore << v.toString();
+    }
+    ok = ok && (firmsRemoved.isUndefined() || firmsRemoved.isArray());
+    for (const QJsonValue& v : firmsRemoved.toArray()) {
+        ok = ok && v.isString() && !v.toString().isEmpty();
+        m.firmsRemoved << v.toString();
     }
     if (!ok) {
         if (error) *error = QStringLiteral("\"%1\" is damaged").arg(file);
@@ -168,6 +174,7 @@ bool InstallManifest::save(const QString& file, QString* error) const {
                            {QStringLiteral("desktop"), desktop},
                            {QStringLiteral("startMenu"), startMenu},
                            {QStringLiteral("runtimeBefore"), QJsonArray::fromStringList(runtimeBefore)},
+                           {QStringLiteral("firmsRemoved"), QJsonArray::fromStringList(firmsRemoved)},
                            {QStringLiteral("files"), toJson(files_)},
                            {QStringLiteral("links"), toJson(links_)},
                            {QStringLiteral("folders"), folders}};
@@ -212,7 +219,7 @@ void InstallManifest::addFolder(const Place& folder) {
     put(folders_, folder);
 }
 
-void InstallManifest::merge(const InstallManifest& older) {
+void InstallManifest::merge(const InstallManifest& older, Before before) {
     for (const Entry& e : older.files_)
         if (!holds(files_, e.path)) files_.append(e);
     for (const Entry& e : older.links_)
@@ -222,12 +229,18 @@ void InstallManifest::merge(const InstallManifest& older) {
     for (const Place& f : folders_)
         if (!holds(folders, f.path)) folders.append(f);
     folders_ = folders;
-    // What was in the folder before an installation stays the user's,
-    // whichever record is the earlier one: a record names only what was there
-    // when its run began (a run killed at its first record names nothing the
-    // user put there afterwards).
-    for (const QString& name : older.runtimeBefore)
-        if (!runtimeBefore.contains(name)) runtimeBefore << name;
+    // What was in the folder before the first installation stays the user's.
+    // A record that took its place knows it; what is found now besides is
+    // what that installation's program made. A killed run's record names only
+    // what was there when its run began, so what is found now counts as well.
+    if (before == Before::Known) {
+        runtimeBefore = older.runtimeBefore;
+    } else {
+        for (const QString& name : older.runtimeBefore)
+            if (!runtimeBefore.contains(name)) runtimeBefore << name;
+    }
+    for (const QString& firm : older.firmsRemoved)
+        if (!firmsRemoved.contains(firm)) firmsRemoved << firm;
     if (desktop.isEmpty() && startMenu.isEmpty()) {
         desktop = older.desktop;
         startMenu = older.startMenu;

@@ -3,7 +3,7 @@
 // "install-manifest.json": the program and data folders as the registry
 // records them, with the identity each had (FolderIdentity.h); the folders
 // of the links; the names the program makes at run time that were already in
-// the program folder before an installation into it; every file the
+// the program folder before the first installation into it; every file the
 // installation wrote and every link it made (with the SHA-256 of what it
 // wrote); and every folder it made (in the order they were made, each with
 // its identity). The uninstaller removes exactly what it names, and only while
@@ -20,9 +20,15 @@
 //    "data":    {...},
 //    "desktop": "...", "startMenu": "...",
 //    "runtimeBefore": ["config.xpf", "red", ...],
+//    "firmsRemoved": ["<data>/2026/F01/VUDI", ...],
 //    "files":   [{"path": "...", "sha256": "<hex>"}, ...],
 //    "links":   [{"path": "...", "sha256": "<hex>"}, ...],
 //    "folders": [{"path": "...", "real": "...", "device": "..", "inode": ".."}, ...]}
+//
+// "firmsRemoved" names the firm folders that a removal of the installation
+// deleted when it could not finish (the firm list stayed): the firm list
+// still names them, and they are gone, not somewhere else. A record without it
+// names none.
 //
 // A made folder that is not found again when the numbers are recorded anew
 // keeps the ones it had (it is removed only while empty in any case). The
@@ -73,6 +79,9 @@ class InstallManifest {
     // Run-time names, relative to the program folder and spelled as found,
     // that were there before the first installation into it.
     QStringList runtimeBefore;
+    // The firm folders a removal that could not finish has deleted, as they
+    // were spelled on disk.
+    QStringList firmsRemoved;
 
     // A file or link written with these bytes (replacing an entry of that path).
     void addFile(const QString& path, const QByteArray& bytes);
@@ -83,10 +92,18 @@ class InstallManifest {
     // there.
     bool addFolder(const QString& path);
     void addFolder(const Place& folder);
+    // What an older record's run-time names say: all that was in the folder
+    // before the first installation (a record that took its place), or only
+    // part of it (the record a run killed before its rename left names what
+    // was there when that run began; the user may have put more there since).
+    enum class Before { Known, Partial };
     // Takes the entries of an older manifest that this one does not hold, its
-    // run-time names found before the first installation, and its link
-    // folders when this one has none.
-    void merge(const InstallManifest& older);
+    // link folders when this one has none, the firm folders a removal
+    // deleted, and its run-time names found before the first installation:
+    // in place of those this one found when the older one knows them (what
+    // the earlier installation's program made since is not the user's), else
+    // together with them.
+    void merge(const InstallManifest& older, Before before = Before::Known);
     // The program and data folders and the link folders of another manifest.
     void takePlacesOf(const InstallManifest& other);
     // Takes the device and inode of every made folder anew, where the folder

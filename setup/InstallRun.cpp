@@ -230,6 +230,7 @@ bool InstallRun::makeFolders() {
     const QString existing = fs::resolve(choices_.program);
     const QStringList before = runtimeNamesIn(existing);
     const QString earlierRecord = InstallManifest::pathIn(existing);
+    InstallManifest::Before earlierKnows = InstallManifest::Before::Known;
     if (fs::isFile(earlierRecord)) {
         QString detail;
         recordBefore_ = fs::readAll(earlierRecord, &detail);
@@ -245,6 +246,7 @@ bool InstallRun::makeFolders() {
         // is this folder's earlier installation.
         recordBefore_ = killed->first;
         earlier_ = killed->second;
+        earlierKnows = InstallManifest::Before::Partial;
     }
 
     QString error;
@@ -257,8 +259,10 @@ bool InstallRun::makeFolders() {
     if (!manifest_.setProgram(program_) || !manifest_.setData(data_))
         return fail(QStringLiteral("Директорията \"%1\" не може да бъде отворена.")
                         .arg(manifest_.program().path.isEmpty() ? program_ : data_));
+    // What was there before the first installation: as the earlier record
+    // has it, or (without one that knows) what is there now besides.
     manifest_.runtimeBefore = before;
-    if (earlier_) manifest_.merge(*earlier_);
+    if (earlier_) manifest_.merge(*earlier_, earlierKnows);
     manifest_.renewFolders();
     manifestFile_ = InstallManifest::pathIn(program_);
     removeLeftovers();

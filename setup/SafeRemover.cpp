@@ -314,7 +314,9 @@ Result SafeRemover::removeMadeFolder(const InstallManifest::Place& made) {
     return unlinkAt(folder.fd, name, found.detail, true);
 }
 
-QList<Result> SafeRemover::removeLeftoversOf(const QString& file) {
+template <class KindOf>
+QList<Result> SafeRemover::removeTemporariesBeside(const QString& file, KindOf kindOf,
+                                                   QStringList* beingWritten) {
     const QString clean = QDir::cleanPath(file);
     const QString root = rootOf(clean);
     const QFileInfo info(clean);
@@ -330,10 +332,35 @@ QList<Result> SafeRemover::removeLeftoversOf(const QString& file) {
     }
     if (!folder.ok() || opened.outcome != Outcome::Removed) return {};
     QList<Result> results;
-    for (const QString& entry : entriesOf(folder.fd))
-        if (isLeftoverOf(entry, info.fileName()) && kindAt(folder.fd, entry) == Kind::File)
-            results << unlinkAt(folder.fd, entry, info.absolutePath() + u'/' + entry, false);
+    for (const QString& entry : entriesOf(folder.fd)) {
+        const TemporaryFile kind = kindOf(entry);
+        if (kind == TemporaryFile::None || kindAt(folder.fd, entry) != Kind::File) continue;
+        const QString path = info.absolutePath() + u'/' + entry;
+        switch (kind) {
+            case TemporaryFile::Leftover:
+                results << unlinkAt(folder.fd, entry, path, false);
+                break;
+            case TemporaryFile::BeingWritten:
+                if (beingWritten) *beingWritten << path;
+                break;
+            case TemporaryFile::None:
+                break;
+        }
+    }
     return results;
+}
+
+QList<Result> SafeRemover::removeLeftoversOf(const QString& file, QStringList* beingWritten) {
+    const QString target = QFileInfo(QDir::cleanPath(file)).fileName();
+    return removeTemporariesBeside(
+        file, [&](const QString& name) { return temporaryFileOf(name, target); }, beingWritten);
+}
+
+QList<Result> SafeRemover::removeLeftoversMatching(const QString& folder, const QString& pattern,
+                                                   QStringList* beingWritten) {
+    return removeTemporariesBeside(
+        folder + u'/' + pattern, [&](const QString& name) { return temporaryFileMatching(name, pattern); },
+        beingWritten);
 }
 
 QStringList SafeRemover::matching(const QString& root, const QString& pattern, bool folders) const {

@@ -66,10 +66,16 @@ class SafeRemover {
     // still the folder of the recorded identity (anything else there is kept).
     Result removeMadeFolder(const InstallManifest::Place& folder);
     // The regular files beside `file` (below a root, or a link outside them)
-    // that a write of it killed before its rename left (isLeftoverOf() of
+    // that a write of it killed before its rename left (temporaryFileOf() of
     // InstallLayout.h), each with its outcome; none when its folder cannot be
-    // opened.
-    QList<Result> removeLeftoversOf(const QString& file);
+    // opened. The temporary files that a writer that runs still works on stay,
+    // and are added to `beingWritten` when it is given.
+    QList<Result> removeLeftoversOf(const QString& file, QStringList* beingWritten = nullptr);
+    // The same beside the files of a folder below a root whose names match a
+    // pattern (temporaryFileMatching()), whether they are there or not: the
+    // files the program writes at run time.
+    QList<Result> removeLeftoversMatching(const QString& folder, const QString& pattern,
+                                          QStringList* beingWritten = nullptr);
     // The regular files (or, with `folders`, the folders) below a root that
     // match a relative pattern ("dbf/Menus.cdx", "red/temp*.red"), each
     // component matched without regard to case; links are not followed.
@@ -84,6 +90,10 @@ class SafeRemover {
     Result openRoot(const QString& root, Fd* out) const;
     Result openBelow(const QString& root, const QStringList& relative, Fd* out) const;
     Result openEntry(const QString& path, bool folder, Fd* parent, QString* name) const;
+    // The temporary files beside `file` (its name is not looked at), as
+    // `kindOf` tells each name in its folder.
+    template <class KindOf>
+    QList<Result> removeTemporariesBeside(const QString& file, KindOf kindOf, QStringList* beingWritten);
 
     QStringList roots_;
     QStringList refused_;

@@ -12,12 +12,14 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
 #include "platform/os/RegistryStore.h"
+#include "setup/FailureReason.h"
 #include "setup/FolderIdentity.h"
 #include "setup/FolderRules.h"
 #include "setup/InstallActions.h"
 #include "setup/InstallLayout.h"
 #include "setup/InstallLock.h"
 #include "setup/SetupResources.h"
+#include "setup/StandardError.h"
 #include "ui/WindowsServices.h"
 #include "uninstall/FirmListFolders.h"
 #include "uninstall/QuestionBox.h"
@@ -122,6 +124,34 @@ QString movedAway(const QString& recorded) {
 bool namesSameFolder(const QString& a, const QString& b) {
     const QString x = QFileInfo(a).canonicalFilePath();
     return !x.isEmpty() && x == QFileInfo(b).canonicalFilePath();
+}
+
+// The folder a row of the firm list names, with "/" between its parts and no
+// "/" at its end.
+QString rowFolder(const QString& row) {
+    QString folder = row;
+    folder.replace(u'\\', u'/');
+    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+    return folder;
+}
+
+// What stays of the firm list's rows is told with this.
+QString firmStays(const QString& row, const QString& why) {
+    return QStringLiteral("Папката на фирмата \"%1\" остава: %2").arg(row, why);
+}
+
+// A temporary file that a writer that runs still works on: it stays, and
+// holds the removal back until that writer has ended.
+QString beingWrittenBy(const QString& file, const QString& program) {
+    if (within(file, program))
+        return QStringLiteral(
+                   "Програмата работи от папката \"%1\" и записва \"%2\": затворете я и стартирайте "
+                   "програмата за премахване отново")
+            .arg(program, file);
+    return QStringLiteral(
+               "\"%1\" се записва от програма, която работи: затворете я и стартирайте програмата за "
+               "премахване отново")
+        .arg(file);
 }
 
 // A firm folder below the data folder: <year>/F<nn>/VUDI.
@@ -270,6 +300,12 @@ void Uninstaller::checkFolders() {
 }
 
 void Uninstaller::readFirmList() {
+    firmList_.clear();
+    firmRows_.reset();
+    firmListError_.clear();
+    firms_.clear();
+    firmsKept_.clear();
+    firmsStay_.clear();
     if (program_.isEmpty()) return;
     const QStringList lists = remover_.matching(program_, firmListFileName());
     if (lists.isEmpty()) return;
@@ -283,27 +319,26 @@ void Uninstaller::readFirmList() {
                              .arg(firmList_, why);
         return;
     }
-    if (data_.isEmpty()) {
+    if (data_.isEmpty() || !exists(data_)) {
         // Without the data folder no firm folder is known to be this
         // installation's: every firm of the list stays, whatever the answer.
         // So it does when the recorded data folder is not there (moved away,
-        // or on a disk that is not mounted): its firms are somewhere else.
+        // or on a disk that is not mounted, also since it was first looked
+        // at): its firms are somewhere else.
         const QString why =
             inst_.data.isEmpty() ? QStringLiteral("директорията за данни на тази инсталация не е известна")
             : dataRefused_
                 ? QStringLiteral("директорията за данни \"%1\" не може да бъде използвана").arg(inst_.data)
                 : QStringLiteral("директорията за данни \"%1\" не съществува").arg(inst_.data);
+        // A firm folder that an earlier removal deleted is not elsewhere.
+        const QString recorded = inst_.data.isEmpty() ? QString() : QDir::cleanPath(inst_.data);
         for (const QString& row : *firmRows_)
-            firmsStay_ << QStringLiteral("Папката на фирмата \"%1\" остава: %2").arg(row, why);
+            if (!removedBefore(row, recorded)) firmsStay_ << firmStays(row, why);
         return;
     }
     for (const QString& row : *firmRows_) {
-        QString folder = row;
-        folder.replace(u'\\', u'/');
-        while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
-        const auto stays = [&](const QString& why) {
-            firmsKept_ << QStringLiteral("Папката на фирмата \"%1\" остава: %2").arg(row, why);
-        };
+        const QString folder = rowFolder(row);
+        const auto stays = [&](const QString& why) { firmsKept_ << firmStays(row, why); };
         if (!isFullPath(folder) || !within(folder, data_) || folder == data_) {
             stays(QStringLiteral("тя не е в директорията за данни \"%1\"").arg(data_));
             continue;
@@ -316,10 +351,27 @@ void Uninstaller::readFirmList() {
         const QStringList found = remover_.matching(data_, parts.join(u'/'), true);
         for (const QString& f : found)
             if (!firms_.contains(f)) firms_ << f;
-        if (found.isEmpty())
-            if (const QString link = linkOnTheWay(data_, parts); !link.isEmpty())
-                stays(QStringLiteral("\"%1\" е символна връзка").arg(link));
+        if (!found.isEmpty()) continue;
+        // Not there, nor deleted by an earlier removal: elsewhere (on a share
+        // that is not mounted, in a data folder moved away), so the firm and
+        // the list that names it stay.
+        if (const QString link = linkOnTheWay(data_, parts); !link.isEmpty())
+            stays(QStringLiteral("\"%1\" е символна връзка").arg(link));
+        else if (!removedBefore(row, data_))
+            stays(QStringLiteral("тя не е намерена в директорията за данни \"%1\"").arg(data_));
     }
+}
+
+bool Uninstaller::removedBefore(const QString& row, const QString& data) const {
+    if (!manifest_ || data.isEmpty()) return false;
+    const QString folder = QDir::cleanPath(rowFolder(row));
+    if (!isFullPath(folder) || !within(folder, data) || folder == data) return false;
+    const QString relative = folder.mid(data.size() + 1);
+    return std::any_of(manifest_->firmsRemoved.begin(), manifest_->firmsRemoved.end(), [&](const QString& f) {
+        const QString removed = QDir::cleanPath(f);
+        return within(removed, data) && removed != data &&
+               removed.mid(data.size() + 1).compare(relative, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QStringList Uninstaller::firmFoldersOnDisk() const {
@@ -340,13 +392,19 @@ std::optional<InstallManifest::Entry> Uninstaller::writtenFirmList() const {
 }
 
 bool Uninstaller::hasFirmData() const {
-    return !firms_.isEmpty() || (firmRows_ && !firmRows_->isEmpty() && firmsStay_.isEmpty());
+    return !firms_.isEmpty();
 }
 
 UninstallReport Uninstaller::run(bool removeFirms) {
     UninstallReport report;
     report.refused = refused_;
-    const bool firmData = hasFirmData();
+    // What is there is looked at again: the data folder or a firm folder may
+    // have gone (a share unmounted) while the question was shown.
+    readFirmList();
+    // The temporary files that writers that run still work on.
+    QStringList beingWritten;
+    // The firm folders this run deletes.
+    QStringList firmsRemoved;
 
     // 1. The firms this installation's firm list names, only when asked for.
     // A firm list that cannot be read names none; firm folders it does not
@@ -359,13 +417,16 @@ UninstallReport Uninstaller::run(bool removeFirms) {
                                                    "фирмите на тази инсталация")
                                         .arg(f));
     for (const QString& why : firmsStay_) keepAndTell(report, why);
-    bool firmsGone = firmListError_.isEmpty() && firmsStay_.isEmpty();
-    if (removeFirms) {
+    // The firms that stay although they were to go, or without a question
+    // (there was no firm to ask about), are told.
+    if (removeFirms || firms_.isEmpty())
         for (const QString& why : firmsKept_) keepAndTell(report, why);
-        firmsGone = firmsGone && firmsKept_.isEmpty();
+    bool firmsGone = firmListError_.isEmpty() && firmsStay_.isEmpty() && firmsKept_.isEmpty();
+    if (removeFirms) {
         for (const QString& firm : firms_) {
             const SafeRemover::Result r = remover_.removeTree(firm);
             note(report, r);
+            if (r.outcome == Outcome::Removed) firmsRemoved << firm;
             firmsGone = firmsGone && gone(r);
             const QString number = QFileInfo(firm).absolutePath();
             note(report, remover_.removeEmptyFolder(number));
@@ -374,10 +435,11 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     } else {
         for (const QString& firm : firms_)
             report.kept << QStringLiteral("Данните на фирмата в \"%1\" остават").arg(firm);
+        firmsGone = firmsGone && firms_.isEmpty();
     }
-    // The firm list names the firms: it goes with them, or, when there are
-    // none, as the installation wrote it. One the installation did not write
-    // is the user's.
+    // The firm list names the firms: it goes once every firm in it is gone
+    // (one that names none, without a question, only as the installation
+    // wrote it). One the installation did not write is the user's.
     const std::optional<InstallManifest::Entry> firmList = writtenFirmList();
     if (!firmList_.isEmpty() && firmListError_.isEmpty()) {
         if (!firmList) {
@@ -385,16 +447,16 @@ UninstallReport Uninstaller::run(bool removeFirms) {
                 keepAndTell(report, QStringLiteral("Списъкът на фирмите \"%1\" остава: той не е записан от "
                                                    "инсталацията")
                                         .arg(firmList_));
-        } else if (removeFirms || !firmsStay_.isEmpty()) {
-            if (firmsGone)
-                note(report, remover_.removeFile(firmList_));
-            else
+        } else if (!firmsGone) {
+            if (removeFirms || firms_.isEmpty())
                 keepAndTell(report,
                             QStringLiteral("Списъкът на фирмите \"%1\" остава: в него има фирми, чиито "
                                            "папки остават")
                                 .arg(firmList_));
-        } else if (firmData) {
-            report.kept << QStringLiteral("Списъкът на фирмите \"%1\" остава").arg(firmList_);
+            else
+                report.kept << QStringLiteral("Списъкът на фирмите \"%1\" остава").arg(firmList_);
+        } else if (removeFirms || !firmRows_->isEmpty()) {
+            note(report, remover_.removeFile(firmList_));
         } else {
             const SafeRemover::Result r = remover_.removeFile(firmList_, firmList->sha256);
             note(report, r);
@@ -412,6 +474,17 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     for (const QString& pattern : runtimeFilePatterns())
         for (const QString& file : remover_.matching(program_, pattern))
             if (!before(file)) note(report, remover_.removeFile(file));
+    // What a killed write of one of them left beside it (the program's
+    // temporary files); those of a program that runs stay.
+    for (const QString& pattern : runtimeFilePatterns()) {
+        const qsizetype slash = pattern.lastIndexOf(u'/');
+        const QStringList folders =
+            slash < 0 ? QStringList{program_} : remover_.matching(program_, pattern.left(slash), true);
+        for (const QString& folder : folders)
+            for (const SafeRemover::Result& r :
+                 remover_.removeLeftoversMatching(folder, pattern.mid(slash + 1), &beingWritten))
+                note(report, r);
+    }
 
     // 3. The files the installation wrote, with what a killed write of one of
     // them left beside it; the uninstaller itself goes last.
@@ -420,7 +493,8 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     QStringList changed;
     if (manifest_)
         for (const QString& name : installerFileNames())
-            for (const SafeRemover::Result& r : remover_.removeLeftoversOf(program_ + u'/' + name))
+            for (const SafeRemover::Result& r :
+                 remover_.removeLeftoversOf(program_ + u'/' + name, &beingWritten))
                 note(report, r);
     for (const InstallManifest::Entry& e : manifest.files()) {
         const QString path = QDir::cleanPath(e.path);
@@ -429,7 +503,7 @@ UninstallReport Uninstaller::run(bool removeFirms) {
             report.refused << QStringLiteral("\"%1\" е извън папката на програмата").arg(e.path);
             continue;
         }
-        for (const SafeRemover::Result& r : remover_.removeLeftoversOf(path)) note(report, r);
+        for (const SafeRemover::Result& r : remover_.removeLeftoversOf(path, &beingWritten)) note(report, r);
         if (path == self) {
             selfEntry = e;
             continue;
@@ -447,7 +521,8 @@ UninstallReport Uninstaller::run(bool removeFirms) {
     const QStringList links = linkFiles(inst_.desktop, inst_.startMenu);
     if (manifest_)
         for (const QString& link : links)
-            for (const SafeRemover::Result& r : remover_.removeLeftoversOf(link)) note(report, r);
+            for (const SafeRemover::Result& r : remover_.removeLeftoversOf(link, &beingWritten))
+                note(report, r);
     for (const InstallManifest::Entry& e : manifest.links()) {
         if (!links.contains(QDir::cleanPath(e.path))) {
             report.refused << QStringLiteral("\"%1\" не е от връзките на инсталацията").arg(e.path);
@@ -471,23 +546,49 @@ UninstallReport Uninstaller::run(bool removeFirms) {
             report.notices << QStringLiteral("Папката \"%1\" остава с променените файлове в нея").arg(f.path);
     }
 
+    // A program that writes in the folders of the installation would put its
+    // file in place after the removal: the removal waits for it to end.
+    beingWritten.removeDuplicates();
+    for (const QString& file : beingWritten) report.failed << beingWrittenBy(file, program_);
+
     // 5. The record of the installation, once everything else is gone; the
-    // registry key only when it names this installation.
-    if (!report.failed.isEmpty() || !report.refused.isEmpty()) return report;
+    // registry key only when it names this installation. A removal that
+    // cannot finish keeps the record for the next run, with the firm folders
+    // it deleted: the firm list may still name them, and they are not
+    // somewhere else.
+    const auto unfinished = [&] {
+        keepRecordWith(firmsRemoved, report);
+        return report;
+    };
+    if (!report.failed.isEmpty() || !report.refused.isEmpty()) return unfinished();
     if (inst_.ownsKey && !REMOVEREGS()) {
         report.failed << QStringLiteral("Записът в регистъра \"%1\" не може да бъде изтрит")
                              .arg(os::RegistryStore::global().fileName());
-        return report;
+        return unfinished();
     }
     if (manifest_) {
         const SafeRemover::Result record = remover_.removeFile(InstallManifest::pathIn(program_));
         note(report, record);
-        if (record.outcome == Outcome::Failed || record.outcome == Outcome::Refused) return report;
+        if (record.outcome == Outcome::Failed || record.outcome == Outcome::Refused) return unfinished();
     }
     if (selfEntry) note(report, remover_.removeFile(self, selfEntry->sha256));
     for (const Place& f : deepestFirst(last)) note(report, remover_.removeMadeFolder(f));
     report.finished = true;
     return report;
+}
+
+void Uninstaller::keepRecordWith(const QStringList& firmsRemoved, UninstallReport& report) const {
+    // The previous version's record names no folders to write it anew with.
+    if (!manifest_ || manifest_->earlierVersion() || firmsRemoved.isEmpty()) return;
+    InstallManifest record = *manifest_;
+    for (const QString& firm : firmsRemoved)
+        if (!record.firmsRemoved.contains(firm)) record.firmsRemoved << firm;
+    const QString file = InstallManifest::pathIn(program_);
+    QString detail;
+    if (record.save(file, &detail)) return;
+    toStandardError(file, detail);
+    report.failed << QStringLiteral("Записът на инсталацията \"%1\" не може да бъде записан: %2")
+                         .arg(file, failureReason(detail));
 }
 
 QString removalQuestion() {

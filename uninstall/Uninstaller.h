@@ -21,10 +21,16 @@
 //      list, when the installation wrote it and every firm in it is gone (one
 //      it did not write is never removed); a firm list that cannot be read,
 //      or without a data folder known, there and usable, leaves every firm
-//      and itself, whatever the answer, and says so;
+//      and itself, whatever the answer, and says so; a row whose firm folder
+//      is not found there is a firm elsewhere (a share that is not mounted),
+//      which keeps the list and is named. The list and the folders are read
+//      again when the removal acts. A firm folder that a removal which could
+//      not finish deleted is written into the record it keeps: the list may
+//      still name it, and the next run takes it for gone;
 //   2. the files the program makes at run time in its folder (settings, menu
 //      index, form templates, preview backups), except those that were there
-//      before the installation;
+//      before the first installation, with what a killed write of one of them
+//      left beside it;
 //   3. every file of the record whose contents are still what the
 //      installation wrote, and the temporary files that an installer killed
 //      while writing one of them, the record or the firm list left beside it;
@@ -39,10 +45,13 @@
 //      made.
 // A run that fails or refuses something leaves the registry key and the
 // record, so that running the uninstaller again finishes the job once the
-// cause is gone. Files the installation did not write (the user's own,
-// exported pictures), files the user changed and the firms (unless they were
-// asked for) stay without holding the removal back; what stays on purpose is
-// told (UninstallReport::notices).
+// cause is gone. So does a temporary file beside a file of the installation
+// that a writer that runs still works on (the program running from its
+// folder): it stays, and the removal waits for that writer to end. Files the
+// installation did not write (the user's own, exported pictures), files the
+// user changed and the firms (unless they were asked for) stay without
+// holding the removal back; what stays on purpose is told
+// (UninstallReport::notices).
 
 #include <QString>
 #include <QStringList>
@@ -94,14 +103,21 @@ class Uninstaller {
     // The firm folders that this installation's firm list names and that are
     // there, as spelled on disk.
     QStringList firmFolders() const { return firms_; }
-    // Whether there are firms to ask about: a firm folder the firm list names,
-    // or a row in it while the data folder is known, there and usable.
+    // Whether there are firms to ask about: a firm folder the firm list names
+    // that is there.
     bool hasFirmData() const;
+    // The removal; the firm list and the folders are looked at again first.
     UninstallReport run(bool removeFirms);
 
   private:
     void checkFolders();
+    // The firm list and what it names, read (again) as they are now.
     void readFirmList();
+    // Whether a removal that could not finish deleted the firm folder of this
+    // row of the firm list (below the recorded data folder `data`).
+    bool removedBefore(const QString& row, const QString& data) const;
+    // The record kept for the next run, with the firm folders this one deleted.
+    void keepRecordWith(const QStringList& firmsRemoved, UninstallReport& report) const;
     // The firm folders below the data folder (<year>/F<nn>/VUDI), named or not.
     QStringList firmFoldersOnDisk() const;
     std::optional<InstallManifest::Entry> writtenFirmList() const;
@@ -118,7 +134,7 @@ class Uninstaller {
     std::optional<QStringList> firmRows_;
     QString firmListError_;
     QStringList firms_;      // named and there
-    QStringList firmsKept_;  // named, but staying: each with its reason
+    QStringList firmsKept_;  // named, but staying (not there among them): each with its reason
     // Every firm of the list, staying whatever the answer (each with its
     // reason): the data folder is not known, not there or cannot be used.
     QStringList firmsStay_;

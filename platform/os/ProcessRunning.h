@@ -7,9 +7,10 @@
 
 namespace os {
 
-// True while a process (of any user) with this id exists on this machine; false
+// True while a process (of any user) with this id runs on this machine; false
 // for an id no process has, or can have (0, negative, beyond the ids the
-// system gives).
+// system gives), and for a process that has ended and waits only to be
+// collected by its parent (a zombie).
 bool processRunning(qint64 pid);
 
 }  // namespace os

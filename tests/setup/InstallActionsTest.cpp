@@ -195,6 +195,7 @@ TEST_F(Actions, TheManifestKeepsWhatItRecordsAndMergesAnOlderOne) {
     ASSERT_TRUE(older.setData(home + QStringLiteral("/a/b/data")));
     older.desktop = home + QStringLiteral("/Desktop");
     older.runtimeBefore = QStringList{QStringLiteral("config.xpf"), QStringLiteral("red/nr.red")};
+    older.firmsRemoved = QStringList{home + QStringLiteral("/a/b/data/2026/F01/VUDI")};
     ASSERT_TRUE(older.addFolder(home + QStringLiteral("/a")));
     ASSERT_TRUE(older.addFolder(home + QStringLiteral("/a/b")));
     EXPECT_FALSE(older.addFolder(home + QStringLiteral("/missing")));
@@ -226,11 +227,19 @@ TEST_F(Actions, TheManifestKeepsWhatItRecordsAndMergesAnOlderOne) {
     EXPECT_EQ(loaded->links(), m.links());
     EXPECT_EQ(loaded->program(), older.program());
     EXPECT_EQ(loaded->data().identity, *folderIdentity(home + QStringLiteral("/a/b/data")));
-    // What was there before either installation: the older record's names
-    // and those this one found.
-    EXPECT_EQ(loaded->runtimeBefore, (QStringList{QStringLiteral("config.xpf"), QStringLiteral("red"),
-                                                  QStringLiteral("red/vb.red"), QStringLiteral("red/nr.red")}));
+    // What was there before the first installation is the older record's:
+    // what this one found besides, the earlier installation's program made.
+    EXPECT_EQ(loaded->runtimeBefore, older.runtimeBefore);
     EXPECT_EQ(loaded->desktop, older.desktop);
+    EXPECT_EQ(loaded->firmsRemoved, older.firmsRemoved);
+    // A killed run's record names only what was there when its run began:
+    // what is found now counts as well.
+    InstallManifest afterAKill;
+    afterAKill.runtimeBefore = QStringList{QStringLiteral("config.xpf"), QStringLiteral("red/vb.red")};
+    afterAKill.merge(older, InstallManifest::Before::Partial);
+    EXPECT_EQ(afterAKill.runtimeBefore,
+              (QStringList{QStringLiteral("config.xpf"), QStringLiteral("red/vb.red"),
+                           QStringLiteral("red/nr.red")}));
 
     for (const QByteArray& damaged :
          {QByteArray("{"),
@@ -238,7 +247,11 @@ TEST_F(Actions, TheManifestKeepsWhatItRecordsAndMergesAnOlderOne) {
           QByteArray("[]"),
           // Without the program folder's identity.
           QByteArray("{\"files\":[],\"links\":[],\"folders\":[],\"runtimeBefore\":[],"
-                     "\"program\":{\"path\":\"/x\"},\"data\":{\"path\":\"/x/data\"}}")}) {
+                     "\"program\":{\"path\":\"/x\"},\"data\":{\"path\":\"/x/data\"}}"),
+          // The deleted firm folders not as a list of paths.
+          QByteArray("{\"files\":[],\"links\":[],\"folders\":[],\"runtimeBefore\":[],\"firmsRemoved\":[1],"
+                     "\"program\":{\"path\":\"/x\",\"real\":\"/x\",\"device\":\"1\",\"inode\":\"2\"},"
+                     "\"data\":{\"path\":\"/x\",\"real\":\"/x\",\"device\":\"1\",\"inode\":\"2\"}}")}) {
         ASSERT_TRUE(writeFile(file, damaged));
         QString error;
         EXPECT_FALSE(InstallManifest::load(file, &error).has_value()) << damaged.constData();

@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "common/EndedProcess.h"
+#include "common/WaitingChild.h"
 #include "platform/fs/FileSystem.h"
 #include "setup/FolderIdentity.h"
 #include "setup/InstallLayout.h"
@@ -264,9 +265,13 @@ TEST_F(Remover, ALeftoverIsOneOnlyWhenItsWriterHasEnded) {
     ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString();
     const qint64 ended = endedProcessId();
     ASSERT_GT(ended, 0);
+    // A child that has ended but is not yet collected: its id is still taken.
+    const WaitingChild zombie;
+    ASSERT_TRUE(zombie.end());
     const QMap<QString, QString> ids{{QStringLiteral("{own}"), QString::number(::getpid())},
                                      {QStringLiteral("{child}"), QString::number(child.processId())},
-                                     {QStringLiteral("{ended}"), QString::number(ended)}};
+                                     {QStringLiteral("{ended}"), QString::number(ended)},
+                                     {QStringLiteral("{zombie}"), QString::number(zombie.id())}};
     const auto named = [&](QString name) {
         for (auto it = ids.cbegin(); it != ids.cend(); ++it) name.replace(it.key(), it.value());
         return name;
@@ -285,6 +290,8 @@ TEST_F(Remover, ALeftoverIsOneOnlyWhenItsWriterHasEnded) {
         {"FIRMS.DBF.~{child}-1", "FIRMS.DBF", false},
         {"НУВ Документи.desktop.~{ended}-7", "НУВ Документи.desktop", true},
         {"НУВ Документи.desktop.~{child}-7", "НУВ Документи.desktop", false},
+        {".libvudi.so.{zombie}-0-0123abcd.tmp", "libvudi.so", true},
+        {"FIRMS.DBF.~{zombie}-1", "FIRMS.DBF", true},
         // A temporary file of a temporary file: each writer on the way.
         {"FIRMS.DBF.~{ended}-1.~{ended}-2", "FIRMS.DBF", true},
         {"FIRMS.DBF.~{child}-1.~{ended}-2", "FIRMS.DBF", false},
@@ -308,14 +315,43 @@ TEST_F(Remover, ALeftoverIsOneOnlyWhenItsWriterHasEnded) {
         stay << program + u'/' + named(QLatin1String(f));
     for (const QString& f : gone + stay) ASSERT_TRUE(writeFile(f, "a table being written"));
     SafeRemover r({program});
-    QStringList removed;
-    for (const SafeRemover::Result& result : r.removeLeftoversOf(list)) {
+    QStringList removed, writing;
+    for (const SafeRemover::Result& result : r.removeLeftoversOf(list, &writing)) {
         EXPECT_EQ(result.outcome, Outcome::Removed) << result.detail;
         removed << result.detail;
     }
     EXPECT_EQ(removed.size(), gone.size()) << removed.join(u'\n');
     for (const QString& f : gone) EXPECT_FALSE(exists(f)) << f;
     for (const QString& f : stay) EXPECT_TRUE(exists(f)) << f;
+    // The running writers' files are told.
+    writing.sort();
+    stay.sort();
+    EXPECT_EQ(writing, stay);
+
+    // Beside the files the program makes at run time, by a pattern of their
+    // names, whether such a file is there or not.
+    const QString red = program + QStringLiteral("/red");
+    gone.clear();
+    stay.clear();
+    for (const char* f : {".temp0123456789.red.{ended}-0-0123abcd.tmp", "TEMP0123456789.RED.~{ended}-1",
+                          "temp0123456789.red.~{zombie}-4"})
+        gone << red + u'/' + named(QLatin1String(f));
+    for (const char* f :
+         {".temp0123456789.red.{child}-0-0123abcd.tmp", ".temp012345678.red.{ended}-0-0123abcd.tmp",
+          "notes.red.~{ended}-1", "temp0123456789.red"})
+        stay << red + u'/' + named(QLatin1String(f));
+    for (const QString& f : gone + stay) ASSERT_TRUE(writeFile(f, "a preview being written"));
+    writing.clear();
+    removed.clear();
+    for (const SafeRemover::Result& result :
+         r.removeLeftoversMatching(red, QStringLiteral("temp??????????.red"), &writing)) {
+        EXPECT_EQ(result.outcome, Outcome::Removed) << result.detail;
+        removed << result.detail;
+    }
+    EXPECT_EQ(removed.size(), gone.size()) << removed.join(u'\n');
+    for (const QString& f : gone) EXPECT_FALSE(exists(f)) << f;
+    for (const QString& f : stay) EXPECT_TRUE(exists(f)) << f;
+    EXPECT_EQ(writing, QStringList{stay.first()});
     child.kill();
     child.waitForFinished(10000);
 }

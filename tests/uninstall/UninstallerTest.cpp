@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/EndedProcess.h"
+#include "common/WaitingChild.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/os/ShellLink.h"
 #include "platform/table/Engine.h"
@@ -154,7 +155,12 @@ struct Row {
     // The installation the uninstaller is given (the registry's unless told).
     std::function<Installation(const Places&)> which;
     bool keepsKey = false;  // the key stays although the removal finished (another installation's)
-    QString tells;          // part of what the closing message says stays on purpose
+    QString tells;          // part of what the closing message says
+    // Between the question about the firms and the removal.
+    std::function<void(const Places&)> whileAsked;
+    // After the fix, the second removal leaves the home folder as it was and
+    // says nothing.
+    bool fixLeavesNothing = false;
 };
 
 class Uninstalling : public Scratch {
@@ -186,6 +192,7 @@ class Uninstalling : public Scratch {
         const auto which = [&] { return row.which ? row.which(at) : Installation::fromRegistry(); };
         Uninstaller uninstaller(which());
         EXPECT_EQ(uninstaller.hasFirmData(), row.asks);
+        if (row.whileAsked) row.whileAsked(at);
         const UninstallReport report = uninstaller.run(row.firms);
         const QStringList told = report.refused + report.failed + report.kept;
         EXPECT_EQ(report.finished, row.finished) << told.join(u'\n');
@@ -207,9 +214,16 @@ class Uninstalling : public Scratch {
 
         if (row.fix) {
             row.fix(at);
-            const UninstallReport second = Uninstaller(which()).run(row.firms);
+            // As the program asks: the answer about the firms counts only
+            // when there are firms to ask about.
+            Uninstaller again(which());
+            const UninstallReport second = again.run(again.hasFirmData() && row.firms);
             EXPECT_TRUE(second.finished) << (second.refused + second.failed).join(u'\n');
             EXPECT_FALSE(keyExists());
+            if (row.fixLeavesNothing) {
+                EXPECT_EQ(removalNotice(second), QString());
+                EXPECT_EQ(listing(root), before);
+            }
         }
     }
 
@@ -293,14 +307,23 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
     };
     const auto previousVersion = [](const Places& at) { ASSERT_TRUE(previousversion::rewrite(at.program)); };
     const QString group = QStringLiteral("~/.local/share/applications/Tiveron Ltd/НУВ Документи");
-    // Temporary names of a writer that has ended, and of one that runs (this
-    // test's own process).
+    // Temporary names of a writer that has ended, and of writers that run
+    // (children that wait until a row ends them).
     const QString ended = QString::number(endedProcessId());
     ASSERT_NE(ended, QStringLiteral("0"));
-    const QString running = QString::number(::getpid());
+    const auto writer = std::make_shared<WaitingChild>();
+    const auto program = std::make_shared<WaitingChild>();
+    ASSERT_GT(writer->id(), 0);
+    ASSERT_GT(program->id(), 0);
+    const QString running = QString::number(writer->id());
     const QStringList runningWrites{QStringLiteral("P/FIRMS.DBF.~%1-1").arg(running),
                                     QStringLiteral("P/.libvudi.so.%1-0-0123abcd.tmp").arg(running),
                                     QStringLiteral("~/Desktop/НУВ Документи.desktop.~%1-7").arg(running)};
+    const QString newMenuIndex = QStringLiteral("P/dbf/Menus.cdx.~%1-1").arg(program->id());
+    // A firm of the firm list whose folder is not in the data folder.
+    const QString firmNotFound = QStringLiteral(
+        "Папката на фирмата \"D\\2026\\F01\\VUDI\\\" остава: тя не е намерена в директорията за данни "
+        "\"D\"#Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито папки остават");
     const QList<Row> rows{
         reinstalled("installed again with only the desktop link, the group links of the first go as well",
                     true, false),
@@ -322,6 +345,30 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                         ASSERT_TRUE(at.write(QStringLiteral("~/.config/user-dirs.dirs"),
                                              "XDG_DESKTOP_DIR=\"$HOME/Работен плот\"\n"));
                     }),
+        // What the program made between two installations is its own, also
+        // after several; what was there before the first stays the user's.
+        reinstalled("installed again after the program ran: what it made goes", true, true, programRan),
+        {.situation = "installed twice more, the program run before each: what it made goes, the user's "
+                      "files from before the first installation stay",
+         .before =
+             [](const Places& at) {
+                 for (const char* f : {"P/config.xpf", "P/red/vb.red"})
+                     ASSERT_TRUE(at.write(QLatin1String(f), "the user's own"));
+             },
+         .after =
+             [=](const Places& at) {
+                 for (int i = 0; i < 2; ++i) {
+                     for (const char* f : {"P/dbf/Menus.cdx", "P/red/nr.red", "P/red/temp0123456789.red"})
+                         ASSERT_TRUE(at.write(QLatin1String(f), "made by the program"));
+                     installAgain(at, true, true);
+                 }
+             },
+         .remain = {QStringLiteral("P/config.xpf"), QStringLiteral("P/red/vb.red")},
+         .gone = {QStringLiteral("P/dbf"), QStringLiteral("P/red/nr.red"),
+                  QStringLiteral("P/red/temp0123456789.red"), QStringLiteral("P/vudi"),
+                  QStringLiteral("P/install-manifest.json"), QStringLiteral("~/Desktop"),
+                  QStringLiteral("~/.local")},
+         .which = [](const Places& at) { return Installation::of(at.program); }},
         {.situation = "installed again with only the desktop link, a link of the user's in the group folder "
                       "stays with its folders",
          .after =
@@ -363,18 +410,20 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                   QStringLiteral("P/install-manifest.json")}},
 
         // 1. Run-time names and the firm list.
-        {.situation = "run-time files and a firm list that were there before the installation stay",
+        {.situation = "run-time files and a firm list that were there before the installation stay; the "
+                      "list's firm, whose folder is not there, is named and not asked about",
          .before = userFiles,
          .after =
              [](const Places& at) {
                  ASSERT_TRUE(at.write(QStringLiteral("P/red/nr.red"), "made by the program"));
              },
-         .asks = true,
          .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("P/config.xpf"),
                     QStringLiteral("P/dbf/menus.cdx"), QStringLiteral("P/red/vb.red"),
                     QStringLiteral("P/red/TEMP0123456789.RED")},
          .gone = {QStringLiteral("P/red/nr.red"), QStringLiteral("P/vudi"), QStringLiteral("P/dbf/dconf.dbf"),
-                  QStringLiteral("P/install-manifest.json")}},
+                  QStringLiteral("P/install-manifest.json")},
+         .tells = QStringLiteral("Папката на фирмата \"D\\2026\\F01\\VUDI\\\" остава: тя не е намерена в "
+                                 "директорията за данни \"D\"")},
         {.situation = "with the firms, a firm list the installation did not write still stays, and says so",
          .before = userFiles,
          .after = aFirm,
@@ -401,12 +450,12 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                     QStringLiteral("~/Documents/vudi"), QStringLiteral("P/vudi")},
          .says = QStringLiteral("В папката \"~/Documents\" няма запис на инсталацията"),
          .fix = [](const Places& at) { setRegistry(QStringLiteral("Program"), at.program); }},
-        {.situation = "a firm list that holds a firm is asked about, and stays after \"Не\"",
+        {.situation = "a firm list whose firm's folder is not there is not asked about; it stays and the "
+                      "closing message names the firm",
          .after = aRow,
-         .asks = true,
          .remain = {QStringLiteral("P/FIRMS.DBF")},
          .gone = {QStringLiteral("P/vudi")},
-         .says = QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" остава")},
+         .tells = firmNotFound},
         {.situation = "a firm list that holds a firm goes after \"Да\", with the firm",
          .after = listedFirm,
          .firms = true,
@@ -645,6 +694,81 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
          .fix = [&](const Places& at) { putBack(at, at.data); },
          .tells = QStringLiteral("Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито папки "
                                  "остават")},
+        // A data folder that is there but empty, or that goes while the
+        // question is shown: the firms are somewhere else.
+        {.situation = "\"Да\" with the data folder left empty (its share not mounted) keeps the firm list, "
+                      "asks nothing, and names the firm",
+         .after =
+             [&](const Places& at) {
+                 listedFirm(at);
+                 ASSERT_TRUE(QDir().rename(at(QStringLiteral("D/2026")), at(QStringLiteral("~/share-2026"))));
+             },
+         .firms = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/share-2026/F01/VUDI/BANK.DBF")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .tells = firmNotFound},
+        {.situation = "\"Да\" with the data folder moved away and made again by a reinstall keeps the firm "
+                      "list, asks nothing, and names the firm",
+         .after =
+             [&](const Places& at) {
+                 listedFirm(at);
+                 ASSERT_TRUE(QDir().rename(at.data, at(QStringLiteral("~/elsewhere"))));
+                 installAgain(at, true, true);
+                 ASSERT_TRUE(QFileInfo(at.data).isDir());
+             },
+         .firms = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/elsewhere/2026/F01/VUDI/BANK.DBF")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .which = [](const Places& at) { return Installation::of(at.program); },
+         .tells = firmNotFound},
+        {.situation = "\"Да\" after the firm's folder left the data folder while the question was shown "
+                      "keeps the firm list and names the firm",
+         .after = listedFirm,
+         .firms = true,
+         .asks = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/share-2026/F01/VUDI/BANK.DBF")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .tells = firmNotFound,
+         .whileAsked =
+             [](const Places& at) {
+                 ASSERT_TRUE(QDir().rename(at(QStringLiteral("D/2026")), at(QStringLiteral("~/share-2026"))));
+             }},
+        {.situation = "\"Да\" after the data folder went while the question was shown keeps the firm list "
+                      "and names the firm",
+         .after = listedFirm,
+         .firms = true,
+         .asks = true,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("~/elsewhere/2026/F01/VUDI/BANK.DBF")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json")},
+         .tells = QStringLiteral(
+             "Папката на фирмата \"D\\2026\\F01\\VUDI\\\" остава: директорията за данни \"D\" "
+             "не съществува#Списъкът на фирмите \"P/FIRMS.DBF\" остава: в него има фирми, чиито "
+             "папки остават"),
+         .whileAsked =
+             [](const Places& at) {
+                 ASSERT_TRUE(QDir().rename(at.data, at(QStringLiteral("~/elsewhere"))));
+             }},
+        // A firm list that could not go the first time.
+        {.situation = "\"Да\" with a firm list that cannot be deleted once: the first removal names it and "
+                      "keeps the record, the second takes the firm it deleted for gone and leaves nothing",
+         .after = listedFirm,
+         .firms = true,
+         .asks = true,
+         .finished = false,
+         .remain = {QStringLiteral("P/FIRMS.DBF"), QStringLiteral("P/install-manifest.json")},
+         .gone = {QStringLiteral("D/2026"), QStringLiteral("P/vudi")},
+         .says = QStringLiteral("\"P/FIRMS.DBF\" не може да бъде изтрит"),
+         .fix = [](const Places&) { fs::setFaultHook({}); },
+         .whileAsked =
+             [](const Places& at) {
+                 const QString list = at(QStringLiteral("P/FIRMS.DBF"));
+                 const auto failed = std::make_shared<bool>(false);
+                 fs::setFaultHook([=](fs::Op op, const QString& path) {
+                     if (op != fs::Op::Erase || path != list || *failed) return false;
+                     return *failed = true;
+                 });
+             },
+         .fixLeavesNothing = true},
         {.situation =
              "\"Да\" with the data folder moved away keeps the firm list and its firm, asks nothing, "
              "and names the firm",
@@ -735,8 +859,8 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                                           "half a copy"));
              },
          .gone = {QStringLiteral("~/Programs"), QStringLiteral("~/Desktop"), QStringLiteral("~/.local")}},
-        {.situation =
-             "the temporary files of a writer that runs stay through a new installation and the removal",
+        {.situation = "the temporary files of a writer that runs stay through a new installation and the "
+                      "removal, which names them and keeps the record until the writer has ended",
          .after =
              [=](const Places& at) {
                  for (const QString& f : runningWrites) ASSERT_TRUE(at.write(f, "being written"));
@@ -744,10 +868,36 @@ TEST_F(Uninstalling, RemovesExactlyWhatTheInstallationAndTheProgramMade) {
                  for (const QString& f : runningWrites)
                      EXPECT_TRUE(exists(at(f))) << "after the installation: " << f;
              },
-         .remain = runningWrites,
-         .gone = {QStringLiteral("P/vudi"), QStringLiteral("P/install-manifest.json"),
-                  QStringLiteral("~/Desktop/НУВ Документи.desktop")},
-         .which = [](const Places& at) { return Installation::of(at.program); }},
+         .finished = false,
+         .remain = runningWrites + QStringList{QStringLiteral("P/install-manifest.json")},
+         .gone = {QStringLiteral("P/vudi"), QStringLiteral("~/Desktop/НУВ Документи.desktop")},
+         .says = QStringLiteral("Програмата работи от папката \"P\" и записва \"P/FIRMS.DBF.~%1-1\"")
+                     .arg(running),
+         .fix = [=](const Places&) { ASSERT_TRUE(writer->end()); },
+         .which = [](const Places& at) { return Installation::of(at.program); },
+         .tells =
+             QStringLiteral("\"~/Desktop/НУВ Документи.desktop.~%1-7\" се записва от програма, която работи: "
+                            "затворете я и стартирайте програмата за премахване отново")
+                 .arg(running),
+         .fixLeavesNothing = true},
+        {.situation =
+             "the menu index a program running from the folder writes stays, is named, and keeps the "
+             "record; once the program has ended (a zombie not yet collected), a second removal "
+             "leaves nothing",
+         .after =
+             [=](const Places& at) {
+                 programRan(at);
+                 ASSERT_TRUE(at.write(newMenuIndex, "being written"));
+             },
+         .finished = false,
+         .remain = {newMenuIndex, QStringLiteral("P/install-manifest.json"), QStringLiteral("P/uninstall")},
+         .gone = {QStringLiteral("P/dbf/Menus.cdx"), QStringLiteral("P/config.xpf"),
+                  QStringLiteral("P/vudi")},
+         .fix = [=](const Places&) { ASSERT_TRUE(program->end()); },
+         .tells = QStringLiteral("Премахването не е завършено. Остана:#Програмата работи от папката \"P\" и "
+                                 "записва \"%1\": затворете я и стартирайте програмата за премахване отново")
+                      .arg(newMenuIndex),
+         .fixLeavesNothing = true},
         {.situation = "a hidden file of the user's that only looks like such a leftover stays",
          .after =
              [](const Places& at) {
