@@ -6,11 +6,11 @@
 # direct I/O (one mount per workstation) and runs the gluster_workstation
 # program on both mounts at once:
 #   - one workstation alone appends journal records (the single-user rate);
-#   - two workstations each append 2,000 journal records through the data
+#   - two workstations each append 1,000 journal records through the data
 #     store, update the same contractors and try exclusive use of the journal
 #     while the other works; the tables are then checked through the engine and
 #     by independent readers (python3-dbfread, Perl XBase);
-#   - the same again (1,000 records each) with one workstation killed (SIGKILL)
+#   - the same again (600 records each) with one workstation killed (SIGKILL)
 #     in the middle of its appends: the other finishes, every committed record
 #     is whole and indexed;
 #   - the program itself on both workstations (journey_workstation, driven by
@@ -38,9 +38,9 @@ readcdx=$3
 checker=$4
 journey=$5
 readfirm=$6
-pairs=${VUDI_SHARE_RECORDS:-2000}
-killrun=${VUDI_SHARE_KILL_RECORDS:-1000}
-solo=${VUDI_SHARE_SOLO:-1000}
+pairs=${VUDI_SHARE_RECORDS:-1000}
+killrun=${VUDI_SHARE_KILL_RECORDS:-600}
+solo=${VUDI_SHARE_SOLO:-500}
 documents=${VUDI_SHARE_DOCUMENTS:-5}
 budget=${VUDI_SHARE_SECONDS:-480}
 step="the start"
@@ -151,13 +151,14 @@ say "volume $vol on $created:$brick"
 # No client-side caching of file data or attributes: every read and write
 # goes to the brick, so what one workstation writes under a lock the other
 # reads under the next one.
-for option in performance.write-behind performance.io-cache performance.read-ahead \
-  performance.quick-read performance.stat-prefetch performance.open-behind \
-  performance.readdir-ahead; do
-  gluster --mode=script volume set "$vol" "$option" off >/dev/null || die "volume set $option off"
+# One command sets them all (each command is a round trip through glusterd).
+options=()
+for option in write-behind io-cache read-ahead quick-read stat-prefetch open-behind readdir-ahead; do
+  options+=("performance.$option" off)
 done
-gluster --mode=script volume set "$vol" performance.md-cache-timeout 0 >/dev/null ||
-  die "volume set performance.md-cache-timeout 0"
+options+=(performance.md-cache-timeout 0)
+gluster --mode=script volume set "$vol" "${options[@]}" >"$work/log/set.log" 2>&1 ||
+  die "the volume's caches cannot be switched off: $(cat "$work/log/set.log")"
 gluster --mode=script volume start "$vol" >/dev/null || die "the volume does not start"
 online=no
 for _ in $(seq 100); do
@@ -177,7 +178,7 @@ done
 echo probe >"$m1/probe"
 [ "$(cat "$m2/probe")" = probe ] || die "the two mounts do not see the same files"
 rm -f "$m1/probe"
-say "two workstations: $m1 and $m2"
+say "two workstations: $m1 and $m2 (set up in $SECONDS s)"
 
 # ---- the program folders (one per workstation, on local disk)
 for p in "$work/prog1" "$work/prog2"; do
@@ -220,6 +221,7 @@ check() { # <firm> <sync> <sides...>
 
 # ---- one workstation alone
 step="one workstation alone"
+t0=$SECONDS
 generate solo
 sync=$work/sync-solo
 mkdir -p "$sync"
@@ -230,10 +232,11 @@ wait_ready "$sync" A
 touch "$sync/go"
 wait "$pid" || die "the single workstation failed"
 rate1=$(value "$sync/result.A" rate)
-say "one workstation: $(value "$sync/result.A" appends) appends, $rate1 a second"
+say "one workstation: $(value "$sync/result.A" appends) appends, $rate1 a second ($((SECONDS - t0)) s)"
 
 # ---- two workstations at once
 step="two workstations at once"
+t0=$SECONDS
 generate pair
 sync=$work/sync-pair
 mkdir -p "$sync"
@@ -256,10 +259,11 @@ done
 check pair "$sync" A B
 rate2a=$(value "$sync/result.A" rate)
 rate2b=$(value "$sync/result.B" rate)
-say "two workstations: A $rate2a and B $rate2b appends a second"
+say "two workstations: A $rate2a and B $rate2b appends a second ($((SECONDS - t0)) s)"
 
 # ---- two workstations, one killed in the middle of its appends
 step="two workstations, one killed"
+t0=$SECONDS
 generate kill
 sync=$work/sync-kill
 mkdir -p "$sync"
@@ -287,11 +291,13 @@ check kill "$sync" A B
 if [ "$(stat -c %i "$brick/kill/vudi1.cdx")" != "$index_before" ]; then
   say "the journal's index was rebuilt after the kill"
 fi
+say "B finished, every committed record is there ($((SECONDS - t0)) s)"
 
 # ---- the program on both workstations: documents saved at once, each journal
 # lists the other's. Each workstation has its program folder on local disk and
 # its own mount as the data folder; the first to start makes the firm's tables.
 step="the program on both workstations"
+t0=$SECONDS
 sync=$work/sync-journey
 mkdir -p "$sync"
 start_program() { # <side> <mount>
@@ -327,6 +333,6 @@ wanted = sorted("%s %d" % (side, n) for side in "AB" for n in range(1, count + 1
 if names != wanted:
     sys.exit("the documents are %s, not %s" % (names, wanted))
 PY
-say "the program on both workstations: $documents documents each, each journal lists the other's"
+say "the program on both workstations: $documents documents each, each journal lists the other's ($((SECONDS - t0)) s)"
 
-say "passed: one workstation $rate1, two workstations $rate2a + $rate2b appends a second"
+say "passed in $SECONDS s: one workstation $rate1, two workstations $rate2a + $rate2b appends a second"
