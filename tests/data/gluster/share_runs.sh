@@ -129,9 +129,8 @@ share_stop_run() { # <folder>
     share_wait_gone 5 "${daemons[@]}"
   fi
   rm -f "${sockets[@]}" "$(share_brick_log "$run")"
-  for vol in $(cat "$run/volume" 2>/dev/null); do
-    case "$vol" in vudishare[0-9]*) rm -rf "${share_volumes:?}/$vol" ;; esac
-  done
+  read -r vol 2>/dev/null <"$run/volume" || vol=
+  case "$vol" in vudishare[0-9]*) rm -rf "${share_volumes:?}/$vol" ;; esac
   rm -rf --one-file-system "$run"
   return 0
 }

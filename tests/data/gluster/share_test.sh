@@ -92,7 +92,7 @@ cleanup() {
 }
 out_of_time() {
   [ -e "$work/out-of-time" ] || exit 143
-  die "ran out of its time ($budget s) in: $step; what it started is stopped"
+  die "ran out of its time ($budget s) in: $step; stopping what it started"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
