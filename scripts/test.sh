@@ -24,6 +24,7 @@ cmake --build "$san" -j "$jobs"
 # Qt keeps some memory to the end by design, so leaks are not reported; UBSan
 # stops the test at its first report, so that it fails.
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# Every offscreen test runs; left out are the GlusterFS test (a cluster of its
-# own on a fixed port) and the desktop runs, which the plain run has made.
-(cd "$san" && ctest --output-on-failure -j "$jobs" -LE desktop -E '^test_gluster_share$')
+# Every offscreen test runs; left out are the GlusterFS tests (label
+# "gluster": a cluster of their own on a fixed port) and the desktop runs,
+# which the plain run has made.
+(cd "$san" && ctest --output-on-failure -j "$jobs" -LE '^(desktop|gluster)$')

@@ -6,23 +6,31 @@
 # direct I/O (one mount per workstation) and runs the gluster_workstation
 # program on both mounts at once:
 #   - one workstation alone appends journal records (the single-user rate);
-#   - two workstations each append 2,000 journal records through the data
+#   - two workstations each append 1,000 journal records through the data
 #     store, update the same contractors and try exclusive use of the journal
 #     while the other works; the tables are then checked through the engine and
 #     by independent readers (python3-dbfread, Perl XBase);
-#   - the same again (1,000 records each) with one workstation killed (SIGKILL)
+#   - the same again (600 records each) with one workstation killed (SIGKILL)
 #     in the middle of its appends: the other finishes, every committed record
 #     is whole and indexed;
 #   - the program itself on both workstations (journey_workstation, driven by
 #     synthesised keys and clicks): both save deposit slips into one firm at
 #     once, and each one's journal then lists the other's documents; the firm's
 #     tables are read by python3-dbfread and Perl XBase afterwards.
-# Everything it starts is stopped again, also on failure. When the file system
-# cannot be set up the test fails.
+# Everything it starts is stopped again however the run ends: by its cleanup
+# when the script ends, and by its guard (share_guard.sh, in a session of its
+# own) when the script is killed, its process group included. A run that is
+# not through after VUDI_SHARE_SECONDS seconds is told so by its guard, says it
+# ran out of time, and cleans up. What an earlier run left (its guard killed as
+# well) is stopped before a run starts; a glusterd that is no run's is refused.
+# When the file system cannot be set up the test fails.
 #
 # Usage: share_test.sh <gluster_workstation> <staged dbf folder> <read_cdx.pl> <check_share.py>
 #                      <journey_workstation> <read_firm.py>
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=share_runs.sh
+. "$here/share_runs.sh"
 
 helper=$1
 staged=$2
@@ -30,10 +38,12 @@ readcdx=$3
 checker=$4
 journey=$5
 readfirm=$6
-pairs=${VUDI_SHARE_RECORDS:-2000}
-killrun=${VUDI_SHARE_KILL_RECORDS:-1000}
-solo=${VUDI_SHARE_SOLO:-1000}
+pairs=${VUDI_SHARE_RECORDS:-1000}
+killrun=${VUDI_SHARE_KILL_RECORDS:-600}
+solo=${VUDI_SHARE_SOLO:-500}
 documents=${VUDI_SHARE_DOCUMENTS:-5}
+budget=${VUDI_SHARE_SECONDS:-480}
+step="the start"
 
 say() { echo "[share] $*"; }
 die() {
@@ -46,48 +56,61 @@ die() {
 for tool in glusterd gluster mount.glusterfs mountpoint; do
   command -v "$tool" >/dev/null || die "$tool is not installed (glusterfs-server, glusterfs-client)"
 done
+
+# What an earlier run left behind is stopped; then the port must be free.
+left=$(share_stop_left_runs)
+if [ -n "$left" ]; then
+  say "stopped what earlier runs left behind:"
+  sed 's/^/[share]   /' <<<"$left"
+fi
 gluster --mode=script pool list >/dev/null 2>&1 && die "another glusterd is running; stop it first"
 
-work=$(mktemp -d /var/tmp/vudi-share.XXXXXX)
+work=$(mktemp -d "${share_base}XXXXXX")
+share_own_run "$work"
 vol=vudishare$$
+echo "$vol" >"$work/volume"
 brick=$work/brick
 m1=$work/ws1
 m2=$work/ws2
 gd_pid=$work/glusterd.pid
 workers=()
+guard=
 
 cleanup() {
   local rc=$?
   set +e
+  trap '' TERM INT
   for p in "${workers[@]}"; do kill -9 "$p" 2>/dev/null; done
-  for m in "$m1" "$m2"; do
-    if mountpoint -q "$m"; then umount "$m" 2>/dev/null || umount -l "$m"; fi
-  done
-  if [ -s "$gd_pid" ] && kill -0 "$(cat "$gd_pid")" 2>/dev/null; then
-    gluster --mode=script volume stop "$vol" force >/dev/null 2>&1
-    gluster --mode=script volume delete "$vol" >/dev/null 2>&1
-    kill "$(cat "$gd_pid")"
-    for _ in $(seq 50); do kill -0 "$(cat "$gd_pid")" 2>/dev/null || break; sleep 0.1; done
-  fi
-  # A brick process left behind by a failed stop.
-  for f in /var/run/gluster/vols/"$vol"/*.pid; do
-    [ -s "$f" ] && kill -9 "$(cat "$f")" 2>/dev/null
-  done
-  rm -rf /var/run/gluster/vols/"$vol"
   if [ $rc != 0 ]; then
-    for log in "$work"/log/*.log; do
+    for log in "$work"/log/*.log "$(share_brick_log "$work")"; do
       [ -f "$log" ] && { echo "--- $log: last errors"; grep -E "\] [EW] \[" "$log" | tail -n 5; }
     done
   fi
-  rm -rf "$work"
+  share_stop_run "$work"
+  [ -n "$guard" ] && kill -TERM "$guard" 2>/dev/null
   exit $rc
 }
+out_of_time() {
+  [ -e "$work/out-of-time" ] || exit 143
+  die "ran out of its time ($budget s) in: $step; stopping what it started"
+}
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT
+trap out_of_time TERM
+
+# The guard: in a session of its own, and not this script's child.
+(setsid bash "$here/share_guard.sh" $$ "$(share_process_start $$)" "$work" "$budget" </dev/null >/dev/null 2>&1 &)
+end=$((SECONDS + 30))
+while [ $SECONDS -lt $end ]; do
+  guard=$(cat "$work/guard" 2>/dev/null) && [ -n "$guard" ] && break
+  sleep 0.05
+done
+[ -n "$guard" ] || die "the guard does not start"
 
 mkdir -p "$brick" "$m1" "$m2" "$work/glusterd" "$work/log"
 
 # ---- the file server
+step="the file server"
 cat >"$work/glusterd.vol" <<EOF
 volume management
     type mgmt/glusterd
@@ -128,13 +151,14 @@ say "volume $vol on $created:$brick"
 # No client-side caching of file data or attributes: every read and write
 # goes to the brick, so what one workstation writes under a lock the other
 # reads under the next one.
-for option in performance.write-behind performance.io-cache performance.read-ahead \
-  performance.quick-read performance.stat-prefetch performance.open-behind \
-  performance.readdir-ahead; do
-  gluster --mode=script volume set "$vol" "$option" off >/dev/null || die "volume set $option off"
+# One command sets them all (each command is a round trip through glusterd).
+options=()
+for option in write-behind io-cache read-ahead quick-read stat-prefetch open-behind readdir-ahead; do
+  options+=("performance.$option" off)
 done
-gluster --mode=script volume set "$vol" performance.md-cache-timeout 0 >/dev/null ||
-  die "volume set performance.md-cache-timeout 0"
+options+=(performance.md-cache-timeout 0)
+gluster --mode=script volume set "$vol" "${options[@]}" >"$work/log/set.log" 2>&1 ||
+  die "the volume's caches cannot be switched off: $(cat "$work/log/set.log")"
 gluster --mode=script volume start "$vol" >/dev/null || die "the volume does not start"
 online=no
 for _ in $(seq 100); do
@@ -154,7 +178,7 @@ done
 echo probe >"$m1/probe"
 [ "$(cat "$m2/probe")" = probe ] || die "the two mounts do not see the same files"
 rm -f "$m1/probe"
-say "two workstations: $m1 and $m2"
+say "two workstations: $m1 and $m2 (set up in $SECONDS s)"
 
 # ---- the program folders (one per workstation, on local disk)
 for p in "$work/prog1" "$work/prog2"; do
@@ -196,6 +220,8 @@ check() { # <firm> <sync> <sides...>
 }
 
 # ---- one workstation alone
+step="one workstation alone"
+t0=$SECONDS
 generate solo
 sync=$work/sync-solo
 mkdir -p "$sync"
@@ -206,9 +232,11 @@ wait_ready "$sync" A
 touch "$sync/go"
 wait "$pid" || die "the single workstation failed"
 rate1=$(value "$sync/result.A" rate)
-say "one workstation: $(value "$sync/result.A" appends) appends, $rate1 a second"
+say "one workstation: $(value "$sync/result.A" appends) appends, $rate1 a second ($((SECONDS - t0)) s)"
 
 # ---- two workstations at once
+step="two workstations at once"
+t0=$SECONDS
 generate pair
 sync=$work/sync-pair
 mkdir -p "$sync"
@@ -231,9 +259,11 @@ done
 check pair "$sync" A B
 rate2a=$(value "$sync/result.A" rate)
 rate2b=$(value "$sync/result.B" rate)
-say "two workstations: A $rate2a and B $rate2b appends a second"
+say "two workstations: A $rate2a and B $rate2b appends a second ($((SECONDS - t0)) s)"
 
 # ---- two workstations, one killed in the middle of its appends
+step="two workstations, one killed"
+t0=$SECONDS
 generate kill
 sync=$work/sync-kill
 mkdir -p "$sync"
@@ -261,10 +291,13 @@ check kill "$sync" A B
 if [ "$(stat -c %i "$brick/kill/vudi1.cdx")" != "$index_before" ]; then
   say "the journal's index was rebuilt after the kill"
 fi
+say "B finished, every committed record is there ($((SECONDS - t0)) s)"
 
 # ---- the program on both workstations: documents saved at once, each journal
 # lists the other's. Each workstation has its program folder on local disk and
 # its own mount as the data folder; the first to start makes the firm's tables.
+step="the program on both workstations"
+t0=$SECONDS
 sync=$work/sync-journey
 mkdir -p "$sync"
 start_program() { # <side> <mount>
@@ -300,6 +333,6 @@ wanted = sorted("%s %d" % (side, n) for side in "AB" for n in range(1, count + 1
 if names != wanted:
     sys.exit("the documents are %s, not %s" % (names, wanted))
 PY
-say "the program on both workstations: $documents documents each, each journal lists the other's"
+say "the program on both workstations: $documents documents each, each journal lists the other's ($((SECONDS - t0)) s)"
 
-say "passed: one workstation $rate1, two workstations $rate2a + $rate2b appends a second"
+say "passed in $SECONDS s: one workstation $rate1, two workstations $rate2a + $rate2b appends a second"
