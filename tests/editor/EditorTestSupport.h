@@ -131,6 +131,18 @@ inline void answerName(Script& script, std::optional<QString> name, Seen* seen =
         ran);
 }
 
+// Saves a stored document over its record ("Не" at the copy question, as the
+// user answers it); true when no box asked anything more (about another
+// workstation's change, or a failure).
+inline bool savesOverWithoutAQuestion(DocumentEditor* editor) {
+    Script script;
+    answer(script, kQuestion, QStringLiteral("Не"));
+    guitest::ShowWatch asked(QStringLiteral("Внимание!"));
+    press(editor->SaveBtn());
+    settle();
+    return !asked.shown;
+}
+
 // Types a text into an entry field key by key, as the keyboard does.
 inline void typeInto(XbpGet* get, const QString& text) {
     get->setFocus();

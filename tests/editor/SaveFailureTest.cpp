@@ -186,12 +186,7 @@ TEST_F(SaveFailure, ASaveOverWhoseFlushFailedGoesOnFromWhatTheFileHolds) {
     }
     EXPECT_TRUE(vudiRows(world.firm).value(0).data.contains(QStringLiteral("[FIELD:КЛОН      ]Варна\r\n")));
 
-    Script script;
-    answer(script, kQuestion, QStringLiteral("Не"));
-    guitest::ShowWatch asked(kAttention);
-    press(editor->SaveBtn());
-    settle();
-    EXPECT_FALSE(asked.shown) << "no question about another workstation";
+    EXPECT_TRUE(savesOverWithoutAQuestion(editor)) << "no question about another workstation";
     const QList<VudiRow> rows = vudiRows(world.firm);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows[0].data.contains(QStringLiteral("[FIELD:КЛОН      ]Варна\r\n")));
@@ -231,12 +226,7 @@ TEST_F(SaveFailure, ASaveOverWhoseMemoCannotGrowNamesTheMemoFile) {
     }
     EXPECT_EQ(vudiRows(world.firm).value(0).data, before);
 
-    Script script;
-    answer(script, kQuestion, QStringLiteral("Не"));
-    guitest::ShowWatch asked(kAttention);
-    press(editor->SaveBtn());
-    settle();
-    EXPECT_FALSE(asked.shown);
+    EXPECT_TRUE(savesOverWithoutAQuestion(editor));
     EXPECT_TRUE(vudiRows(world.firm).value(0).data.contains(QStringLiteral("[FIELD:КЛОН      ]Варна\r\n")));
     editor->Destroy();
 }

@@ -173,13 +173,7 @@ TEST_F(SavingOver, ACopyKeepsBothVersionsAndEachWindowGoesOnFromWhatItWrote) {
     DocumentEditor* b = OpenStoredDocument(kId);
     ASSERT_TRUE(a && b);
     b->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Русе")));
-    {
-        Script script;
-        answer(script, kQuestion, kNo);
-        guitest::ShowWatch asked(kAttention);
-        save(b);
-        EXPECT_FALSE(asked.shown);
-    }
+    EXPECT_TRUE(savesOverWithoutAQuestion(b));
     ASSERT_TRUE(stored().data.contains(QStringLiteral("[FIELD:КЛОН      ]Русе\r\n")));
     const VudiRow theirs = stored();
 
@@ -207,11 +201,7 @@ TEST_F(SavingOver, ACopyKeepsBothVersionsAndEachWindowGoesOnFromWhatItWrote) {
     // Each window holds what it wrote last: no question at their next saves.
     for (DocumentEditor* editor : {a, b}) {
         editor->SetEntryValue(QStringLiteral("ЛЕВА"), Value(99.0, 0));
-        Script script;
-        answer(script, kQuestion, kNo);
-        guitest::ShowWatch asked(kAttention);
-        save(editor);
-        EXPECT_FALSE(asked.shown);
+        EXPECT_TRUE(savesOverWithoutAQuestion(editor));
         EXPECT_TRUE(stored(editor->DocID()).data.contains(QStringLiteral("[FIELD:ЛЕВА      ]99\r\n")));
     }
     EXPECT_EQ(vudiRows(world.firm).size(), 2);
@@ -271,11 +261,7 @@ TEST_F(SavingOver, ARecordDeletedElsewhereIsWrittenOverOnlyWhenTheUserSaysSo) {
             EXPECT_EQ(editor->DocID(), kId);
             EXPECT_EQ(editor->title(), title);
             // The window now holds the record as written, without the mark.
-            Script again;
-            answer(again, kQuestion, kNo);
-            guitest::ShowWatch asked(kAttention);
-            save(editor);
-            EXPECT_FALSE(asked.shown);
+            EXPECT_TRUE(savesOverWithoutAQuestion(editor));
         }
         if (alive) alive->close();
         settle();
@@ -335,11 +321,7 @@ TEST_F(SavingOver, WrittenOverADeletionElsewhereTheDocumentIsKeptThroughAPack) {
     EXPECT_TRUE(rows[0].data.contains(QStringLiteral("[FIELD:ЛЕВА      ]75\r\n")));
 
     editor->SetEntryValue(QStringLiteral("ЛЕВА"), Value(99.0, 0));
-    Script script;
-    answer(script, kQuestion, kNo);
-    guitest::ShowWatch asked(kAttention);
-    save(editor);
-    EXPECT_FALSE(asked.shown);
+    EXPECT_TRUE(savesOverWithoutAQuestion(editor));
     EXPECT_TRUE(stored(kId).data.contains(QStringLiteral("[FIELD:ЛЕВА      ]99\r\n")));
     EXPECT_FALSE(stored(kId).deleted);
     marked->Destroy();

@@ -158,14 +158,7 @@ TEST_F(UnshownFields, WrittenOverAnotherUsersChangeTheyAreTakenAsStoredNow) {
 
     // The window holds the IBAN as stored now: its next save asks nothing and keeps it.
     editor->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Русе")));
-    {
-        Script script;
-        answer(script, kQuestion, QStringLiteral("Не"));
-        guitest::ShowWatch asked(kAttention);
-        press(editor->SaveBtn());
-        settle();
-        EXPECT_FALSE(asked.shown);
-    }
+    EXPECT_TRUE(savesOverWithoutAQuestion(editor));
     data = vudiRows(world.firm).value(0).data;
     EXPECT_TRUE(data.contains(QStringLiteral("[FIELD:КЛОН      ]Русе\r\n"))) << data.toStdString();
     EXPECT_TRUE(data.contains(theirIban)) << data.toStdString();
