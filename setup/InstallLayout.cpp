@@ -1,7 +1,6 @@
 #include "setup/InstallLayout.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Path.h"
@@ -92,14 +91,11 @@ TemporaryFile temporaryFileOf(const QString& name, const QString& target) {
 }
 
 TemporaryFile temporaryFileMatching(const QString& name, const QString& pattern) {
-    // The file layer's temporary name: "." + the target's name + the writer's
-    // tail (a run-time name is short enough to be kept whole in it).
-    static const QRegularExpression form(QStringLiteral("(?s)^\\.(.+)\\.\\d+-\\d+-[0-9a-f]{8}\\.tmp\\z"));
-    if (const QRegularExpressionMatch m = form.match(name); m.hasMatch()) {
-        const QString target = m.captured(1);
-        if (fs::wildcardMatch(pattern, target) && fs::isTemporaryFor(name, target))
-            return written(os::processRunning(fs::temporaryWriter(name)));
-    }
+    // The file layer's temporary name carries the target's name (a run-time
+    // name is short enough to be kept whole in it).
+    if (const QString target = fs::temporaryTarget(name);
+        !target.isEmpty() && fs::wildcardMatch(pattern, target) && fs::isTemporaryFor(name, target))
+        return written(os::processRunning(fs::temporaryWriter(name)));
     return engineTemporary(name, [&](const QString& of) { return fs::wildcardMatch(pattern, of); });
 }
 

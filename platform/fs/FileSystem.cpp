@@ -184,6 +184,13 @@ bool replaceFile(const QString& realTarget, Op op, const QByteArray& data, QFile
     return true;
 }
 
+// A temporary file's name (".<stem>.<pid>-<n>-<8 hex digits>.tmp"): the
+// target's stem, then the writer's id.
+QRegularExpressionMatch temporaryForm(const QString& name) {
+    static const QRegularExpression form(QStringLiteral("(?s)^\\.(.+)\\.(\\d+)-\\d+-[0-9a-f]{8}\\.tmp\\z"));
+    return form.match(name);
+}
+
 }  // namespace
 
 bool isTemporaryFor(const QString& name, const QString& target) {
@@ -195,11 +202,15 @@ bool isTemporaryFor(const QString& name, const QString& target) {
 }
 
 qint64 temporaryWriter(const QString& name) {
-    static const QRegularExpression tail(QStringLiteral("(?s)^\\..+\\.(\\d+)-\\d+-[0-9a-f]{8}\\.tmp\\z"));
-    const QRegularExpressionMatch m = tail.match(name);
+    const QRegularExpressionMatch m = temporaryForm(name);
     bool ok = false;
-    const qint64 pid = m.hasMatch() ? m.captured(1).toLongLong(&ok) : 0;
+    const qint64 pid = m.hasMatch() ? m.captured(2).toLongLong(&ok) : 0;
     return ok ? pid : 0;
+}
+
+QString temporaryTarget(const QString& name) {
+    const QRegularExpressionMatch m = temporaryForm(name);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 bool injectedFault(Op op, const QString& path, QString* error) {

@@ -88,6 +88,9 @@ bool isTemporaryFor(const QString& name, const QString& target);
 // The id of the process whose write gave the temporary file `name` (of the
 // form above); 0 when `name` is not of that form.
 qint64 temporaryWriter(const QString& name);
+// The target's name as the temporary file `name` (of the form above) carries
+// it, cut to 40 characters; "" when `name` is not of that form.
+QString temporaryTarget(const QString& name);
 // copyFile() unless the target already holds exactly the source's bytes.
 bool copyFileIfChanged(const QString& from, const QString& to, QString* error = nullptr);
 

@@ -274,11 +274,15 @@ TEST_F(FileSystemTest, TheTemporaryFileOfAWriteIsKnownByItsName) {
         EXPECT_TRUE(isTemporaryFor(temporary.at(0), target)) << temporary.at(0).toStdString();
         EXPECT_FALSE(isTemporaryFor(temporary.at(0), u"other.red"_qs));
         EXPECT_EQ(temporaryWriter(temporary.at(0)), ::getpid());
+        EXPECT_EQ(temporaryTarget(temporary.at(0)), target.left(40));
     }
     EXPECT_TRUE(isTemporaryFor(u".libvudi.so.4242-0-0123abcd.tmp"_qs, u"libvudi.so"_qs));
     EXPECT_EQ(temporaryWriter(u".libvudi.so.4242-0-0123abcd.tmp"_qs), 4242);
     EXPECT_EQ(temporaryWriter(u".a.1-2-3.tmp.77-0-0123abcd.tmp"_qs), 77);
     EXPECT_EQ(temporaryWriter(u"libvudi.so"_qs), 0);
+    EXPECT_EQ(temporaryTarget(u".a.1-2-3.tmp.77-0-0123abcd.tmp"_qs), u"a.1-2-3.tmp"_qs);
+    EXPECT_EQ(temporaryTarget(u"libvudi.so"_qs), QString());
+    EXPECT_EQ(temporaryTarget(u".libvudi.so.4242-0-0123abcd.tmp\n"_qs), QString());
     for (const char16_t* other :
          {u".notes.txt.4242-0-0123abcd.tmp", u".libvudi.so.old.tmp", u".libvudi.so.4242-0-0123abcd.tmp.bak",
           u".libvudi.so.4242-0-0123ABCD.tmp", u"libvudi.so.4242-0-0123abcd.tmp",
