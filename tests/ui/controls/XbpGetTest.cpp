@@ -35,6 +35,13 @@ void setClipboard(const QString& text) {
     QApplication::clipboard()->setText(text);
 }
 
+// The two keys that paste, as a keyboard sends them.
+const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifier modifier;
+} pasteKeys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier}, {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
+
 TEST(XbpGetTest, TypingGoesThroughEachKindOfPicture) {
     struct Case {
         const char* what;
@@ -453,12 +460,6 @@ TEST(XbpGetTest, APastedNumberGivesTheNumberItsTextSaysOrNothing) {
         {"4-5", whole, std::nullopt},
         {".", amount, std::nullopt},  // no digit at all
     };
-    const struct {
-        const char* name;
-        Qt::Key key;
-        Qt::KeyboardModifier modifier;
-    } pasteKeys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
-                     {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
     for (const auto& c : cases) {
         for (bool clicked : {true, false}) {
             for (const auto& k : pasteKeys) {
@@ -550,12 +551,6 @@ TEST(XbpGetTest, APasteGivesWhatTypingItsTextWouldAndAWholeDateReplacesTheDate) 
         {"the date marked whole", newYear, date, Caret::MarkedWhole, "15.12.2026", dec15, 0},
         {"a point and a comma", Value(75.0), amount, Caret::Clicked, "1.234,56", Value(75.0), 1},
     };
-    const struct {
-        const char* name;
-        Qt::Key key;
-        Qt::KeyboardModifier modifier;
-    } pasteKeys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
-                     {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
     for (const auto& r : rows) {
         for (const auto& k : pasteKeys) {
             SCOPED_TRACE(std::string(r.what) + ", " + k.name);
