@@ -154,12 +154,21 @@ qint64 RawFile::size() const {
 bool RawFile::isNamedBy(const QString& path) const {
     if (fd_ < 0) return false;
     const QByteArray native = path.toLocal8Bit();
+    // Asked of the file server itself, as the size is: a network client may
+    // answer the name from what it cached before another machine renamed a
+    // file over it.
     struct statx mine {};
     struct statx named {};
-    if (::statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_INO, &mine) != 0) return false;
-    if (::statx(AT_FDCWD, native.constData(), AT_STATX_FORCE_SYNC, STATX_INO, &named) != 0) return false;
-    return mine.stx_dev_major == named.stx_dev_major && mine.stx_dev_minor == named.stx_dev_minor &&
-           mine.stx_ino == named.stx_ino;
+    if (::statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_INO, &mine) == 0) {
+        if (::statx(AT_FDCWD, native.constData(), AT_STATX_FORCE_SYNC, STATX_INO, &named) != 0) return false;
+        return mine.stx_dev_major == named.stx_dev_major && mine.stx_dev_minor == named.stx_dev_minor &&
+               mine.stx_ino == named.stx_ino;
+    }
+    // A system without statx: as the client has them.
+    struct stat plainMine {};
+    struct stat plainNamed {};
+    if (::fstat(fd_, &plainMine) != 0 || ::stat(native.constData(), &plainNamed) != 0) return false;
+    return plainMine.st_dev == plainNamed.st_dev && plainMine.st_ino == plainNamed.st_ino;
 }
 
 qint64 RawFile::readSomeAt(qint64 offset, char* buffer, qint64 length) const {

@@ -258,6 +258,36 @@ TEST_F(TableFormat, CreatingReplacesTheTableAndItsMemo) {
     EXPECT_EQ(a->fieldCount(), 1);
 }
 
+// An open file is the one its path names while nothing else has taken the
+// name: also through a symbolic link, and after writes in place. Once another
+// file is renamed over the path, or the file is removed, it is not; a table
+// reached through a link opens and takes appends as any other.
+TEST_F(TableFormat, AnOpenFileIsTheOneItsPathNamesUntilAnotherTakesTheName) {
+    const QString file = path("t.dbf");
+    const QString link = path("link.dbf");
+    ASSERT_TRUE(engine.createTable(file, {{"K", 'C', 4}}));
+    ASSERT_TRUE(QFile::link(file, link));
+    RawFile held;
+    ASSERT_TRUE(held.open(file, RawFile::Mode::ReadWrite));
+    EXPECT_TRUE(held.isNamedBy(file));
+    EXPECT_TRUE(held.isNamedBy(link));
+    ASSERT_TRUE(held.writeAt(held.size(), QByteArray("x")));
+    EXPECT_TRUE(held.isNamedBy(file));
+
+    WorkArea* a = engine.use(link);
+    ASSERT_TRUE(a) << engine.lastError();
+    ASSERT_TRUE(a->appendBlank() && a->putValue("K", QStringLiteral("ab")) && a->unlock()) << a->lastError();
+    engine.closeAll();
+
+    const QString other = path("other.dbf");
+    ASSERT_TRUE(engine.createTable(other, {{"K", 'C', 4}}));
+    ASSERT_TRUE(RawFile::rename(other, file));
+    EXPECT_FALSE(held.isNamedBy(file));
+    EXPECT_FALSE(held.isNamedBy(link));
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_FALSE(held.isNamedBy(file));
+}
+
 // Every file the engine replaces is written under a temporary name beside
 // it first; the engine's rule knows that name, so that what a killed write
 // left can be found (and nothing else).
