@@ -34,7 +34,21 @@ int blankUndeleted(const QList<VudiRow>& rows) {
 
 }  // namespace
 
-class SaveFailure : public EditorFixture {};
+class SaveFailure : public EditorFixture {
+  protected:
+    // A stored deposit slip in the branch "Пловдив".
+    void addStored() {
+        ASSERT_TRUE(
+            addVudiRecord(world.firm, {kStoredId, QDate(2024, 1, 2), QStringLiteral("vb"),
+                                       QStringLiteral("[FIELD:КЛОН      ]Пловдив\r\n"), QStringLiteral("Стар")}));
+    }
+    // The stored slip opened in its editor, its branch changed to "Варна".
+    DocumentEditor* openAndChange() {
+        DocumentEditor* editor = OpenStoredDocument(kStoredId);
+        if (editor) editor->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Варна")));
+        return editor;
+    }
+};
 
 // The store's append whose memo cannot be written (the disk is full): the
 // outcome names the memo file and why; the appended record is left marked
@@ -99,9 +113,7 @@ TEST_F(SaveFailure, AnAppendWhoseTableCannotGrowNamesTheTableNotAnotherUser) {
 // file unable to grow it names that file. Neither leaves a record that
 // counts as a document, and the editor keeps its document.
 TEST_F(SaveFailure, TheSaveSaysWhichFileCouldNotBeWrittenAndWhy) {
-    ASSERT_TRUE(
-        addVudiRecord(world.firm, {kStoredId, QDate(2024, 1, 2), QStringLiteral("vb"),
-                                   QStringLiteral("[FIELD:КЛОН      ]Пловдив\r\n"), QStringLiteral("Стар")}));
+    addStored();
     const struct {
         const char* name;
         dbf::IoOp op;
@@ -118,9 +130,8 @@ TEST_F(SaveFailure, TheSaveSaysWhichFileCouldNotBeWrittenAndWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DocumentEditor* editor = OpenStoredDocument(kStoredId);
+        DocumentEditor* editor = openAndChange();
         ASSERT_TRUE(editor);
-        editor->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Варна")));
         Script script;
         Seen seen;
         answer(script, kQuestion, QStringLiteral("Да"));
@@ -154,12 +165,9 @@ TEST_F(SaveFailure, TheSaveSaysWhichFileCouldNotBeWrittenAndWhy) {
 // document; the window holds the record as the file has it, so that its next
 // save asks nothing about another workstation and writes the values again.
 TEST_F(SaveFailure, ASaveOverWhoseFlushFailedGoesOnFromWhatTheFileHolds) {
-    ASSERT_TRUE(
-        addVudiRecord(world.firm, {kStoredId, QDate(2024, 1, 2), QStringLiteral("vb"),
-                                   QStringLiteral("[FIELD:КЛОН      ]Пловдив\r\n"), QStringLiteral("Стар")}));
-    DocumentEditor* editor = OpenStoredDocument(kStoredId);
+    addStored();
+    DocumentEditor* editor = openAndChange();
     ASSERT_TRUE(editor);
-    editor->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Варна")));
     {
         Script script;
         Seen seen;
@@ -198,12 +206,9 @@ TEST_F(SaveFailure, ASaveOverWhoseFlushFailedGoesOnFromWhatTheFileHolds) {
 // the memo file and the full disk, the record stays as it was, and with room
 // again the next save writes it without a question.
 TEST_F(SaveFailure, ASaveOverWhoseMemoCannotGrowNamesTheMemoFile) {
-    ASSERT_TRUE(
-        addVudiRecord(world.firm, {kStoredId, QDate(2024, 1, 2), QStringLiteral("vb"),
-                                   QStringLiteral("[FIELD:КЛОН      ]Пловдив\r\n"), QStringLiteral("Стар")}));
-    DocumentEditor* editor = OpenStoredDocument(kStoredId);
+    addStored();
+    DocumentEditor* editor = openAndChange();
     ASSERT_TRUE(editor);
-    editor->SetEntryValue(QStringLiteral("КЛОН"), Value(QStringLiteral("Варна")));
     const QString before = vudiRows(world.firm).value(0).data;
     {
         Script script;
